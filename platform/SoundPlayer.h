@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Plays a wave file asynchronously; a new sound cuts the one playing.
+// Without an audio device it stays silent and never blocks.
+class SoundPlayer
+{
+public:
+    virtual ~SoundPlayer() = default;
+    virtual void play(const QString& path) = 0;
+};

@@ -1,0 +1,18 @@
+#include "tests/fakes/FakeMessageBoxes.h"
+
+MessageBoxes::Answer FakeMessageBoxes::show(const QString& text, Icon icon, Buttons buttons,
+                                            const QString& title)
+{
+    shown.append({text, icon, buttons, title});
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    }
+    return Answer::Ok;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/MessageBoxes.h"
+
+#include <QList>
+#include <QQueue>
+
+// Records every box and answers from a queue set up by the test; with the
+// queue empty it answers the first button (Ok, or Yes).
+class FakeMessageBoxes : public MessageBoxes
+{
+public:
+    struct Shown
+    {
+        QString text;
+        Icon icon;
+        Buttons buttons;
+        QString title;
+    };
+
+    Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+
+    void setNextAnswer(Answer answer) { answers.enqueue(answer); }
+
+    QList<Shown> shown;
+    QQueue<Answer> answers;
+};
