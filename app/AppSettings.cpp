@@ -27,8 +27,7 @@ qint32 defaultLanguageBase()
 }
 
 SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                             QStringLiteral("Verbarium"),
+    : m_settings(std::make_unique<QSettings>(QStringLiteral("Verbarium"),
                                              QStringLiteral("Verbarium")))
 {
 }
@@ -68,8 +67,8 @@ bool SettingsStore::contains(const QString& key) const
 SettingsStore::StartupValues SettingsStore::readAtStartup(const QString& defaultDatabaseName) const
 {
     StartupValues v;
-    AppSettings& s = v.settings;
-    const AppSettings d;
+    SettingsRecord& s = v.settings;
+    const SettingsRecord d;
     v.height = readNumber<qint32>(QStringLiteral("Height"), 2400);
     v.width = readNumber<qint32>(QStringLiteral("Width"), 7440);
     s.MSecBeforeAnswer = readNumber(QStringLiteral("MSecBeforeAnswer"), d.MSecBeforeAnswer);
@@ -131,7 +130,7 @@ void SettingsStore::sync()
     m_settings->sync();
 }
 
-void SettingsStore::writeAtExit(const AppSettings& settings, const QString& databaseName,
+void SettingsStore::writeAtExit(const SettingsRecord& settings, const QString& databaseName,
                                 qint32 height, qint32 width)
 {
     writeText(QStringLiteral("TableName"), settings.TableName);

@@ -7,8 +7,9 @@
 
 class QSettings;
 
-// The settings the program reads once at start-up, named as their keys.
-struct AppSettings
+// The settings the program reads once at start-up, one field per key, named
+// as the key. The program-wide instance is MVerbarium::AppSettings.
+struct SettingsRecord
 {
     qint32 MSecBeforeAnswer = 1000;
     qint32 MSecBeforeNext = 1000;
@@ -52,7 +53,7 @@ public:
 
     struct StartupValues
     {
-        AppSettings settings;
+        SettingsRecord settings;
         qint32 height = 2400;
         qint32 width = 7440;
         QString databaseName;
@@ -69,7 +70,7 @@ public:
 
     // The keys written when the program really exits, in their order;
     // `height` is the window height of the test view.
-    void writeAtExit(const AppSettings& settings, const QString& databaseName, qint32 height,
+    void writeAtExit(const SettingsRecord& settings, const QString& databaseName, qint32 height,
                      qint32 width);
 
     // Raw access; a failing write is skipped.

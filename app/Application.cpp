@@ -1,0 +1,83 @@
+#include "app/Application.h"
+
+#include "app/AppSettings.h"
+#include "app/MVerbarium.h"
+#include "app/UnixSignals.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/WidgetMessageBoxes.h"
+#include "platform/linux/DesktopDocumentOpener.h"
+#include "platform/linux/LinuxTrayIcon.h"
+#include "platform/linux/LockFileSingleInstance.h"
+#include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/QtTickSource.h"
+#include "platform/linux/StdRandomSource.h"
+#include "platform/linux/XdgAutostart.h"
+#include "platform/linux/XkbKeyboardLayouts.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+namespace Application {
+
+namespace {
+void chooseDisplayPlatform()
+{
+    // Wayland forbids the stay-on-top and pop-to-front the program exists
+    // for; XWayland allows both.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland") &&
+        !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+} // namespace
+
+int Main(int argc, char** argv)
+{
+    // A second copy ends before it touches the display: no window, no message.
+    LockFileSingleInstance instance;
+    if (!instance.tryAcquire())
+        return 0;
+
+    chooseDisplayPlatform();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Verbarium"));
+    QApplication::setApplicationName(QStringLiteral("Verbarium"));
+    QApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("verbarium"));
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    SettingsStore settings;
+    WidgetMessageBoxes messages;
+    LinuxTrayIcon tray;
+    QtSoundPlayer sound;
+    DesktopDocumentOpener documents;
+    XkbKeyboardLayouts layouts;
+    XdgAutostart autostart;
+    QtTickSource timer;
+    timer.setInterval(500);
+    StdRandomSource random;
+
+    MVerbarium::gfLoadFailed = false;
+    FMain window({settings, messages, tray, sound, documents, layouts, autostart, timer, random});
+    messages.setOwner(&window);
+    QObject::connect(&window, &FMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+
+    // Termination signals and the end of the desktop session close the
+    // program the way the system closes it: settings written, icon removed.
+    UnixSignals unixSignals;
+    QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window,
+                     [&window](int) { window.Unload(FMain::ClosedBySystem); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
+                     [&window](QSessionManager&) { window.Unload(FMain::ClosedBySystem); });
+
+    window.Form_Load();
+    if (MVerbarium::gfLoadFailed) {
+        window.Unload(FMain::ClosedByProgram);
+        return 0;
+    }
+    if (window.isUnloaded())
+        return 0;
+    return app.exec();
+}
+
+} // namespace Application

@@ -1,0 +1,60 @@
+#include "mainwindow/WidgetMessageBoxes.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Buttons buttons,
+                                              const QString& title)
+{
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent && m_owner && m_owner->isVisible())
+        parent = m_owner;
+    QMessageBox box(parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setWindowTitle(title.isEmpty() ? QStringLiteral("Verbarium") : title);
+    box.setText(text);
+    switch (icon) {
+    case Icon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case Icon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case Icon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case Icon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case Icon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case Buttons::OkCancel:
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Buttons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Buttons::YesNoCancel:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    // A program that lives in the tray may have no window to put the box on.
+    box.setWindowFlag(Qt::WindowStaysOnTopHint, parent == nullptr);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Cancel:
+        return Answer::Cancel;
+    default:
+        // Closing a Yes/No box by its title bar counts as No.
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+}

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Configures and builds into build/ and installs into build/prefix.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX="$PWD/build/prefix" >/dev/null
+cmake --build build -j"$(nproc)"
+cmake --install build >/dev/null

@@ -1,0 +1,8 @@
+#!/usr/bin/env bash
+# Builds Verbarium (installing what is missing) and starts it: it goes to the
+# tray with its default dictionary.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh
+bash scripts/build.sh
+exec build/prefix/bin/verbarium

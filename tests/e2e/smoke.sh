@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# End-to-end run of the installed program under Xvfb, with and without a tray
+# host, in fresh HOME and XDG folders. Usage: smoke.sh <build folder>
+set -uo pipefail
+
+build=$(cd "$1" && pwd)
+work=$(mktemp -d /tmp/verbarium-e2e.XXXXXX)
+failures=0
+pids=()
+
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { echo "ok: $*"; }
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
+bin="$work/prefix/bin/verbarium"
+
+fresh_home() {
+    local home="$work/$1"
+    mkdir -p "$home/config" "$home/data" "$home/runtime" "$home/cache"
+    chmod 700 "$home/runtime"
+    export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
+        XDG_RUNTIME_DIR="$home/runtime" XDG_CACHE_HOME="$home/cache"
+}
+
+start_xvfb() {
+    exec 5< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+    local number
+    read -r -t 10 number <&5 || { echo "FAIL: Xvfb did not start"; exit 1; }
+    pids+=($(pgrep -n Xvfb))
+    export DISPLAY=":$number"
+    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+}
+
+# Waits up to $2 seconds for process $1 to end; prints its status.
+wait_exit() {
+    local pid=$1 limit=$2 i
+    for ((i = 0; i < limit * 10; i++)); do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            wait "$pid"
+            return $?
+        fi
+        sleep 0.1
+    done
+    return 124
+}
+
+tray_icons() {
+    # Icons docked in trayer are its children; count the program's.
+    local n=0 w
+    for w in $(xdotool search --class "verbarium" 2>/dev/null); do
+        if xwininfo -id "$w" -children 2>/dev/null | grep -q . && \
+           xwininfo -id "$w" 2>/dev/null | grep -q "Map State: IsViewable"; then
+            n=$((n + 1))
+        fi
+    done
+    echo "$n"
+}
+
+start_xvfb
+
+# --- with a tray host -------------------------------------------------------
+fresh_home with-tray
+trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+"$bin" >"$work/first.log" 2>&1 &
+first=$!
+pids+=($first)
+
+shown=0
+for ((i = 0; i < 100; i++)); do
+    [[ $(tray_icons) -ge 1 ]] && { shown=1; break; }
+    sleep 0.1
+done
+if ((shown)); then
+    sleep 0.5
+    n=$(tray_icons)
+    [[ $n -eq 1 ]] && pass "one tray icon" || fail "expected one tray icon, found $n"
+else
+    fail "no tray icon within 10 s"
+fi
+kill -0 $first 2>/dev/null && pass "first copy runs" || fail "first copy ended: $(cat "$work/first.log")"
+
+"$bin" >"$work/second.log" 2>&1 &
+second=$!
+wait_exit $second 2
+status=$?
+[[ $status -eq 0 ]] && pass "second start ends at once with status 0" || fail "second start: status $status"
+[[ $(tray_icons) -eq 1 ]] && pass "still one tray icon" || fail "tray icons after second start: $(tray_icons)"
+
+kill -TERM $first
+wait_exit $first 5
+status=$?
+[[ $status -eq 0 ]] && pass "SIGTERM ends the program" || fail "SIGTERM: status $status"
+
+conf="$XDG_CONFIG_HOME/Verbarium/Verbarium.conf"
+if [[ -f $conf ]]; then
+    for key in TableName ToTableName DatabaseName OnTop WhichWords WordsCount Height Width; do
+        grep -q "^$key=" "$conf" || fail "settings lack $key"
+    done
+    grep -q '^\[Settings\]' "$conf" && pass "exit settings written" || fail "no [Settings] group"
+else
+    fail "no settings file at $conf"
+fi
+[[ -f "$XDG_DATA_HOME/Verbarium/Dict.vdb" ]] && pass "default dictionary exists" || fail "no default dictionary"
+
+# A copy killed outright leaves no lock behind.
+"$bin" >/dev/null 2>&1 &
+killed=$!
+sleep 2
+kill -KILL $killed
+wait $killed 2>/dev/null
+"$bin" >/dev/null 2>&1 &
+after=$!
+sleep 2
+kill -0 $after 2>/dev/null && pass "starts after a SIGKILL" || fail "no start after SIGKILL"
+kill -TERM $after
+wait_exit $after 5 || fail "second SIGTERM"
+
+kill "${pids[1]}" 2>/dev/null # trayer
+sleep 0.5
+
+# --- without a tray host ----------------------------------------------------
+fresh_home no-tray
+"$bin" >"$work/notray.log" 2>&1 &
+plain=$!
+sleep 2
+kill -0 $plain 2>/dev/null && pass "runs without a tray" || fail "ended without a tray: $(cat "$work/notray.log")"
+kill -TERM $plain
+wait_exit $plain 5
+status=$?
+[[ $status -eq 0 ]] && pass "clean exit without a tray" || fail "exit without a tray: status $status"
+
+exit $(( failures == 0 ? 0 : 1 ))
