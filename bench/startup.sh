@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Start-up cost of Verbarium against a minimal Qt tray program, under Xvfb
+# with a tray host: time from exec to the tray icon being shown, resident
+# memory after 10 s idle, and CPU used while idle in the tray.
+# Usage: bench/startup.sh <build folder> [runs]
+set -euo pipefail
+build=$(cd "$1" && pwd)
+runs=${2:-5}
+work=$(mktemp -d /tmp/verbarium-bench.XXXXXX)
+trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+
+exec 5< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+read -r -t 10 number <&5
+export DISPLAY=":$number"
+unset QT_QPA_PLATFORM
+trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
+sleep 1
+
+cmake --install "$build" --prefix "$work/prefix" >/dev/null
+
+icon_shown() { # a viewable window of the process: its docked tray icon
+    local w
+    for w in $(xdotool search --pid "$1" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q "IsViewable" && return 0
+    done
+    return 1
+}
+
+measure() { # name command...
+    local name=$1; shift
+    local times=() rss=0 cpu=0
+    for ((r = 0; r < runs; r++)); do
+        local home="$work/home-$name-$r"
+        mkdir -p "$home/rt" && chmod 700 "$home/rt"
+        local start end pid
+        start=$(date +%s%N)
+        HOME=$home XDG_CONFIG_HOME=$home/c XDG_DATA_HOME=$home/d XDG_RUNTIME_DIR=$home/rt \
+            "$@" >/dev/null 2>&1 &
+        pid=$!
+        until icon_shown $pid; do sleep 0.005; done
+        end=$(date +%s%N)
+        times+=($(( (end - start) / 1000000 )))
+        if ((r == 0)); then
+            sleep 10
+            rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
+            local t0 t1
+            t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
+            sleep 30
+            t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
+            cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$(getconf CLK_TCK)" \
+                'BEGIN { printf "%.3f", (b - a) / hz / 30 * 100 }')
+        fi
+        kill -TERM $pid; wait $pid 2>/dev/null || true
+    done
+    local sorted
+    sorted=$(printf '%s\n' "${times[@]}" | sort -n | tr '\n' ' ')
+    read -r -a s <<<"$sorted"
+    echo "$name tray_ms min=${s[0]} median=${s[$((runs / 2))]} max=${s[$((runs - 1))]}"
+    echo "$name rss_kib_after_10s $rss"
+    echo "$name idle_cpu_percent $cpu"
+}
+
+measure minimal "$build/bin/bench-minimal-tray"
+measure verbarium "$work/prefix/bin/verbarium"
