@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QFontDatabase>
+
+#include <initializer_list>
+
+class QComboBox;
+class QWidget;
+
+// The shared procedures that work on widgets.
+
+// With the extended interface the Down key opens a combo box's list instead
+// of stepping to the next item.
+void SetComboExtendedUI(QComboBox* combo, bool flag);
+bool GetComboExtendedUI(const QComboBox* combo);
+
+// The script a font character set code stands for.
+QFontDatabase::WritingSystem CharsetWritingSystem(int charset);
+// Gives each widget a font that covers the script of the character set,
+// keeping its size and style; a font that covers it already stays.
+void ApplyFieldCharset(int charset, std::initializer_list<QWidget*> widgets);
