@@ -1,0 +1,204 @@
+#include "store/Connection.h"
+
+#include "store/ExclusiveLock.h"
+#include "store/Recordset.h"
+#include "store/UnicodeNoCase.h"
+
+#include <sqlite3.h>
+
+Connection::Connection(sqlite3* db, QString path, bool readOnly, bool temporary,
+                       std::shared_ptr<ExclusiveLock> lock)
+    : m_db(db), m_path(std::move(path)), m_readOnly(readOnly), m_temporary(temporary),
+      m_lock(std::move(lock))
+{
+    UnicodeNoCase::registerWith(m_db);
+    sqlite3_extended_result_codes(m_db, 1);
+}
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::close()
+{
+    if (!m_db)
+        return;
+    // Record sets detach themselves while closing.
+    const QList<Recordset*> open = m_recordsets;
+    for (Recordset* recordset : open)
+        recordset->close();
+    for (Cached* cached : std::as_const(m_cache)) {
+        sqlite3_finalize(cached->statement);
+        delete cached;
+    }
+    m_cache.clear();
+    if (m_depth > 0)
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    m_depth = 0;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_lock.reset();
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!m_db)
+        throw EngineError(EngineError::ObjectClosed,
+                          QStringLiteral("Object invalid or no longer set: the database is closed."));
+    return m_db;
+}
+
+void Connection::requireWritable() const
+{
+    handle();
+    if (m_readOnly)
+        throw EngineError(EngineError::ReadOnly,
+                          QStringLiteral("Cannot update. The dictionary '%1' is read-only.")
+                              .arg(m_path));
+}
+
+SqlStatement Connection::prepare(const QString& sql)
+{
+    sqlite3* db = handle();
+    Cached*& cached = m_cache[sql];
+    if (!cached)
+        cached = new Cached;
+    if (cached->statement && !cached->inUse) {
+        cached->inUse = true;
+        return SqlStatement(*this, cached->statement, &cached->inUse);
+    }
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* statement = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &statement, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(statement);
+        throw error(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    }
+    if (!cached->statement) {
+        cached->statement = statement;
+        cached->inUse = true;
+        return SqlStatement(*this, statement, &cached->inUse);
+    }
+    // The cached one is stepping further up the stack: use a private copy.
+    return SqlStatement(*this, statement, nullptr);
+}
+
+void Connection::exec(const QString& sql)
+{
+    sqlite3* db = handle();
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw error(sqlite3_extended_errcode(db), text);
+    }
+}
+
+EngineError Connection::error(int code, const QString& message) const
+{
+    const int primary = code & 0xFF;
+    switch (code) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return EngineError(EngineError::Duplicate,
+                           QStringLiteral("The change would create a duplicate value in a unique "
+                                          "index or primary key (%1).")
+                               .arg(message));
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return EngineError(EngineError::RequiredNull,
+                           QStringLiteral("A required field cannot be empty (%1).").arg(message));
+    case SQLITE_CONSTRAINT_CHECK:
+        return EngineError(EngineError::ZeroLength,
+                           QStringLiteral("A field cannot hold a zero-length text (%1).")
+                               .arg(message));
+    default:
+        break;
+    }
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return EngineError(EngineError::Locked,
+                           QStringLiteral("Could not update; currently locked (%1).").arg(message));
+    case SQLITE_READONLY:
+        return EngineError(EngineError::ReadOnly,
+                           QStringLiteral("Cannot update. The dictionary is read-only (%1).")
+                               .arg(message));
+    case SQLITE_NOTADB:
+        return EngineError(EngineError::UnrecognizedFormat,
+                           QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
+    case SQLITE_CORRUPT:
+        return EngineError(EngineError::DamagedFile,
+                           QStringLiteral("The dictionary '%1' is damaged (%2).")
+                               .arg(m_path, message));
+    case SQLITE_FULL:
+        return EngineError(EngineError::DiskFull, QStringLiteral("Not enough space on disk."));
+    case SQLITE_IOERR:
+        return EngineError(EngineError::DiskError,
+                           QStringLiteral("Disk or file system error (%1).").arg(message));
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+    case SQLITE_CANTOPEN:
+        return EngineError(EngineError::NoPermission,
+                           QStringLiteral("Cannot open or write the file '%1' (%2).")
+                               .arg(m_path, message));
+    case SQLITE_CONSTRAINT:
+        return EngineError(EngineError::ValidationRule,
+                           QStringLiteral("The change breaks a rule of the table (%1).")
+                               .arg(message));
+    default:
+        break;
+    }
+    if (message.startsWith(QLatin1String("no such table")))
+        return EngineError(EngineError::TableNotFound,
+                           QStringLiteral("Cannot find the table (%1).").arg(message));
+    return EngineError(EngineError::Reserved,
+                       QStringLiteral("Database engine error: %1.").arg(message));
+}
+
+void Connection::begin()
+{
+    exec(m_depth == 0 ? QStringLiteral("BEGIN IMMEDIATE")
+                      : QStringLiteral("SAVEPOINT sp%1").arg(m_depth));
+    ++m_depth;
+}
+
+void Connection::commit()
+{
+    if (m_depth == 0)
+        throw EngineError(EngineError::InvalidArgument,
+                          QStringLiteral("Commit without a transaction."));
+    exec(m_depth == 1 ? QStringLiteral("COMMIT")
+                      : QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    --m_depth;
+}
+
+void Connection::rollback()
+{
+    if (m_depth == 0)
+        throw EngineError(EngineError::InvalidArgument,
+                          QStringLiteral("Rollback without a transaction."));
+    --m_depth;
+    if (m_depth == 0)
+        exec(QStringLiteral("ROLLBACK"));
+    else
+        exec(QStringLiteral("ROLLBACK TO sp%1; RELEASE sp%1").arg(m_depth));
+}
+
+void Connection::requireNoRecordsetOn(const QString& table) const
+{
+    for (const Recordset* recordset : m_recordsets) {
+        if (UnicodeNoCase::equal(recordset->name(), table))
+            throw EngineError(EngineError::TableInUse,
+                              QStringLiteral("The table '%1' is in use by an open record set.")
+                                  .arg(table));
+    }
+}
+
+QString Connection::quote(QStringView identifier)
+{
+    QString quoted = identifier.toString();
+    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/EngineError.h"
+#include "store/SqlStatement.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class ExclusiveLock;
+class Recordset;
+
+// One open SQLite connection, shared by a Database and the TableDefs and
+// Recordsets made from it, so that none of them outlives the handle: after
+// close() every use throws 3420.
+class Connection
+{
+public:
+    // Takes ownership of `db`; registers the collation and functions.
+    Connection(sqlite3* db, QString path, bool readOnly, bool temporary,
+               std::shared_ptr<ExclusiveLock> lock);
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    bool isOpen() const { return m_db != nullptr; }
+    // Closes the record sets, finalizes the statements, releases the lock.
+    void close();
+
+    // Throws 3420 once closed.
+    sqlite3* handle() const;
+    const QString& path() const { return m_path; }
+    bool isReadOnly() const { return m_readOnly; }
+    bool isTemporary() const { return m_temporary; }
+    // Throws 3027 on a read-only dictionary.
+    void requireWritable() const;
+
+    SqlStatement prepare(const QString& sql);
+    // Runs statements without results (schema changes).
+    void exec(const QString& sql);
+
+    // The engine error for a SQLite result code and message.
+    EngineError error(int code, const QString& message) const;
+
+    // Nested transactions: the outermost is BEGIN IMMEDIATE, inner ones are
+    // savepoints.
+    void begin();
+    void commit();
+    void rollback();
+    int transactionDepth() const { return m_depth; }
+
+    void attach(Recordset* recordset) { m_recordsets.append(recordset); }
+    void detach(Recordset* recordset) { m_recordsets.removeOne(recordset); }
+    const QList<Recordset*>& recordsets() const { return m_recordsets; }
+    // Throws 3211 while a record set is open on the table.
+    void requireNoRecordsetOn(const QString& table) const;
+
+    // "name" with inner quotes doubled: no name can change a statement.
+    static QString quote(QStringView identifier);
+
+private:
+    struct Cached
+    {
+        sqlite3_stmt* statement = nullptr;
+        bool inUse = false;
+    };
+
+    sqlite3* m_db;
+    QString m_path;
+    bool m_readOnly;
+    bool m_temporary;
+    std::shared_ptr<ExclusiveLock> m_lock;
+    QHash<QString, Cached*> m_cache;
+    QList<Recordset*> m_recordsets;
+    int m_depth = 0;
+};
+
+// Rolls back unless committed: every multi-step change runs inside one.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& connection) : m_connection(connection)
+    {
+        m_connection.begin();
+    }
+    ~Transaction()
+    {
+        if (!m_done) {
+            try {
+                m_connection.rollback();
+            } catch (...) {
+            }
+        }
+    }
+    void commit()
+    {
+        m_connection.commit();
+        m_done = true;
+    }
+
+private:
+    Connection& m_connection;
+    bool m_done = false;
+};

@@ -1,0 +1,302 @@
+#include "store/Database.h"
+
+#include "store/Connection.h"
+#include "store/ExclusiveLock.h"
+#include "store/Recordset.h"
+#include "store/Schema.h"
+#include "store/Statements.h"
+#include "store/UnicodeNoCase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+const QString InfoTable = QStringLiteral("MSysInfo");
+
+QHash<QString, Database*>& temporaries()
+{
+    static QHash<QString, Database*> stores;
+    return stores;
+}
+
+// Like Windows' read-only attribute, a file without any write permission bit
+// counts as read-only even for root.
+bool writable(const QString& path)
+{
+    const QFile::Permissions p = QFileInfo(path).permissions();
+    const bool anyWriteBit = p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
+    return anyWriteBit && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+}
+
+[[noreturn]] void invalidPath(const QString& path, const QString& why)
+{
+    throw EngineError(EngineError::InvalidPath,
+                      QStringLiteral("'%1' isn't a valid path: %2.").arg(path, why));
+}
+
+sqlite3* openSqlite(const QString& file, int flags, const QString& shownPath)
+{
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
+                                   flags | SQLITE_OPEN_EXRESCODE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw EngineError(EngineError::NoPermission,
+                          QStringLiteral("Cannot open the file '%1' (%2).").arg(shownPath, message));
+    }
+    return db;
+}
+
+} // namespace
+
+Database::Database(std::shared_ptr<Connection> connection, QString name)
+    : m_connection(std::move(connection)), m_name(std::move(name))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+std::unique_ptr<Database> Database::create(const QString& path, const QString& locale)
+{
+    static const QRegularExpression localeForm(
+        QStringLiteral("^;LANGID=0x[0-9A-Fa-f]{4};CP=\\d+;COUNTRY=\\d+$"));
+    if (!localeForm.match(locale).hasMatch())
+        throw EngineError(EngineError::InvalidArgument,
+                          QStringLiteral("Invalid argument: the locale '%1'.").arg(locale));
+    if (path.isEmpty())
+        invalidPath(path, QStringLiteral("no file name"));
+    const QFileInfo info(path);
+    if (info.exists() || info.isSymLink())
+        throw EngineError(EngineError::DatabaseExists,
+                          QStringLiteral("Database '%1' already exists.").arg(path));
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        invalidPath(path, QStringLiteral("the folder does not exist"));
+    if (!writable(folder))
+        throw EngineError(EngineError::NoPermission,
+                          QStringLiteral("Cannot create '%1': the folder is read-only.").arg(path));
+
+    const QString canonical = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') +
+                              info.fileName();
+    auto lock = ExclusiveLock::acquire(canonical, true);
+    sqlite3* db = openSqlite(canonical, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
+    auto connection = std::make_shared<Connection>(db, canonical, false, false, lock);
+    try {
+        Transaction transaction(*connection);
+        connection->exec(QStringLiteral("CREATE TABLE ") + Connection::quote(InfoTable) +
+                         QStringLiteral(" (\"Name\" TEXT PRIMARY KEY, \"Value\" TEXT)"));
+        SqlStatement s = connection->prepare(QStringLiteral("INSERT INTO ") +
+                                             Connection::quote(InfoTable) +
+                                             QStringLiteral(" VALUES ('Locale', ?1)"));
+        s.bindText(1, locale);
+        s.run();
+        transaction.commit();
+    } catch (const EngineError&) {
+        connection->close();
+        QFile::remove(canonical);
+        throw;
+    }
+    return std::unique_ptr<Database>(new Database(connection, path));
+}
+
+std::unique_ptr<Database> Database::open(const QString& path)
+{
+    if (path.isEmpty())
+        invalidPath(path, QStringLiteral("no file name"));
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!QFileInfo(info.absolutePath()).isDir())
+            invalidPath(path, QStringLiteral("the folder does not exist"));
+        throw EngineError(EngineError::FileNotFound,
+                          QStringLiteral("Could not find file '%1'.").arg(path));
+    }
+    if (info.isDir())
+        invalidPath(path, QStringLiteral("it is a folder"));
+    if (!info.isFile())
+        invalidPath(path, QStringLiteral("it is not a regular file"));
+    if (!info.isReadable())
+        throw EngineError(EngineError::NoPermission,
+                          QStringLiteral("You need permission to read '%1'.").arg(path));
+    // SQLite would take an empty file for a new database.
+    if (info.size() == 0)
+        throw EngineError(EngineError::UnrecognizedFormat,
+                          QStringLiteral("Unrecognized database format '%1': the file is empty.")
+                              .arg(path));
+
+    const QString canonical = info.canonicalFilePath();
+    const bool folderWritable = writable(QFileInfo(canonical).absolutePath());
+    const bool readOnly = !folderWritable || !writable(canonical);
+    auto lock = ExclusiveLock::acquire(canonical, folderWritable);
+    sqlite3* db = openSqlite(canonical, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                             path);
+    auto connection = std::make_shared<Connection>(db, canonical, readOnly, false, lock);
+    try {
+        // Reading the schema proves the file is a database.
+        SqlStatement s = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+        s.step();
+    } catch (const EngineError&) {
+        connection->close();
+        throw;
+    }
+    return std::unique_ptr<Database>(new Database(connection, path));
+}
+
+std::unique_ptr<Database> Database::createTemporary()
+{
+    static int counter = 0;
+    const QString name = QStringLiteral(":memory:test-set-%1").arg(++counter);
+    sqlite3* db = openSqlite(QStringLiteral(":memory:"),
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name);
+    auto connection = std::make_shared<Connection>(db, name, false, true, nullptr);
+    std::unique_ptr<Database> database(new Database(connection, name));
+    temporaries().insert(name, database.get());
+    return database;
+}
+
+Database* Database::temporary(const QString& name)
+{
+    return temporaries().value(name);
+}
+
+QString Database::locale() const
+{
+    Connection& c = connection();
+    if (Schema::resolveTable(c, InfoTable).isEmpty())
+        return {};
+    SqlStatement s = c.prepare(QStringLiteral("SELECT \"Value\" FROM ") +
+                               Connection::quote(InfoTable) +
+                               QStringLiteral(" WHERE \"Name\" = 'Locale'"));
+    return s.step() ? s.text(0) : QString();
+}
+
+bool Database::isOpen() const
+{
+    return m_connection && m_connection->isOpen();
+}
+
+bool Database::isReadOnly() const
+{
+    return connection().isReadOnly();
+}
+
+void Database::close()
+{
+    if (!m_connection)
+        return;
+    temporaries().remove(m_name);
+    m_connection->close();
+}
+
+Connection& Database::connection() const
+{
+    m_connection->handle();
+    return *m_connection;
+}
+
+QStringList Database::tableNames() const
+{
+    return Schema::tableNames(connection());
+}
+
+QList<TableDef> Database::tableDefs() const
+{
+    QList<TableDef> result;
+    for (const QString& name : tableNames())
+        result.append(TableDef(m_connection, name, true));
+    return result;
+}
+
+bool Database::hasTable(const QString& name) const
+{
+    return !Schema::resolveTable(connection(), name).isEmpty();
+}
+
+TableDef Database::tableDef(const QString& name) const
+{
+    const QString table = Schema::resolveTable(connection(), name);
+    if (table.isEmpty())
+        throw EngineError(EngineError::ItemNotFound,
+                          QStringLiteral("Item not found in this collection: no table '%1'.")
+                              .arg(name));
+    return TableDef(m_connection, table, true);
+}
+
+TableDef Database::createTableDef(const QString& name) const
+{
+    connection();
+    return TableDef(m_connection, name, false);
+}
+
+void Database::append(TableDef& tableDef)
+{
+    if (tableDef.m_appended)
+        throw EngineError(EngineError::TableExists,
+                          QStringLiteral("Table '%1' already exists.").arg(tableDef.m_name));
+    Schema::createTable(connection(), tableDef.m_name, tableDef.m_pendingFields,
+                        tableDef.m_pendingIndexes);
+    tableDef.m_connection = m_connection;
+    tableDef.m_appended = true;
+    tableDef.m_pendingFields.clear();
+    tableDef.m_pendingIndexes.clear();
+}
+
+void Database::deleteTableDef(const QString& name)
+{
+    Connection& c = connection();
+    const QString table = Schema::resolveTable(c, name);
+    if (table.isEmpty())
+        throw EngineError(EngineError::ItemNotFound,
+                          QStringLiteral("Item not found in this collection: no table '%1'.")
+                              .arg(name));
+    Schema::dropTable(c, table);
+}
+
+void Database::execute(const QString& statement)
+{
+    Statements::execute(*this, statement);
+}
+
+std::unique_ptr<Recordset> Database::openRecordset(const QString& table, int type, int options)
+{
+    if (type != Table && type != Dynaset)
+        throw EngineError(EngineError::InvalidArgument,
+                          QStringLiteral("Invalid argument: record set type %1.").arg(type));
+    const QString stored = Schema::requireTable(connection(), table);
+    return std::unique_ptr<Recordset>(
+        new Recordset(m_connection, stored, (options & AppendOnly) != 0));
+}
+
+Recordset* Database::recordset(const QString& table) const
+{
+    for (Recordset* recordset : connection().recordsets()) {
+        if (UnicodeNoCase::equal(recordset->name(), table))
+            return recordset;
+    }
+    return nullptr;
+}
+
+void Database::beginTrans()
+{
+    connection().begin();
+}
+
+void Database::commitTrans()
+{
+    connection().commit();
+}
+
+void Database::rollback()
+{
+    connection().rollback();
+}

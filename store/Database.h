@@ -1,0 +1,88 @@
+#pragma once
+
+#include "store/TableDef.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class Connection;
+class Recordset;
+
+// A dictionary file (or the in-memory test-set store) opened by the engine.
+// Every call throws EngineError. A dictionary is opened for exclusive use:
+// another process gets 3045 at once; this process may open it again.
+class Database
+{
+public:
+    // The locale string of the design, recorded in every new dictionary.
+    static constexpr char LangGeneral[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
+    enum RecordsetType { Table = 1, Dynaset = 2 };
+    enum RecordsetOption { AppendOnly = 8 };
+
+    // Creates a new file: 3204 if it exists, 3044 for a missing folder,
+    // 3051 for a folder that cannot be written, 3001 for a malformed locale.
+    static std::unique_ptr<Database> create(const QString& path,
+                                            const QString& locale = QLatin1String(LangGeneral));
+    // 3024 for a missing file, 3044 for a missing folder or a folder named
+    // as the file, 3343 for a file that is no dictionary, 3049 for a
+    // damaged one, 3045 when another process has it. A file or folder
+    // without write permission opens read-only: changes then give 3027.
+    static std::unique_ptr<Database> open(const QString& path);
+    // An empty store in memory, gone when closed; its name() can stand in
+    // the IN clause of a select-into statement run on a dictionary.
+    static std::unique_ptr<Database> createTemporary();
+
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // The path as given to create() or open().
+    const QString& name() const { return m_name; }
+    // The locale string recorded at creation (empty for files made elsewhere).
+    QString locale() const;
+    bool isOpen() const;
+    bool isReadOnly() const;
+    void close();
+
+    // Table definitions in the engine's order, the engine's own tables
+    // (names beginning with "MSys") included, as Jet lists them.
+    QList<TableDef> tableDefs() const;
+    QStringList tableNames() const;
+    bool hasTable(const QString& name) const;
+    // Found without regard to case; 3265 when there is none.
+    TableDef tableDef(const QString& name) const;
+    TableDef createTableDef(const QString& name) const;
+    // Creates the table with its fields and indexes in one transaction.
+    void append(TableDef& tableDef);
+    // 3265 for a missing table, 3211 while a record set is open on it.
+    void deleteTableDef(const QString& name);
+    // The list is read from the file each time; kept for the callers' sake.
+    void refreshTableDefs() {}
+
+    // Runs one of the statement texts the program builds (see Statements.h);
+    // rows refused by an index are skipped and the rest done.
+    void execute(const QString& statement);
+
+    // 3078 for a missing table.
+    std::unique_ptr<Recordset> openRecordset(const QString& table, int type = Dynaset,
+                                             int options = 0);
+    // A record set open on the table (the first one), or null.
+    Recordset* recordset(const QString& table) const;
+
+    void beginTrans();
+    void commitTrans();
+    void rollback();
+
+    Connection& connection() const;
+    // The open temporary store of that name, or null.
+    static Database* temporary(const QString& name);
+
+private:
+    Database(std::shared_ptr<Connection> connection, QString name);
+
+    std::shared_ptr<Connection> m_connection;
+    QString m_name;
+};

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "store/Field.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+class Connection;
+
+// A dynaset record set on one table: the ordered list of its row keys
+// (primary-key order, so `original` without regard to case), rows fetched on
+// demand. Records added here stay at the end of the keyset until requery();
+// a key edited here keeps its place. Positions are 0-based; -1 means no
+// current record (before the first, after the last, or just deleted).
+class Recordset : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Bookmark = qint64;
+    enum EditMode { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
+
+    ~Recordset() override;
+
+    // The table's name.
+    const QString& name() const { return m_table; }
+    const QList<Field>& fields() const { return m_fields; }
+    bool isOpen() const;
+    void close();
+    // Reloads the keyset; the first record becomes current.
+    void requery();
+
+    int recordCount() const;
+    int absolutePosition() const;
+    // Throws 3001 outside 0 .. recordCount() - 1.
+    void setAbsolutePosition(int position);
+    bool bof() const;
+    bool eof() const;
+
+    // Moving leaves a pending edit or new record unsaved, as Jet does.
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    void move(int rows);
+
+    // With no match the current record stays and noMatch() is true.
+    void findFirst(const QString& criteria);
+    void findLast(const QString& criteria);
+    void findNext(const QString& criteria);
+    void findPrevious(const QString& criteria);
+    bool noMatch() const { return m_noMatch; }
+
+    void addNew();
+    void edit();
+    // Saves the pending edit or new record. A refused save (3022 and the
+    // others) keeps the edit pending.
+    void update();
+    void cancelUpdate();
+    void deleteRecord();
+    EditMode editMode() const { return m_mode; }
+
+    Bookmark bookmark() const;
+    void setBookmark(Bookmark bookmark);
+    // The record saved last through this record set.
+    Bookmark lastModified() const;
+
+    // Field values by name: Text as QString, Long as int, Boolean as bool;
+    // a Null text or number is an invalid QVariant.
+    QVariant value(const QString& field) const;
+    // Only while editing or adding; checks type (3421) and size (3163) at
+    // once, required and zero-length rules when saving.
+    void setValue(const QString& field, const QVariant& value);
+
+signals:
+    // After every change of the current record: a move, a find (matched or
+    // not), addNew, update, cancelUpdate, setBookmark, requery.
+    void currentChanged();
+    // Right before update() writes: the data control copies its bound
+    // fields into the record here.
+    void aboutToUpdate();
+
+private:
+    friend class Database;
+    Recordset(std::shared_ptr<Connection> connection, const QString& table, bool appendOnly);
+
+    enum class Direction { First, Last, Next, Previous };
+
+    Connection& connection() const;
+    void loadKeys();
+    bool hasCurrent() const;
+    qint64 currentRowid() const;
+    int fieldIndex(const QString& name) const;
+    void leaveEdit();
+    void moveTo(qsizetype position);
+    const QVariantList& currentRow() const;
+    QVariant stored(int field, const QVariant& raw) const;
+    QVariant converted(int field, const QVariant& value) const;
+    void find(const QString& criteria, Direction direction);
+    qsizetype positionOf(qint64 rowid) const;
+    void forgetPositions() { m_positions.clear(); }
+
+    std::shared_ptr<Connection> m_connection;
+    QString m_table;
+    QList<Field> m_fields;
+    QString m_selectRow;
+    QString m_keyOrder;
+    QString m_rowidAlias;
+    // The single text field of the primary index, when it is collated by
+    // UnicodeNoCase: beginnings are then found with an index range.
+    int m_keyTextField = -1;
+    bool m_appendOnly = false;
+
+    std::vector<qint64> m_keys;
+    qsizetype m_pos = -1;
+    bool m_deleted = false;
+    // Rows whose keyset place is not their key order (added, key edited).
+    std::unordered_set<qint64> m_displaced;
+    mutable std::unordered_map<qint64, qsizetype> m_positions;
+
+    EditMode m_mode = EditNone;
+    qint64 m_editRowid = 0;
+    QHash<int, QVariant> m_buffer;
+    bool m_hasLastModified = false;
+    qint64 m_lastModified = 0;
+    bool m_noMatch = false;
+
+    mutable qint64 m_cachedRowid = 0;
+    mutable bool m_cacheValid = false;
+    mutable QVariantList m_cached;
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "store/Field.h"
+#include "store/Index.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// How the design's table definitions live in a SQLite schema, so that the
+// file describes itself (the sqlite3 shell shows it all):
+//   Text n        "f" TEXT(n) COLLATE UNICODE_NOCASE [NOT NULL] [CHECK ("f" <> '')]
+//                 (the CHECK when zero-length texts are not allowed)
+//   Long          "f" INTEGER [NOT NULL]; auto-increment: INTEGER PRIMARY KEY AUTOINCREMENT
+//   Boolean       "f" BOOLEAN NOT NULL DEFAULT 0 (a row inserted without it reads False)
+//   index i of t  CREATE [UNIQUE] INDEX "t.i" (primary: "t.i.primary"): SQLite index
+//                 names are per file, the design's per table.
+// Tables of other programs are read as well as their declared types allow.
+namespace Schema {
+
+// Refuses names that the engine does not take (3125): empty, longer than
+// 64, beginning with a space or "sqlite_", holding a control character or
+// one of . ! ` [ ].
+void validateName(QStringView name, const char* what);
+
+// Table names in the engine's order (by UnicodeNoCase), SQLite's own left out.
+QStringList tableNames(Connection& connection);
+// The stored name of a table, found without regard to case; empty if none.
+QString resolveTable(Connection& connection, QStringView name);
+// As resolveTable, but throws 3078 when there is no such table.
+QString requireTable(Connection& connection, QStringView name);
+
+QList<Field> readFields(Connection& connection, const QString& table);
+QList<Index> readIndexes(Connection& connection, const QString& table);
+// "ORDER BY ..." of the primary index (with its collations), else by rowid.
+QString keyOrder(Connection& connection, const QString& table);
+// The column holding the rowid under its own name ("id"), or empty.
+QString rowidAlias(Connection& connection, const QString& table);
+
+QString columnDefinition(const Field& field);
+
+void createTable(Connection& connection, const QString& table, QList<Field> fields,
+                 const QList<Index>& indexes);
+// Appends a field to an existing table: ALTER TABLE where SQLite can, else
+// the table is rebuilt with every row in one transaction.
+void addField(Connection& connection, const QString& table, Field field);
+void addIndex(Connection& connection, const QString& table, const Index& index);
+void dropTable(Connection& connection, const QString& table);
+
+// Normalizes a field as the engine stores it (sizes, implied attributes);
+// throws 3001/3125 for definitions it cannot store.
+Field normalized(Field field);
+
+} // namespace Schema

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+struct sqlite3;
+
+// Letter case ignored in every script: each code point is compared by its
+// simple Unicode case folding (one code point to one). So "House" = "house",
+// "Дом" = "дом" and "STRAẞE" = "Straße", while "Straße" and "STRASSE" stay
+// two words (as "Maße" and "Masse" are). Texts are ordered by their folded
+// code points, which does not depend on the system locale, so an index built
+// on one machine stays valid on every other.
+namespace UnicodeNoCase {
+
+// The collation name stored in the schema of every text column.
+inline constexpr char CollationName[] = "UNICODE_NOCASE";
+// SQL function: the length of a text in UTF-16 code units (QString::length).
+inline constexpr char LengthFunction[] = "utf16_length";
+
+char32_t fold(char32_t codePoint);
+QString fold(QStringView text);
+
+// <0, 0, >0 like strcmp, on UTF-8 bytes; invalid bytes sort after every
+// code point, each by its value, so the order stays total.
+int compareUtf8(const char* a, int lengthA, const char* b, int lengthB);
+int compare(QStringView a, QStringView b);
+inline bool equal(QStringView a, QStringView b)
+{
+    return compare(a, b) == 0;
+}
+bool startsWith(QStringView text, QStringView foldedPrefix);
+
+// Registers the collation and the length function on a connection.
+void registerWith(sqlite3* db);
+
+} // namespace UnicodeNoCase
