@@ -116,7 +116,8 @@ QList<Column> readColumns(Connection& connection, const QString& table)
         }
         f.required = c.notNull && !c.rowidAlias && f.type != Field::Boolean;
         c.zeroLengthChecked = sql.contains(zeroLengthCheck(f.name));
-        f.allowZeroLength = !c.zeroLengthChecked;
+        f.allowZeroLength =
+            (f.type == Field::Text || f.type == Field::Memo) && !c.zeroLengthChecked;
     }
     return columns;
 }

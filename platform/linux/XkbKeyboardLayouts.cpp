@@ -1,0 +1,124 @@
+#include "platform/linux/XkbKeyboardLayouts.h"
+
+#include "platform/linux/LayoutLanguage.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+#include <cstdio> // XKBrules.h uses FILE without including it
+#include <cstdlib>
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XKBrules.h>
+
+namespace {
+
+// XKB knows at most four groups.
+constexpr int MaxGroups = XkbNumKbdGroups;
+
+// The layout symbols of the groups, from the rules names on the root window
+// ("us,ru" -> {"us", "ru"}).
+QStringList groupSymbols(Display* display)
+{
+    char* rulesFile = nullptr;
+    XkbRF_VarDefsRec names{};
+    if (!XkbRF_GetNamesProp(display, &rulesFile, &names))
+        return {};
+    const QStringList symbols =
+        names.layout ? QString::fromLatin1(names.layout).split(QLatin1Char(',')) : QStringList();
+    std::free(rulesFile);
+    std::free(names.model);
+    std::free(names.layout);
+    std::free(names.variant);
+    std::free(names.options);
+    return symbols;
+}
+
+} // namespace
+
+XkbKeyboardLayouts::XkbKeyboardLayouts()
+{
+    if (auto* x11 =
+            qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+        m_display = x11->display();
+    if (m_display)
+        readGroups();
+    if (m_layouts.isEmpty()) {
+        m_display = nullptr;
+        readInputLanguage();
+    }
+}
+
+void XkbKeyboardLayouts::readGroups()
+{
+    XkbDescPtr keyboard = XkbAllocKeyboard();
+    if (!keyboard)
+        return;
+    keyboard->dpy = m_display;
+    keyboard->device_spec = XkbUseCoreKbd;
+    int count = 0;
+    if (XkbGetControls(m_display, XkbGroupsWrapMask, keyboard) == Success && keyboard->ctrls)
+        count = qBound(0, int(keyboard->ctrls->num_groups), MaxGroups);
+    if (count > 0 && XkbGetNames(m_display, XkbGroupNamesMask, keyboard) == Success &&
+        keyboard->names) {
+        const QStringList symbols = groupSymbols(m_display);
+        for (int group = 0; group < count; ++group) {
+            Layout layout;
+            layout.symbol = symbols.value(group).trimmed();
+            if (const Atom atom = keyboard->names->groups[group]; atom != None) {
+                if (char* name = XGetAtomName(m_display, atom)) {
+                    layout.description = QString::fromUtf8(name);
+                    XFree(name);
+                }
+            }
+            layout.language = layoutLanguage(layout.symbol, layout.description);
+            m_layouts.append(layout);
+        }
+    }
+    XkbFreeKeyboard(keyboard, 0, True);
+}
+
+void XkbKeyboardLayouts::readInputLanguage()
+{
+    QLocale locale =
+        qGuiApp && qGuiApp->inputMethod() ? qGuiApp->inputMethod()->locale() : QLocale::system();
+    // Without a language setting (the C locale) the keyboard types English.
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    Layout layout;
+    layout.description = QLocale::languageToString(locale.language());
+    layout.symbol = QLocale::languageToCode(locale.language()).toLower();
+    if (locale.territory() != QLocale::AnyTerritory) {
+        layout.description +=
+            QLatin1String(" (") % QLocale::territoryToString(locale.territory()) % QLatin1Char(')');
+        layout.symbol = QLocale::territoryToCode(locale.territory()).toLower();
+    }
+    layout.language = layoutLanguage(layout.symbol, layout.description);
+    m_layouts.append(layout);
+}
+
+QList<KeyboardLayouts::Layout> XkbKeyboardLayouts::layouts() const
+{
+    return m_layouts;
+}
+
+int XkbKeyboardLayouts::current() const
+{
+    if (!m_display)
+        return 0;
+    XkbStateRec state{};
+    if (XkbGetState(m_display, XkbUseCoreKbd, &state) != Success)
+        return -1;
+    const int group = state.group;
+    return group < m_layouts.size() ? group : -1;
+}
+
+void XkbKeyboardLayouts::activate(int index)
+{
+    // XKB would wrap an index past the last group onto another layout.
+    if (!m_display || index < 0 || index >= m_layouts.size())
+        return;
+    XkbLockGroup(m_display, XkbUseCoreKbd, unsigned(index));
+    XSync(m_display, False);
+}

@@ -1,0 +1,526 @@
+// The engine layer: dictionaries, table definitions, uniqueness of the
+// original text, record-set navigation, editing and finding.
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/Recordset.h"
+#include "store/TableDef.h"
+#include "store/VocabularyRules.h"
+#include "tests/store/StoreTestSupport.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace StoreTest;
+
+class TestEngine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    QString freshPath() { return m_dir.filePath(QStringLiteral("d%1.vdb").arg(++m_files)); }
+
+    // General with the given originals (translation = "t:" + original).
+    std::unique_ptr<Database> dictionaryWith(const QStringList& originals)
+    {
+        auto db = newDictionary(freshPath());
+        for (const QString& o : originals)
+            addWord(*db, VocabularyRules::General, o, QStringLiteral("t:") + o);
+        return db;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        useFolder(m_dir);
+    }
+
+    void createAndOpenErrors()
+    {
+        const QString path = freshPath();
+        {
+            auto db = Database::create(path);
+            QCOMPARE(db->locale(), QLatin1String(Database::LangGeneral));
+            QCOMPARE(db->name(), path);
+        }
+        QVERIFY_ENGINE_ERROR(EngineError::DatabaseExists, Database::create(path));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
+                             Database::create(m_dir.filePath(QStringLiteral("no/x.vdb"))));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
+                             Database::create(freshPath(), QStringLiteral("LANGID=9")));
+        QVERIFY_ENGINE_ERROR(EngineError::FileNotFound,
+                             Database::open(m_dir.filePath(QStringLiteral("missing.vdb"))));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
+                             Database::open(m_dir.filePath(QStringLiteral("no/x.vdb"))));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidPath, Database::open(QString()));
+        QVERIFY(Database::open(path)->isOpen());
+    }
+
+    void vocabularyLayoutReadsBack()
+    {
+        auto db = dictionaryWith({});
+        const TableDef general = db->tableDef(QStringLiteral("general"));
+        QCOMPARE(general.name(), VocabularyRules::General);
+        const QList<Field> fields = general.fields();
+        QStringList names;
+        for (const Field& f : fields)
+            names.append(f.name);
+        QCOMPARE(names, QStringList({"id", "original", "translation", "pronounce", "test"}));
+        struct Expected
+        {
+            int type, size, attributes;
+            bool required, zeroLength;
+        };
+        const Expected expected[] = {{Field::Long, 4, Field::AutoIncrement, false, false},
+                                     {Field::Text, 100, 0, true, false},
+                                     {Field::Text, 255, 0, true, false},
+                                     {Field::Text, 100, 0, false, true},
+                                     {Field::Boolean, 1, 0, false, false}};
+        for (int i = 0; i < 5; ++i) {
+            QCOMPARE(fields[i].type, expected[i].type);
+            QCOMPARE(fields[i].size, expected[i].size);
+            QCOMPARE(fields[i].attributes, expected[i].attributes);
+            QCOMPARE(fields[i].required, expected[i].required);
+            QCOMPARE(fields[i].allowZeroLength, expected[i].zeroLength);
+        }
+        const QList<Index> indexes = general.indexes();
+        QCOMPARE(indexes.size(), 1);
+        QCOMPARE(indexes[0].name, QStringLiteral("original_idx"));
+        QCOMPARE(indexes[0].fields, QStringList{QStringLiteral("original")});
+        QVERIFY(indexes[0].unique && indexes[0].primary);
+    }
+
+    void tableNamesAndRefusals()
+    {
+        auto db = dictionaryWith({});
+        QCOMPARE(db->tableNames(), QStringList({"General", "Learned", "MSysInfo"}));
+        // Table names are one without regard to case, in every script.
+        VocabularyRules::CreateTable(*db, QStringLiteral("Дом"));
+        QVERIFY_ENGINE_ERROR(EngineError::TableExists,
+                             VocabularyRules::CreateTable(*db, QStringLiteral("GENERAL")));
+        QVERIFY_ENGINE_ERROR(EngineError::TableExists,
+                             VocabularyRules::CreateTable(*db, QStringLiteral("дом")));
+        for (const QString& bad : {QString(), QStringLiteral(" lead"), QStringLiteral("a.b"),
+                                   QStringLiteral("a!b"), QStringLiteral("a[b"),
+                                   QStringLiteral("a`b"), QStringLiteral("tab\there"),
+                                   QStringLiteral("sqlite_x"), QString(65, QLatin1Char('n'))})
+            QVERIFY_ENGINE_ERROR(EngineError::InvalidName, VocabularyRules::CreateTable(*db, bad));
+
+        TableDef empty = db->createTableDef(QStringLiteral("Empty"));
+        QVERIFY_ENGINE_ERROR(EngineError::NoFieldDefined, db->append(empty));
+        TableDef twice = db->createTableDef(QStringLiteral("Twice"));
+        twice.appendField(TableDef::createField(QStringLiteral("a"), Field::Long));
+        QVERIFY_ENGINE_ERROR(EngineError::FieldDefinedTwice,
+                             twice.appendField(TableDef::createField(QStringLiteral("A"),
+                                                                     Field::Text, 10)));
+
+        QVERIFY_ENGINE_ERROR(EngineError::ItemNotFound, db->deleteTableDef(QStringLiteral("x")));
+        QVERIFY_ENGINE_ERROR(EngineError::ItemNotFound, db->tableDef(QStringLiteral("x")));
+        QVERIFY_ENGINE_ERROR(EngineError::TableNotFound, db->openRecordset(QStringLiteral("x")));
+        {
+            auto rs = db->openRecordset(QStringLiteral("Дом"));
+            QVERIFY_ENGINE_ERROR(EngineError::TableInUse,
+                                 db->deleteTableDef(QStringLiteral("Дом")));
+            QCOMPARE(db->recordset(QStringLiteral("дом")), rs.get());
+        }
+        db->deleteTableDef(QStringLiteral("дом"));
+        QVERIFY(!db->hasTable(QStringLiteral("Дом")));
+    }
+
+    void originalIsUniqueWithoutRegardToCase_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Latin") << "House" << "house" << true;
+        QTest::newRow("Cyrillic") << "Дом" << "дОМ" << true;
+        QTest::newRow("Greek final sigma") << "ΟΔΟΣ" << "οδος" << true;
+        QTest::newRow("capital sharp s") << "Straße" << "STRAẞE" << true;
+        QTest::newRow("sharp s is not ss") << "Straße" << "STRASSE" << false;
+        QTest::newRow("accents count") << "cote" << "côte" << false;
+        QTest::newRow("emoji") << "🙂" << "🙂" << true;
+    }
+
+    void originalIsUniqueWithoutRegardToCase()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        auto db = dictionaryWith({first});
+        if (refused) {
+            QVERIFY_ENGINE_ERROR(EngineError::Duplicate,
+                                 addWord(*db, VocabularyRules::General, second, "x"));
+            QCOMPARE(column(*db, VocabularyRules::General), QStringList{first});
+        } else {
+            addWord(*db, VocabularyRules::General, second, "x");
+            QCOMPARE(db->tableDef(VocabularyRules::General).recordCount(), 2);
+        }
+    }
+
+    void keysetFollowsTheOriginalWithoutRegardToCase()
+    {
+        auto db = dictionaryWith({"cherry", "Banana", "apple", "дыня", "Арбуз", "Zebra"});
+        QCOMPARE(column(*db, VocabularyRules::General),
+                 QStringList({"apple", "Banana", "cherry", "Zebra", "Арбуз", "дыня"}));
+    }
+
+    void navigation()
+    {
+        auto db = dictionaryWith({"a", "b", "c"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        QCOMPARE(rs->recordCount(), 3);
+        QCOMPARE(rs->absolutePosition(), 0);
+        QVERIFY(!rs->bof() && !rs->eof());
+        rs->moveLast();
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
+        rs->moveNext();
+        QVERIFY(rs->eof());
+        QCOMPARE(rs->absolutePosition(), -1);
+        QVERIFY_ENGINE_ERROR(EngineError::NoCurrentRecord, rs->moveNext());
+        QVERIFY_ENGINE_ERROR(EngineError::NoCurrentRecord, rs->value("original"));
+        rs->movePrevious();
+        QCOMPARE(rs->absolutePosition(), 2);
+        rs->move(-2);
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("a"));
+        rs->move(1);
+        QCOMPARE(rs->absolutePosition(), 1);
+        rs->move(5);
+        QVERIFY(rs->eof());
+        rs->moveFirst();
+        rs->movePrevious();
+        QVERIFY(rs->bof());
+        rs->moveNext();
+        QCOMPARE(rs->absolutePosition(), 0);
+        rs->setAbsolutePosition(2);
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument, rs->setAbsolutePosition(3));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument, rs->setAbsolutePosition(-1));
+
+        auto empty = db->openRecordset(VocabularyRules::Learned);
+        QCOMPARE(empty->recordCount(), 0);
+        QCOMPARE(empty->absolutePosition(), -1);
+        QVERIFY(empty->bof() && empty->eof());
+        QVERIFY_ENGINE_ERROR(EngineError::NoCurrentRecord, empty->moveFirst());
+        QVERIFY_ENGINE_ERROR(EngineError::NoCurrentRecord, empty->moveLast());
+        QVERIFY_ENGINE_ERROR(EngineError::NoCurrentRecord, empty->edit());
+    }
+
+    void addedRecordsStayAtTheEndUntilRequery()
+    {
+        auto db = dictionaryWith({"b", "d"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->moveLast();
+        rs->addNew();
+        QCOMPARE(rs->editMode(), Recordset::EditAdd);
+        QVERIFY(rs->value("original").isNull());
+        QCOMPARE(rs->value("test").toBool(), false);
+        rs->setValue("original", "a");
+        rs->setValue("translation", "t");
+        rs->update();
+        // The record current before addNew stays current.
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("d"));
+        QCOMPARE(rs->recordCount(), 3);
+        rs->setBookmark(rs->lastModified());
+        QCOMPARE(rs->absolutePosition(), 2);
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("a"));
+        QVERIFY(rs->value("id").toInt() > 0);
+        rs->requery();
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("a"));
+    }
+
+    void editKeepsItsPlaceAndCancelDiscards()
+    {
+        auto db = dictionaryWith({"a", "b", "c"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->edit();
+        rs->setValue("original", "z");
+        rs->update();
+        QCOMPARE(rs->absolutePosition(), 0);
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("z"));
+        QCOMPARE(rs->lastModified(), rs->bookmark());
+
+        rs->edit();
+        rs->setValue("translation", "changed");
+        QCOMPARE(rs->value("translation").toString(), QStringLiteral("changed"));
+        rs->cancelUpdate();
+        QCOMPARE(rs->value("translation").toString(), QStringLiteral("t:a"));
+        QCOMPARE(rs->editMode(), Recordset::EditNone);
+
+        QVERIFY_ENGINE_ERROR(EngineError::UpdateWithoutEdit, rs->update());
+        QVERIFY_ENGINE_ERROR(EngineError::UpdateWithoutEdit, rs->setValue("original", "q"));
+        // Moving away leaves an edit unsaved.
+        rs->edit();
+        rs->setValue("translation", "lost");
+        rs->moveNext();
+        rs->movePrevious();
+        QCOMPARE(rs->value("translation").toString(), QStringLiteral("t:a"));
+
+        // A refused save keeps the edit pending.
+        rs->setAbsolutePosition(1);
+        rs->edit();
+        rs->setValue("original", "C");
+        QVERIFY_ENGINE_ERROR(EngineError::Duplicate, rs->update());
+        QCOMPARE(rs->editMode(), Recordset::EditInProgress);
+        rs->setValue("original", "bb");
+        rs->update();
+        QCOMPARE(column(*db, VocabularyRules::General), QStringList({"bb", "c", "z"}));
+    }
+
+    void deleteLeavesNoCurrentRecordUntilAMove()
+    {
+        auto db = dictionaryWith({"a", "b", "c"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->setAbsolutePosition(1);
+        rs->deleteRecord();
+        QCOMPARE(rs->recordCount(), 2);
+        QCOMPARE(rs->absolutePosition(), -1);
+        QVERIFY_ENGINE_ERROR(EngineError::RecordDeleted, rs->value("original"));
+        QVERIFY_ENGINE_ERROR(EngineError::RecordDeleted, rs->deleteRecord());
+        rs->moveNext();
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
+        rs->deleteRecord();
+        rs->movePrevious();
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("a"));
+        QCOMPARE(column(*db, VocabularyRules::General), QStringList{"a"});
+    }
+
+    void fieldRules_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("error"); // 0: accepted
+        const QString emoji = QStringLiteral("😀");
+        QTest::newRow("original 100") << "original" << QVariant(QString(100, 'o')) << 0;
+        QTest::newRow("original 101") << "original" << QVariant(QString(101, 'o'))
+                                      << int(EngineError::FieldTooSmall);
+        QTest::newRow("translation 255") << "translation" << QVariant(QString(255, 't')) << 0;
+        QTest::newRow("translation 256") << "translation" << QVariant(QString(256, 't'))
+                                         << int(EngineError::FieldTooSmall);
+        // Sizes count UTF-16 code units, as QString::length does.
+        QTest::newRow("50 emoji") << "original" << QVariant(emoji.repeated(50)) << 0;
+        QTest::newRow("51 emoji") << "original" << QVariant(emoji.repeated(51))
+                                  << int(EngineError::FieldTooSmall);
+        QTest::newRow("empty original") << "original" << QVariant(QStringLiteral(""))
+                                        << int(EngineError::ZeroLength);
+        QTest::newRow("null original") << "original" << QVariant()
+                                       << int(EngineError::RequiredNull);
+        QTest::newRow("empty pronounce") << "pronounce" << QVariant(QStringLiteral("")) << 0;
+        QTest::newRow("id") << "id" << QVariant(5) << int(EngineError::FieldNotUpdatable);
+        QTest::newRow("unknown") << "nosuch" << QVariant(1) << int(EngineError::ItemNotFound);
+    }
+
+    void fieldRules()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(int, error);
+        auto db = dictionaryWith({"word"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->edit();
+        try {
+            rs->setValue(field, value);
+            rs->update();
+            QVERIFY2(error == 0, "accepted a value the engine must refuse");
+            QCOMPARE(rs->value(field), value);
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), error);
+            rs->cancelUpdate();
+            QCOMPARE(column(*db, VocabularyRules::General), QStringList{"word"});
+        }
+    }
+
+    void typesOfOtherFields()
+    {
+        auto db = Database::create(freshPath());
+        TableDef t = db->createTableDef(QStringLiteral("Numbers"));
+        t.appendField(TableDef::createField(QStringLiteral("n"), Field::Long));
+        t.appendField(TableDef::createField(QStringLiteral("flag"), Field::Boolean));
+        db->append(t);
+        auto rs = db->openRecordset(QStringLiteral("Numbers"));
+        rs->addNew();
+        QVERIFY_ENGINE_ERROR(EngineError::ConversionError, rs->setValue("n", "twelve"));
+        QVERIFY_ENGINE_ERROR(EngineError::ConversionError, rs->setValue("n", qint64(1) << 40));
+        rs->setValue("n", "12");
+        rs->update();
+        rs->moveFirst();
+        QCOMPARE(rs->value("n"), QVariant(12));
+        // A Yes/No field reads False when nothing was stored.
+        QCOMPARE(rs->value("flag"), QVariant(false));
+    }
+
+    void find_data()
+    {
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<QStringList>("steps"); // F first, N next, L last, P previous
+        QTest::addColumn<QStringList>("found"); // originals met; "-" for no match
+        QTest::newRow("beginning") << "original Like \"ho*\"" << QStringList{"F", "N", "N", "N"}
+                                   << QStringList{"home", "hotel", "House", "-"};
+        QTest::newRow("beginning, other case") << "original Like \"HO*\"" << QStringList{"F"}
+                                               << QStringList{"home"};
+        QTest::newRow("end") << "original Like \"*se\"" << QStringList{"F", "N"}
+                             << QStringList{"House", "-"};
+        QTest::newRow("last and previous") << "original Like \"h*\"" << QStringList{"L", "P"}
+                                           << QStringList{"House", "hotel"};
+        QTest::newRow("Cyrillic") << "original Like \"дО*\"" << QStringList{"F"}
+                                  << QStringList{"дом"};
+        QTest::newRow("bracket itself") << "original Like \"[[]*\"" << QStringList{"F"}
+                                        << QStringList{"[tag]"};
+        QTest::newRow("star itself") << "original Like \"a[*]*\"" << QStringList{"F"}
+                                     << QStringList{"a*b"};
+        QTest::newRow("marked") << "test = True" << QStringList{"F", "N", "N"}
+                                << QStringList{"a*b", "hotel", "-"};
+        QTest::newRow("unmarked") << "test = False" << QStringList{"F"} << QStringList{"[tag]"};
+        QTest::newRow("equal text") << "original = \"HOUSE\"" << QStringList{"F"}
+                                    << QStringList{"House"};
+        QTest::newRow("nothing") << "original Like \"x*\"" << QStringList{"F"}
+                                 << QStringList{"-"};
+    }
+
+    void find()
+    {
+        QFETCH(QString, criteria);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, found);
+        auto db = newDictionary(freshPath());
+        // Keyset: [tag], a*b, home, hotel, House, дом
+        for (const char* w : {"House", "hotel", "home", "дом", "[tag]", "a*b"})
+            addWord(*db, VocabularyRules::General, QString::fromUtf8(w), "x", QString(),
+                    QByteArrayView(w) == "hotel" || QByteArrayView(w) == "a*b");
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->setAbsolutePosition(3);
+        for (int i = 0; i < steps.size(); ++i) {
+            const int before = rs->absolutePosition();
+            const QString s = steps[i];
+            if (s == "F")
+                rs->findFirst(criteria);
+            else if (s == "N")
+                rs->findNext(criteria);
+            else if (s == "L")
+                rs->findLast(criteria);
+            else
+                rs->findPrevious(criteria);
+            if (found[i] == "-") {
+                QVERIFY(rs->noMatch());
+                QCOMPARE(rs->absolutePosition(), before);
+            } else {
+                QVERIFY(!rs->noMatch());
+                QCOMPARE(rs->value("original").toString(), found[i]);
+            }
+        }
+    }
+
+    void findById()
+    {
+        auto db = dictionaryWith({"a", "b", "c"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->moveLast();
+        const int id = rs->value("id").toInt();
+        rs->moveFirst();
+        rs->findFirst(QStringLiteral("id = %1").arg(id));
+        QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
+        rs->findFirst(QStringLiteral("id = 999"));
+        QVERIFY(rs->noMatch());
+        QCOMPARE(rs->absolutePosition(), 2);
+    }
+
+    // Rows added or re-keyed here sit apart from the index order; a find
+    // must still meet them in keyset order.
+    void findMeetsAddedAndEditedRowsInKeysetOrder()
+    {
+        auto db = dictionaryWith({"apple", "mango", "zebra"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        rs->addNew();
+        rs->setValue("original", "aardvark");
+        rs->setValue("translation", "x");
+        rs->update();
+        rs->setAbsolutePosition(2);
+        rs->edit();
+        rs->setValue("original", "abacus");
+        rs->update();
+        // Keyset now: apple, mango, abacus, aardvark
+        rs->findFirst(QStringLiteral("original Like \"a*\""));
+        QCOMPARE(rs->absolutePosition(), 0);
+        rs->findFirst(QStringLiteral("original Like \"ab*\""));
+        QCOMPARE(rs->absolutePosition(), 2);
+        rs->findFirst(QStringLiteral("original Like \"aa*\""));
+        QCOMPARE(rs->absolutePosition(), 3);
+        rs->findFirst(QStringLiteral("original Like \"z*\""));
+        QVERIFY(rs->noMatch());
+    }
+
+    void badCriteria_data()
+    {
+        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<int>("error");
+        QTest::newRow("unquoted pattern") << "original Like ho*" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("open quote") << "original Like \"ho*" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("two criteria") << "id = 1 OR id = 2" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("open bracket") << "original Like \"[ab\"" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("unknown field") << "nosuch = 1" << int(EngineError::UnknownField);
+        QTest::newRow("text against number") << "original = 5"
+                                             << int(EngineError::CriteriaTypeMismatch);
+    }
+
+    void badCriteria()
+    {
+        QFETCH(QString, criteria);
+        QFETCH(int, error);
+        auto db = dictionaryWith({"a"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        QVERIFY_ENGINE_ERROR(error, rs->findFirst(criteria));
+        QCOMPARE(rs->absolutePosition(), 0);
+    }
+
+    void transactions()
+    {
+        auto db = dictionaryWith({"a"});
+        db->beginTrans();
+        addWord(*db, VocabularyRules::General, "b", "x");
+        db->rollback();
+        db->beginTrans();
+        addWord(*db, VocabularyRules::General, "c", "x");
+        db->commitTrans();
+        QCOMPARE(column(*db, VocabularyRules::General), QStringList({"a", "c"}));
+        QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument, db->commitTrans());
+    }
+
+    void closedObjectsRefuseUse()
+    {
+        auto db = dictionaryWith({"a"});
+        auto rs = db->openRecordset(VocabularyRules::General);
+        TableDef general = db->tableDef(VocabularyRules::General);
+        db->close();
+        QVERIFY(!rs->isOpen());
+        QVERIFY_ENGINE_ERROR(EngineError::ObjectClosed, rs->moveFirst());
+        QVERIFY_ENGINE_ERROR(EngineError::ObjectClosed, general.fields());
+        QVERIFY_ENGINE_ERROR(EngineError::ObjectClosed, db->tableNames());
+    }
+
+    // The file stays a plain SQLite file that the sqlite3 shell reads.
+    void sqliteShellReadsTheFile()
+    {
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (shell.isEmpty())
+            QSKIP("no sqlite3 shell");
+        const QString path = freshPath();
+        {
+            auto db = newDictionary(path);
+            addWord(*db, VocabularyRules::General, "дом", "house");
+        }
+        QProcess p;
+        p.start(shell, {path, QStringLiteral("SELECT original, translation FROM General;")});
+        QVERIFY(p.waitForFinished());
+        QCOMPARE(p.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
+                 QStringLiteral("дом|house"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEngine)
+#include "tst_engine.moc"
