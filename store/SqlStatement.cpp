@@ -79,8 +79,11 @@ bool SqlStatement::step()
     const int rc = sqlite3_step(m_statement);
     if (rc == SQLITE_ROW)
         return true;
-    if (rc == SQLITE_DONE)
+    if (rc == SQLITE_DONE) {
+        // Ready for new bindings and another run.
+        sqlite3_reset(m_statement);
         return false;
+    }
     // The statement's own code carries the extended result.
     const int code = sqlite3_extended_errcode(sqlite3_db_handle(m_statement));
     const QString message = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(m_statement)));
