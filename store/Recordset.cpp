@@ -52,8 +52,16 @@ Recordset::Recordset(std::shared_ptr<Connection> connection, const QString& tabl
         if (i >= 0 && (m_fields[i].type == Field::Text || m_fields[i].type == Field::Memo))
             m_keyTextField = i;
     }
-    // Tables without rowids cannot give a keyset.
-    c.prepare(m_selectRow);
+    try {
+        c.prepare(m_selectRow);
+    } catch (const EngineError& e) {
+        if (!e.description().contains(QLatin1String("rowid")))
+            throw;
+        throw EngineError(EngineError::NotSupported,
+                          QStringLiteral("The table '%1' has no row ids (WITHOUT ROWID); a record "
+                                         "set cannot be opened on it.")
+                              .arg(m_table));
+    }
     if (!m_appendOnly)
         loadKeys();
     m_pos = m_keys.empty() ? -1 : 0;
