@@ -1,0 +1,30 @@
+#include "testing/AnswerRule.h"
+
+QString TrimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == QLatin1Char(' '))
+        ++begin;
+    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+AnswerCheck CheckAnswer(const QString& typed, const QString& correct)
+{
+    AnswerCheck check;
+    check.msTypedAnswer = TrimSpaces(typed);
+    if (!check.msTypedAnswer.isEmpty())
+        check.miMatchPos = int(TrimSpaces(correct).indexOf(check.msTypedAnswer, 0, Qt::CaseSensitive)) + 1;
+    return check;
+}
+
+bool CheckedWords::count(qint16 setFocus, qint16 afterWordsCount)
+{
+    if (setFocus == 0)
+        return false;
+    if (m_miCheckedWords < 32767)
+        ++m_miCheckedWords;
+    return m_miCheckedWords >= afterWordsCount;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtGlobal>
+
+// What the popup cycle asks of the main window. The window implements it
+// with widgets and the tray; the cycle decides when.
+class PopupView
+{
+public:
+    // The tray icon's pictures, each with its tip: the window's own icon and
+    // "Verbarium is enabled" (text 239); resource 101, the blinking partner,
+    // with the same tip; resource 102 and "Verbarium is disabled" (text 240).
+    enum class TrayPicture { Own, Blink, Disabled };
+
+    virtual ~PopupView() = default;
+
+    // Shown and not minimized (without a tray the window is minimized
+    // instead of hidden).
+    virtual bool isWindowVisible() const = 0;
+    // glTestStatus, and ChangeStatus, which also sets the caption of
+    // "Disable"/"Enable".
+    virtual qint32 testStatus() const = 0;
+    virtual void ChangeStatus(qint32 status) = 0;
+    // Enables or greys the tray menu's "Disable"/"Enable".
+    virtual void setDisableCommandEnabled(bool enabled) = 0;
+
+    virtual void addTrayIcon(TrayPicture picture) = 0;
+    virtual void modifyTrayIcon(TrayPicture picture) = 0;
+    virtual void deleteTrayIcon() = 0;
+
+    // Fills the window for a popup: its test-view height and, in the test
+    // view, the fields and tools, then ChoseWord when fNewWord, else only
+    // ChooseTest. False when the test view shows an empty vocabulary (the
+    // message label instead of the fields, cmdCheck disabled).
+    virtual bool showTestWord(bool fNewWord) = 0;
+    // The opening animation out of the tray (normal window state only).
+    virtual void animateFromTray() = 0;
+    // Shows the window, on top when OnTop is set, in the foreground.
+    virtual void showWindow() = 0;
+    // Hides the window to the tray (or minimizes it without a tray) with
+    // the closing animation; "Check" on cmdCheck, typing boxes emptied.
+    virtual void hideWindow() = 0;
+    // popup.wav, through PlaySoundFile (which honours SoundEffects).
+    virtual void playPopupSound() = 0;
+    // In the test view: the caret into the visible typing box.
+    virtual void focusAnswer() = 0;
+};

@@ -1,0 +1,289 @@
+#include "testing/PopupCycle.h"
+#include "tests/fakes/FakeTickSource.h"
+
+#include <QTest>
+
+namespace {
+
+// Records the window's part of the cycle as short event names.
+class RecordingView : public PopupView
+{
+public:
+    bool isWindowVisible() const override { return visible; }
+    qint32 testStatus() const override { return status; }
+    void ChangeStatus(qint32 s) override
+    {
+        status = s != 0 ? 1 : 0;
+        events << QStringLiteral("status %1").arg(status);
+    }
+    void setDisableCommandEnabled(bool enabled) override
+    {
+        events << (enabled ? QStringLiteral("Disable enabled") : QStringLiteral("Disable greyed"));
+    }
+    void addTrayIcon(TrayPicture picture) override { events << QStringLiteral("add ") + name(picture); }
+    void modifyTrayIcon(TrayPicture picture) override { events << name(picture); }
+    void deleteTrayIcon() override { events << QStringLiteral("delete icon"); }
+    bool showTestWord(bool fNewWord) override
+    {
+        events << (fNewWord ? QStringLiteral("new word") : QStringLiteral("same word"));
+        return vocabularyHasWords;
+    }
+    void animateFromTray() override { events << QStringLiteral("animate"); }
+    void showWindow() override
+    {
+        visible = true;
+        events << QStringLiteral("show");
+    }
+    void hideWindow() override
+    {
+        visible = false;
+        events << QStringLiteral("hide");
+    }
+    void playPopupSound() override { events << QStringLiteral("popup.wav"); }
+    void focusAnswer() override { events << QStringLiteral("focus answer"); }
+
+    static QString name(TrayPicture picture)
+    {
+        switch (picture) {
+        case TrayPicture::Own:
+            return QStringLiteral("own icon");
+        case TrayPicture::Blink:
+            return QStringLiteral("icon 101");
+        case TrayPicture::Disabled:
+            return QStringLiteral("icon 102");
+        }
+        return {};
+    }
+    // The events since the last call.
+    QStringList take() { return std::exchange(events, {}); }
+
+    bool visible = false;
+    qint32 status = 1;
+    bool vocabularyHasWords = true;
+    QStringList events;
+};
+
+const QStringList Popup{"new word", "animate", "delete icon", "show", "popup.wav", "focus answer"};
+const QStringList SilentPopup{"new word", "animate", "delete icon", "show", "focus answer"};
+const QStringList Blinking{"icon 101", "own icon", "icon 101", "own icon",
+                           "icon 101", "own icon", "icon 101", "own icon"};
+
+} // namespace
+
+class TestPopupCycle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void intervalBlinksThenPopsUp_data();
+    void intervalBlinksThenPopsUp();
+    void showPopsUpAtOnceAndHideStartsFullInterval_data();
+    void showPopsUpAtOnceAndHideStartsFullInterval();
+    void nextWhileShownStaysQuietAndInPlace();
+    void disableKeepsTheTickCount_data();
+    void disableKeepsTheTickCount();
+    void emptyVocabularySwitchesTestingOff();
+    void emptyTestSetSwitchesTestingOff();
+    void dialogsFromTheTrayPauseTheTicks();
+    void keepsTheShownWordWhenAsked();
+
+private:
+    // A started cycle with the window hidden, as after start-up.
+    void start(qint32 secTimes);
+
+    std::unique_ptr<FakeTickSource> m_timer;
+    std::unique_ptr<RecordingView> m_view;
+    std::unique_ptr<PopupCycle> m_cycle;
+};
+
+void TestPopupCycle::init()
+{
+    m_timer = std::make_unique<FakeTickSource>();
+    m_view = std::make_unique<RecordingView>();
+}
+
+void TestPopupCycle::cleanup()
+{
+    m_cycle.reset();
+    m_view.reset();
+    m_timer.reset();
+}
+
+void TestPopupCycle::start(qint32 secTimes)
+{
+    m_cycle = std::make_unique<PopupCycle>(*m_timer, *m_view, secTimes);
+    m_timer->start();
+}
+
+void TestPopupCycle::intervalBlinksThenPopsUp_data()
+{
+    QTest::addColumn<qint32>("secTimes");
+    QTest::addColumn<int>("firstBlinkTick");
+
+    // 10 s: the blinking begins at the sixth second.
+    QTest::newRow("SecTimes 1") << 1 << 12;
+    // Four minutes: the last four seconds blink.
+    QTest::newRow("SecTimes 24") << 24 << 472;
+}
+
+void TestPopupCycle::intervalBlinksThenPopsUp()
+{
+    QFETCH(qint32, secTimes);
+    QFETCH(int, firstBlinkTick);
+    start(secTimes);
+    QCOMPARE(m_timer->interval(), 500);
+
+    m_timer->fire(firstBlinkTick - 1);
+    QVERIFY(m_view->take().isEmpty());
+
+    m_timer->fire(8);
+    QCOMPARE(m_view->take(), Blinking);
+    QVERIFY(m_timer->isActive());
+
+    m_timer->fire(1); // tick N
+    QCOMPARE(m_view->take(), Popup);
+    QVERIFY(!m_timer->isActive());
+    QCOMPARE(m_cycle->mlTicks(), 0);
+    QCOMPARE(m_cycle->miBlinks(), qint16(0));
+    QCOMPARE(firstBlinkTick + 8, m_cycle->interval());
+}
+
+void TestPopupCycle::showPopsUpAtOnceAndHideStartsFullInterval_data()
+{
+    QTest::addColumn<int>("ticksBefore");
+
+    QTest::newRow("counting") << 5;
+    QTest::newRow("blinking") << 15;
+}
+
+void TestPopupCycle::showPopsUpAtOnceAndHideStartsFullInterval()
+{
+    QFETCH(int, ticksBefore);
+    start(1);
+    m_timer->fire(ticksBefore);
+    m_view->take();
+
+    m_cycle->mnuPopupShow_Click();
+    QCOMPARE(m_view->take(), SilentPopup);
+    QVERIFY(!m_timer->isActive());
+
+    m_cycle->HideToTray();
+    QCOMPARE(m_view->take(), (QStringList{"add own icon", "hide"}));
+    QVERIFY(m_timer->isActive());
+
+    m_timer->fire(19);
+    QCOMPARE(m_view->take(), Blinking);
+    m_timer->fire(1);
+    QCOMPARE(m_view->take(), Popup); // with its sound again
+}
+
+void TestPopupCycle::nextWhileShownStaysQuietAndInPlace()
+{
+    start(1);
+    m_timer->fire(20);
+    m_view->take();
+
+    m_cycle->mnuPopupShow_Click();
+    QCOMPARE(m_view->take(), (QStringList{"new word", "focus answer"}));
+    QVERIFY(!m_timer->isActive());
+    QVERIFY(m_cycle->mfPopupSound());
+}
+
+void TestPopupCycle::disableKeepsTheTickCount_data()
+{
+    QTest::addColumn<int>("ticksBefore");
+    QTest::addColumn<QStringList>("afterEnable"); // up to and including the popup
+
+    QTest::newRow("counting") << 5 << (Blinking + Popup);
+    QTest::newRow("blinking") << 14 << (Blinking.mid(3) + Popup);
+}
+
+void TestPopupCycle::disableKeepsTheTickCount()
+{
+    QFETCH(int, ticksBefore);
+    QFETCH(QStringList, afterEnable);
+    start(1);
+    m_timer->fire(ticksBefore);
+    m_view->take();
+
+    m_cycle->mnuPopupDisable_Click();
+    QCOMPARE(m_view->take(), (QStringList{"status 0", "icon 102"}));
+    QVERIFY(!m_timer->isActive());
+
+    m_cycle->mnuPopupDisable_Click();
+    QCOMPARE(m_view->take(), (QStringList{"status 1", "own icon"}));
+    QVERIFY(m_timer->isActive());
+
+    m_timer->fire(20 - ticksBefore);
+    QCOMPARE(m_view->take(), afterEnable);
+}
+
+void TestPopupCycle::emptyVocabularySwitchesTestingOff()
+{
+    start(1);
+    m_view->vocabularyHasWords = false;
+    m_timer->fire(20);
+    const QStringList events = m_view->take();
+    QCOMPARE(events.mid(8), (QStringList{"new word", "status 0", "Disable greyed", "animate",
+                                         "delete icon", "show", "popup.wav", "focus answer"}));
+
+    m_cycle->HideToTray();
+    QCOMPARE(m_view->take(), (QStringList{"add icon 102", "hide"}));
+    QVERIFY(!m_timer->isActive());
+
+    // A vocabulary with words opened from the tray brings testing back.
+    m_cycle->switchOn();
+    QCOMPARE(m_view->take(), (QStringList{"status 1", "Disable enabled", "own icon"}));
+    QVERIFY(m_timer->isActive());
+}
+
+void TestPopupCycle::emptyTestSetSwitchesTestingOff()
+{
+    start(1);
+    m_cycle->switchOff();
+    QCOMPARE(m_view->take(), (QStringList{"status 0", "Disable greyed", "icon 102"}));
+    QVERIFY(!m_timer->isActive());
+
+    // While the window is shown there is no tray icon to change.
+    m_cycle->mnuPopupShow_Click();
+    m_view->take();
+    m_cycle->switchOff();
+    QCOMPARE(m_view->take(), (QStringList{"status 0", "Disable greyed"}));
+}
+
+void TestPopupCycle::dialogsFromTheTrayPauseTheTicks()
+{
+    start(1);
+    m_timer->fire(5);
+    m_cycle->suspend();
+    m_timer->fire(30);
+    m_cycle->resume();
+    QVERIFY(m_timer->isActive());
+    QCOMPARE(m_cycle->mlTicks(), 5);
+
+    // Not while testing is off.
+    m_cycle->suspend();
+    m_view->status = 0;
+    m_cycle->resume();
+    QVERIFY(!m_timer->isActive());
+
+    // Not while the window is shown.
+    m_view->status = 1;
+    m_view->visible = true;
+    m_cycle->resume();
+    QVERIFY(!m_timer->isActive());
+}
+
+void TestPopupCycle::keepsTheShownWordWhenAsked()
+{
+    start(1);
+    m_cycle->setNewWordOnPopup(false);
+    m_cycle->mnuPopupShow_Click();
+    QCOMPARE(m_view->take().first(), QStringLiteral("same word"));
+}
+
+QTEST_GUILESS_MAIN(TestPopupCycle)
+#include "tst_popupcycle.moc"
