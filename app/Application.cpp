@@ -4,6 +4,7 @@
 #include "app/MVerbarium.h"
 #include "app/UnixSignals.h"
 #include "mainwindow/FMain.h"
+#include "mainwindow/FileDialogs.h"
 #include "mainwindow/WidgetMessageBoxes.h"
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
@@ -56,9 +57,10 @@ int Main(int argc, char** argv)
     QtTickSource timer;
     timer.setInterval(500);
     StdRandomSource random;
+    QtFileDialogs files;
 
     MVerbarium::gfLoadFailed = false;
-    FMain window({settings, messages, tray, sound, documents, layouts, autostart, timer, random});
+    FMain window({settings, messages, tray, sound, documents, layouts, autostart, timer, random, &files});
     messages.setOwner(&window);
     QObject::connect(&window, &FMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
 

@@ -6,10 +6,17 @@
 #include "app/Paths.h"
 #include "app/SharedProcedures.h"
 #include "mainwindow/NotifyIcon.h"
+#include "mainwindow/SplitterHandle.h"
+#include "mainwindow/VocabularyCombo.h"
 #include "platform/TickSource.h"
 #include "resources/Resources.h"
 
+#include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QPushButton>
+#include <QToolBar>
+#include <QToolButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +35,9 @@ FMain::FMain(const FMainServices& services, QWidget* parent)
 
 FMain::~FMain()
 {
+    for (const auto& field : mBound)
+        datDataBase.unbind(field.get());
+    datDataBase.close();
     if (gFMain == this)
         gFMain = nullptr;
 }
@@ -67,17 +77,70 @@ void FMain::CopyStarterDictionary(bool firstStart)
 
 void FMain::Form_Load()
 {
+    CreateControls();
+    BindFields();
+    ConnectControls();
+    ConnectVocabularyLists();
+    connect(cmdEditWords, &QPushButton::clicked, this, &FMain::cmdEditWords_Click);
+    connect(cmdMinimize, &QPushButton::clicked, this, &FMain::cmdMinimize_Click);
+    connect(cmdFind, &QToolButton::clicked, this, &FMain::cmdFind_Click);
+    for (SplitterHandle* splitter : {imgSplitter, imgVSplitter})
+        splitter->setTwipsPerPixel(twipsPerPixel());
+    connect(imgSplitter, &SplitterHandle::dragged, this, [this](int y) {
+        mLayout.moveSplitter(y);
+        Form_Resize();
+    });
+    connect(imgVSplitter, &SplitterHandle::dragged, this, [this](int x) {
+        mLayout.moveVSplitter(x);
+        Form_Resize();
+    });
     CreateTrayMenu();
+    cboVocabularies->setToolTip(AppSettings.TableName);
+    cboUserVocabs->setToolTip(AppSettings.ToTableName);
+    // Any stored tool other than the list is the find tool.
+    const qint16 find = s.settings.readFind();
+    ChangeTool(find == 101 || find == 102 ? find : 101);
+    if (AppSettings.WhichWords == 0)
+        chkTest->setEnabled(false);
+    QAction* pin = toolbarButton(QStringLiteral("Pin"));
+    pin->setChecked(AppSettings.OnTop != 0);
+    pin->setIcon(Resources::toolbarIcon(AppSettings.OnTop != 0 ? Resources::ImagePinOn
+                                                                : Resources::ImagePinOff));
+    cmdCheck->setText(Text(201));
+    ChangeLanguage();
     mfLoaded = false;
-    // The tray icon comes before the dictionary, so that an error reported
-    // while opening it already has the program visible in the tray.
     NotifyIcon(s.tray, NotifyMessage::Add, windowIcon(), TrayTip(239));
-    mfLoaded = true;
+
+    mfTrackSize = false;
+    ApplyMinimumSize();
+    setClientTwips(mlWidth, mlHeight);
+    mfTrackSize = true;
+    Form_Resize();
+    ApplyToolStates();
+    // The dictionary comes after the tray icon, so that an error reported
+    // while opening it already has the program visible in the tray.
+    if (OpenDictionaryAtStartup())
+        mfLoaded = true;
 }
 
 int FMain::FormLoadErrorHandler(int number, const QString& description)
 {
+    const auto openCommand = [this] {
+        const QList<QAction*> buttons = tbrDictionary->actions();
+        tbrDictionary_ButtonClick(int(buttons.indexOf(toolbarButton(QStringLiteral("Open")))));
+        mfLoaded = true;
+        return 2;
+    };
     switch (number) {
+    case 3024:
+    case 3044:
+        return openCommand();
+    case 3078:
+        if (miMissingTableCounter >= 2)
+            return openCommand();
+        SetTableName(miMissingTableCounter == 0 ? QStringLiteral("General") : QStringLiteral("Learned"));
+        ++miMissingTableCounter;
+        return 0;
     case 3045:
     case 3356:
         s.messages.show(Text(276), MessageBoxes::Icon::Critical);
@@ -90,7 +153,7 @@ int FMain::FormLoadErrorHandler(int number, const QString& description)
     s.messages.show(QString::number(number) + QStringLiteral(" - ") + description,
                     MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok,
                     QStringLiteral("Error - Form_Load"));
-    return number < 2420 ? 1 : 2;
+    return number < 2420 ? 1 : openCommand();
 }
 
 bool FMain::Unload(UnloadMode mode)

@@ -13,7 +13,7 @@ using namespace MVerbarium;
 
 QString FMain::TrayTip(int textId) const
 {
-    return windowTitle() + Text(textId);
+    return QStringLiteral("Verbarium") + Text(textId);
 }
 
 void FMain::CreateTrayMenu()

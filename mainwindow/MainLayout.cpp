@@ -41,7 +41,8 @@ void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
     g.imgSplitter.setWidth(w);
 
     const int panelTop = testView ? clientHeight : clientHeight - EditingPanelHeight - 90;
-    g.fraDataControlPanel = QRect(120, panelTop, 7125, EditingPanelHeight);
+    // The panel spans the client width (7125 of 7365 at the design size).
+    g.fraDataControlPanel = QRect(120, panelTop, clientWidth - 240, EditingPanelHeight);
     const int columnHeight = panelTop - ColumnTop - 90;
     g.picMainControlPanel = QRect(columnLeft, ColumnTop, ColumnWidth, columnHeight);
     g.cmdEditWords = QRect(0, columnHeight - ButtonHeight, ColumnWidth, ButtonHeight);

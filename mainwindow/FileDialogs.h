@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The New and Open dialogs of the dictionary toolbar. Tests answer them in
+// advance; the program uses Qt's file dialogs.
+class FileDialogs
+{
+public:
+    virtual ~FileDialogs() = default;
+    // The chosen path, or an empty string when cancelled. Neither asks about
+    // an existing or a new name: the dictionary rules decide (an existing
+    // file fails to be created; a new name in Open creates a dictionary).
+    virtual QString getSaveFileName(QWidget* parent, const QString& folder) = 0;
+    virtual QString getOpenFileName(QWidget* parent, const QString& folder) = 0;
+};
+
+class QtFileDialogs : public FileDialogs
+{
+public:
+    QString getSaveFileName(QWidget* parent, const QString& folder) override;
+    QString getOpenFileName(QWidget* parent, const QString& folder) override;
+};

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QComboBox>
+
+// A combo box that reports its list dropping down and closing up, which the
+// vocabulary lists need to undo a choice abandoned with Escape or a click
+// elsewhere.
+class VocabularyCombo : public QComboBox
+{
+    Q_OBJECT
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override;
+    void hidePopup() override;
+
+Q_SIGNALS:
+    void droppedDown();
+    void closedUp();
+};

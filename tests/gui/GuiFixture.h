@@ -1,0 +1,96 @@
+#pragma once
+
+#include "app/AppSettings.h"
+#include "app/MVerbarium.h"
+#include "mainwindow/FMain.h"
+#include "store/DataControl.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/VocabularyRules.h"
+#include "tests/gui/ScriptedFileDialogs.h"
+#include "tests/fakes/FakeAutostart.h"
+#include "tests/fakes/FakeDocumentOpener.h"
+#include "tests/fakes/FakeKeyboardLayouts.h"
+#include "tests/fakes/FakeMessageBoxes.h"
+#include "tests/fakes/FakeRandomSource.h"
+#include "tests/fakes/FakeSoundPlayer.h"
+#include "tests/fakes/FakeTickSource.h"
+#include "tests/fakes/FakeTrayIcon.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// Everything a main window needs, faked, with the settings store and the
+// XDG folders in a temporary directory.
+struct GuiFixture
+{
+    GuiFixture()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+        timer.setInterval(500);
+    }
+
+    QString settingsFile() const { return dir.filePath(QStringLiteral("Verbarium.conf")); }
+
+    // Stores a value before the window reads the settings.
+    void preset(const QString& key, const QVariant& value)
+    {
+        QSettings raw(settingsFile(), QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Settings/") + key, value.toString());
+    }
+
+    // A dictionary with "General", "Learned" and the given vocabularies;
+    // words go into the vocabulary named before the colon ("General:house").
+    QString makeDictionary(const QString& name, const QStringList& tables = {},
+                           const QStringList& words = {})
+    {
+        const QString path = dir.filePath(name);
+        DataControl control;
+        VocabularyRules::CreateDictionary(control, path, messages);
+        for (const QString& table : tables)
+            VocabularyRules::CreateTable(*control.database(), table);
+        for (const QString& word : words) {
+            const QStringList parts = word.split(QLatin1Char(':'));
+            auto rs = control.database()->openRecordset(parts[0]);
+            rs->addNew();
+            rs->setValue(QStringLiteral("original"), parts[1]);
+            rs->setValue(QStringLiteral("translation"), parts[1]);
+            rs->update();
+        }
+        control.close();
+        return path;
+    }
+
+    QString stored(const QString& key) const
+    {
+        QSettings raw(settingsFile(), QSettings::IniFormat);
+        return raw.value(QStringLiteral("Settings/") + key).toString();
+    }
+
+    FMain& create()
+    {
+        MVerbarium::gfLoadFailed = false;
+        store = std::make_unique<SettingsStore>(settingsFile());
+        window = std::make_unique<FMain>(FMainServices{*store, messages, tray, sound, documents,
+                                                       layouts, autostart, timer, random, &files});
+        return *window;
+    }
+
+    QTemporaryDir dir;
+    FakeMessageBoxes messages;
+    FakeTrayIcon tray;
+    FakeSoundPlayer sound;
+    FakeDocumentOpener documents;
+    FakeKeyboardLayouts layouts;
+    FakeAutostart autostart;
+    FakeTickSource timer;
+    FakeRandomSource random;
+    ScriptedFileDialogs files;
+    std::unique_ptr<SettingsStore> store;
+    std::unique_ptr<FMain> window;
+};

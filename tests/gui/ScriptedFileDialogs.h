@@ -1,0 +1,25 @@
+#pragma once
+
+#include "mainwindow/FileDialogs.h"
+
+#include <QQueue>
+#include <QStringList>
+
+// Answers the New and Open dialogs from a queue; an empty queue cancels.
+class ScriptedFileDialogs : public FileDialogs
+{
+public:
+    void setNextFileName(const QString& path) { answers.enqueue(path); }
+    QString getSaveFileName(QWidget*, const QString&) override { return answer(QStringLiteral("New")); }
+    QString getOpenFileName(QWidget*, const QString&) override { return answer(QStringLiteral("Open")); }
+
+    QQueue<QString> answers;
+    QStringList shown; // "New" or "Open", in order
+
+private:
+    QString answer(const QString& kind)
+    {
+        shown << kind;
+        return answers.isEmpty() ? QString() : answers.dequeue();
+    }
+};
