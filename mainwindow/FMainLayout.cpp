@@ -119,7 +119,7 @@ void FMain::PlaceEditingPanel()
     cmdAddNew->setGeometry(px(QRect(addLeft, 0, button, rowHeight)));
     cmdDelete->setGeometry(px(QRect(delLeft, 0, button, rowHeight)));
 
-    const int move0 = 1560, move1 = 1800, ext = 180;
+    const int move0 = 1275, move1 = 1425, ext = 165;
     cmdMove[0]->setGeometry(px(QRect(0, row2, move0, rowHeight)));
     cmdMove[1]->setGeometry(px(QRect(move0 + ext + 60, row2, move1, rowHeight)));
     picExtendedMove->setGeometry(px(QRect(move0, row2, move1 + 2 * ext + 60, rowHeight)));
