@@ -1,0 +1,299 @@
+// verbarium-bench: times the dictionary engine on a 100 000-word vocabulary
+// and the same work done with the SQLite C API alone. Prints one line per
+// measurement: "name value unit". Not a test: nothing here passes or fails.
+#include "app/SharedProcedures.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/Statements.h"
+#include "store/TableDef.h"
+#include "store/UnicodeNoCase.h"
+#include "store/VocabularyRules.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int Words = 100000;
+
+struct Word
+{
+    QString original;
+    QString translation;
+    QString pronounce;
+};
+
+QString randomText(QRandomGenerator& random, int minimum, int maximum, char16_t first,
+                   int letters)
+{
+    const int length = random.bounded(minimum, maximum + 1);
+    QString text(length, Qt::Uninitialized);
+    for (int i = 0; i < length; ++i)
+        text[i] = QChar(char16_t(first + random.bounded(letters)));
+    return text;
+}
+
+std::vector<Word> makeWords(QRandomGenerator& random)
+{
+    std::vector<Word> words;
+    QSet<QString> seen;
+    while (int(words.size()) < Words) {
+        QString original = randomText(random, 3, 15, u'a', 26);
+        if (seen.contains(original))
+            continue;
+        seen.insert(original);
+        words.push_back({original, randomText(random, 1, 60, u'а', 32),
+                         randomText(random, 0, 20, u'a', 26)});
+    }
+    return words;
+}
+
+double milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The best of a few runs: the figure least disturbed by the machine.
+double bestOf(int runs, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i)
+        best = std::min(best, milliseconds(work));
+    return best;
+}
+
+void print(const char* name, double value, const char* unit)
+{
+    std::printf("%s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+// The raw baseline: a plain connection with only the collation registered,
+// so that it can read the same files.
+struct Raw
+{
+    explicit Raw(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+                        nullptr);
+        UnicodeNoCase::registerWith(db);
+    }
+    ~Raw() { sqlite3_close_v2(db); }
+    void exec(const char* sql)
+    {
+        char* error = nullptr;
+        if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+            std::fprintf(stderr, "raw: %s\n", error);
+            sqlite3_free(error);
+        }
+    }
+    sqlite3* db = nullptr;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.vdb"));
+    const QString rawPath = dir.filePath(QStringLiteral("raw.vdb"));
+    QRandomGenerator random(12345);
+    const std::vector<Word> words = makeWords(random);
+    using namespace VocabularyRules;
+
+    // create_100k: a new dictionary and 100 000 words added through a record set.
+    print("create_100k", milliseconds([&] {
+              auto db = Database::create(path);
+              CreateTable(*db, General);
+              CreateTable(*db, Learned);
+              auto rs = db->openRecordset(General, Database::Dynaset, Database::AppendOnly);
+              db->beginTrans();
+              for (const Word& w : words) {
+                  rs->addNew();
+                  rs->setValue(QStringLiteral("original"), w.original);
+                  rs->setValue(QStringLiteral("translation"), w.translation);
+                  rs->setValue(QStringLiteral("pronounce"), w.pronounce);
+                  rs->update();
+              }
+              db->commitTrans();
+          }),
+          "ms");
+    const double rawCreate = milliseconds([&] {
+        {
+            auto db = Database::create(rawPath);
+            CreateTable(*db, General);
+            CreateTable(*db, Learned);
+        }
+        Raw raw(rawPath);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw.db,
+                           "INSERT INTO General (original, translation, pronounce) "
+                           "VALUES (?1, ?2, ?3)",
+                           -1, &s, nullptr);
+        raw.exec("BEGIN");
+        for (const Word& w : words) {
+            const QByteArray o = w.original.toUtf8();
+            const QByteArray t = w.translation.toUtf8();
+            const QByteArray p = w.pronounce.toUtf8();
+            sqlite3_bind_text(s, 1, o.constData(), int(o.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 2, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(s, 3, p.constData(), int(p.size()), SQLITE_TRANSIENT);
+            sqlite3_step(s);
+            sqlite3_reset(s);
+        }
+        raw.exec("COMMIT");
+        sqlite3_finalize(s);
+    });
+    print("raw_create_100k", rawCreate, "ms");
+
+    // open_100k: open, load the keyset, count, go to the last word.
+    const double open = bestOf(5, [&] {
+        auto db = Database::open(path);
+        auto rs = db->openRecordset(General);
+        const int count = rs->recordCount();
+        rs->moveLast();
+        if (count != Words || rs->value(QStringLiteral("original")).isNull())
+            std::fprintf(stderr, "open_100k: wrong keyset\n");
+    });
+    const double rawScan = bestOf(5, [&] {
+        Raw raw(path);
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw.db, "SELECT rowid FROM General ORDER BY original", -1, &s,
+                           nullptr);
+        std::vector<qint64> keys;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            keys.push_back(sqlite3_column_int64(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(raw.db, "SELECT original FROM General WHERE rowid = ?1", -1, &s,
+                           nullptr);
+        sqlite3_bind_int64(s, 1, keys.back());
+        sqlite3_step(s);
+        sqlite3_finalize(s);
+    });
+    print("open_100k", open, "ms");
+    print("raw_ordered_scan_100k", rawScan, "ms");
+    print("open_100k_ratio", open / rawScan, "x");
+
+    {
+        auto db = Database::open(path);
+        auto rs = db->openRecordset(General);
+
+        // find_prefix: the search box's type-ahead, longest beginning first.
+        QRandomGenerator typing(99);
+        const int finds = 1000;
+        const double total = milliseconds([&] {
+            for (int i = 0; i < finds; ++i) {
+                QString typed = randomText(typing, 1, 4, u'a', 26);
+                bool found = false;
+                for (qsizetype n = typed.size(); n > 0 && !found; --n) {
+                    rs->findFirst(QStringLiteral("original Like \"") +
+                                  EscapeLikePattern(typed.left(n)) + QStringLiteral("*\""));
+                    found = !rs->noMatch();
+                }
+                if (!found)
+                    rs->moveFirst();
+            }
+        });
+        print("find_prefix", total / finds, "ms");
+
+        // fill_test_set_100k: the test-set store for all words, then for
+        // 95 words chosen at random and marked, as the count mode does.
+        print("fill_test_set_100k_all", milliseconds([&] {
+                  auto store = Database::createTemporary();
+                  db->execute(QStringLiteral("SELECT id INTO TestWords IN '") + store->name() +
+                              QStringLiteral("' FROM [General];"));
+                  store->execute(QStringLiteral("SELECT id INTO Words FROM TestWords;"));
+                  auto testWords = store->openRecordset(QStringLiteral("TestWords"));
+                  testWords->moveLast();
+                  auto pool = store->openRecordset(QStringLiteral("Words"));
+                  pool->moveLast();
+              }),
+              "ms");
+        QRandomGenerator chance(7);
+        print("fill_test_set_100k_count95", milliseconds([&] {
+                  auto store = Database::createTemporary();
+                  const QString in = QStringLiteral(" IN '") + store->name() + QLatin1Char('\'');
+                  db->execute(QStringLiteral("SELECT id INTO TestWords") + in +
+                              QStringLiteral(" FROM [General] WHERE test<>0;"));
+                  db->execute(QStringLiteral("SELECT id INTO RestWords") + in +
+                              QStringLiteral(" FROM [General] WHERE test=0;"));
+                  auto test = store->openRecordset(QStringLiteral("TestWords"));
+                  auto rest = store->openRecordset(QStringLiteral("RestWords"));
+                  for (int i = 0; i < 95; ++i) {
+                      rest->setAbsolutePosition(chance.bounded(rest->recordCount()));
+                      const int id = rest->value(QStringLiteral("id")).toInt();
+                      test->addNew();
+                      test->setValue(QStringLiteral("id"), id);
+                      test->update();
+                      rest->deleteRecord();
+                      rs->findFirst(QStringLiteral("id = %1").arg(id));
+                      rs->edit();
+                      rs->setValue(QStringLiteral("test"), true);
+                      rs->update();
+                  }
+                  store->execute(QStringLiteral("SELECT id INTO Words FROM TestWords;"));
+              }),
+              "ms");
+    }
+
+    // move_all_100k: every word into an empty vocabulary, in one transaction.
+    double moveAll = 0;
+    {
+        auto db = Database::open(path);
+        CreateTable(*db, QStringLiteral("Target"));
+        moveAll = milliseconds([&] { Statements::moveAll(*db, General, QStringLiteral("Target")); });
+        print("move_all_100k", moveAll, "ms");
+    }
+    {
+        {
+            auto db = Database::open(rawPath);
+            CreateTable(*db, QStringLiteral("Target"));
+        }
+        Raw raw(rawPath);
+        const double insertSelect = milliseconds([&] {
+            raw.exec("BEGIN");
+            raw.exec("INSERT OR IGNORE INTO Target (original, translation, pronounce) "
+                     "SELECT original, translation, pronounce FROM General ORDER BY original");
+        });
+        const double rawMove = insertSelect + milliseconds([&] {
+                                   raw.exec("DELETE FROM General WHERE rowid IN (SELECT s.rowid "
+                                            "FROM General AS s JOIN Target AS d ON s.original = "
+                                            "d.original WHERE s.translation = d.translation "
+                                            "COLLATE BINARY)");
+                                   raw.exec("COMMIT");
+                               });
+        print("raw_insert_select_100k", insertSelect, "ms");
+        print("raw_move_all_100k", rawMove, "ms");
+        print("move_all_100k_ratio", moveAll / rawMove, "x");
+        auto db = Database::open(path);
+
+        // copy_all_dup_100k: into a vocabulary that holds every original.
+        CreateTable(*db, QStringLiteral("Dup"));
+        Statements::copyAll(*db, QStringLiteral("Target"), QStringLiteral("Dup"));
+        print("copy_all_dup_100k", milliseconds([&] {
+                  Statements::copyAll(*db, QStringLiteral("Target"), QStringLiteral("Dup"));
+              }),
+              "ms");
+
+        // delete_vocabulary_100k: a vocabulary of 100 000 words dropped.
+        print("delete_vocabulary_100k", milliseconds([&] {
+                  db->deleteTableDef(QStringLiteral("Dup"));
+              }),
+              "ms");
+    }
+    return 0;
+}
