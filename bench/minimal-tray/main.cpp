@@ -14,7 +14,7 @@ int main(int argc, char** argv)
     QMainWindow window;
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::darkCyan);
-    QSystemTrayIcon tray(QIcon(pixmap));
+    QSystemTrayIcon tray{QIcon(pixmap)};
     QMenu menu;
     menu.addAction(QStringLiteral("Exit"), &app, &QApplication::quit);
     tray.setContextMenu(&menu);
