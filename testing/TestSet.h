@@ -1,0 +1,99 @@
+#pragma once
+
+#include "app/AppSettings.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DataControl;
+class Database;
+class RandomSource;
+class Recordset;
+
+// The test set of the current vocabulary, kept in a temporary store that
+// lives while the program runs: TestWords (the ids tested now), RestWords
+// (the vocabulary's other ids; only when WhichWords is 1 or 2) and Words
+// (the ids not yet drawn in this random pass). Every rebuild replaces the
+// store. The settings WhichWords and WordsCount are read and changed in the
+// record handed in, as the design's global record would be.
+class TestSet
+{
+public:
+    static constexpr qint16 MaxWordsCount = 95;
+
+    // What a change of chkTest did, for the window to follow.
+    enum class Mark {
+        Unchanged,   // the value did not change
+        Refused,     // more than 95 words and the user kept count mode: untick the box
+        Marked,      // the word joined the set
+        TestingBack, // it joined an empty set: ChangeStatus(1), "Disable" and cmdCheck enabled
+        Unmarked,    // the word left the set
+        TestingOff,  // it left and the set is empty: switch testing off
+    };
+
+    explicit TestSet(RandomSource& random);
+    ~TestSet();
+    TestSet(const TestSet&) = delete;
+    TestSet& operator=(const TestSet&) = delete;
+
+    // FillInArrays: rebuilds the store from the data control's vocabulary
+    // by WhichWords and WordsCount; in count mode tops up or trims the set
+    // at random, rewriting the `test` fields, and may lower WordsCount to
+    // what the vocabulary holds. Failing steps are skipped. Returns
+    // DisableIfNoTestWords(): true when testing must be switched off.
+    bool FillInArrays(DataControl& datDataBase, SettingsRecord& settings, qint32 mlRecNumber);
+
+    // Moves `amount` random ids from RestWords to TestWords (toTest) or back,
+    // setting each word's `test` field to match; `amount` is lowered to the
+    // number moved and the shortfall returned. The data control's current
+    // record stays where it was.
+    qint32 MoveWords(DataControl& datDataBase, bool toTest, qint32& amount);
+    // Appends the id to Words and TestWords (no check for an existing id).
+    void AddNewWord(qint32 wordId);
+    // True when TestWords is empty (or missing): testing must be switched off.
+    bool DisableIfNoTestWords() const;
+
+    // chkTest_MouseUp: the box now reads `ticked`, mbTestValue is the value
+    // before the change. `askOnlyChosen` asks text 277 and returns Yes.
+    Mark chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTestValue, SettingsRecord& settings,
+                         const std::function<bool()>& askOnlyChosen);
+    // A new record was saved: into the set or the rest by WhichWords and
+    // WordsCount. `ticked` is chkTest, `testField` the saved `test` value.
+    void NewRecordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings);
+    // A record was deleted: its id leaves TestWords and Words; in count mode
+    // one rest word takes its place. True when testing must be switched off.
+    bool RecordDeleted(DataControl& datDataBase, qint32 wordId, const SettingsRecord& settings);
+
+    // The pool Words, for the random word choice.
+    int poolCount() const;
+    // The id at 0-based `index`; removing it ends its turn in this pass.
+    qint32 poolIdAt(int index);
+    void removeFromPool(int index);
+    // A new pass: Words becomes a copy of TestWords.
+    void refillPool();
+
+    // The ids of a table in its order ("TestWords", "RestWords", "Words");
+    // empty when the table does not exist.
+    QList<qint32> ids(const QString& table) const;
+    // The store (null before the first rebuild).
+    Database* mdbWords() const { return m_mdbWords.get(); }
+    // At exit: the store is gone.
+    void close();
+
+private:
+    Recordset* table(const QString& name) const;
+    Recordset& pool();
+    void openTable(std::unique_ptr<Recordset>& recordset, const QString& name);
+    static void append(Recordset& recordset, qint32 wordId);
+    static bool removeId(Recordset* recordset, qint32 wordId);
+    void moveOne(Recordset& source, Recordset& target, Recordset* vocabulary, bool toTest);
+
+    RandomSource& m_random;
+    std::unique_ptr<Database> m_mdbWords;
+    std::unique_ptr<Recordset> m_mrsTestWords;
+    std::unique_ptr<Recordset> m_mrsRestWords;
+    std::unique_ptr<Recordset> m_mrsWords;
+};

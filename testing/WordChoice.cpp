@@ -1,0 +1,77 @@
+#include "testing/WordChoice.h"
+
+#include "platform/RandomSource.h"
+#include "store/EngineError.h"
+#include "store/Recordset.h"
+#include "testing/TestSet.h"
+
+#include <algorithm>
+
+WordChoice::WordChoice(RandomSource& random) : m_random(random) {}
+
+int WordChoice::draw(int count)
+{
+    return std::clamp(int(m_random.next() * count), 0, count - 1);
+}
+
+void WordChoice::ChoseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
+                           qint32 mlRecNumber)
+{
+    if (settings.RandomOrder != 0)
+        choseAtRandom(vocabulary, testSet, mlRecNumber);
+    else
+        choseInOrder(vocabulary, settings.WhichWords);
+}
+
+void WordChoice::choseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 mlRecNumber)
+{
+    const int k = testSet.poolCount();
+    if (k > 0) {
+        try {
+            int index = draw(k);
+            qint32 wordId = testSet.poolIdAt(index);
+            for (int redraw = 0; k > 1 && wordId == m_mlLastWordID; ++redraw) {
+                index = redraw < MaxRedraws ? draw(k) : (index + 1) % k;
+                wordId = testSet.poolIdAt(index);
+            }
+            m_mlLastWordID = wordId;
+            testSet.removeFromPool(index);
+            vocabulary.findFirst(QStringLiteral("id = ") + QString::number(m_mlLastWordID));
+        } catch (const EngineError&) {
+        }
+    }
+    if (k < 2 && mlRecNumber > 0) {
+        try {
+            testSet.refillPool();
+        } catch (const EngineError&) {
+        }
+    }
+}
+
+void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
+{
+    try {
+        if (whichWords == 1 || whichWords == 2) {
+            const QString ticked = QStringLiteral("test = True");
+            vocabulary.findNext(ticked);
+            if (vocabulary.noMatch())
+                vocabulary.findFirst(ticked);
+        } else if (whichWords == 0) {
+            const int count = vocabulary.recordCount();
+            if (count == 0)
+                return;
+            const int position = vocabulary.absolutePosition();
+            vocabulary.setAbsolutePosition(position + 1 >= count ? 0 : position + 1);
+        }
+    } catch (const EngineError&) {
+    }
+}
+
+std::optional<bool> WordChoice::ChooseTest(qint32 testWords, qint32 mlRecNumber)
+{
+    if (mlRecNumber == 0)
+        return std::nullopt;
+    if ((testWords & 3) == 3)
+        return draw(2) != 0;
+    return (testWords & 2) != 0;
+}
