@@ -33,8 +33,7 @@ struct Word
     QString pronounce;
 };
 
-QString randomText(QRandomGenerator& random, int minimum, int maximum, char16_t first,
-                   int letters)
+QString randomText(QRandomGenerator& random, int minimum, int maximum, char16_t first, int letters)
 {
     const int length = random.bounded(minimum, maximum + 1);
     QString text(length, Qt::Uninitialized);
@@ -52,8 +51,8 @@ std::vector<Word> makeWords(QRandomGenerator& random)
         if (seen.contains(original))
             continue;
         seen.insert(original);
-        words.push_back({original, randomText(random, 1, 60, u'а', 32),
-                         randomText(random, 0, 20, u'a', 26)});
+        words.push_back(
+            {original, randomText(random, 1, 60, u'а', 32), randomText(random, 0, 20, u'a', 26)});
     }
     return words;
 }
@@ -87,8 +86,7 @@ struct Raw
 {
     explicit Raw(const QString& path)
     {
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
-                        nullptr);
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         UnicodeNoCase::registerWith(db);
     }
     ~Raw() { sqlite3_close_v2(db); }
@@ -172,8 +170,7 @@ int main(int argc, char** argv)
     const double rawScan = bestOf(5, [&] {
         Raw raw(path);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT rowid FROM General ORDER BY original", -1, &s,
-                           nullptr);
+        sqlite3_prepare_v2(raw.db, "SELECT rowid FROM General ORDER BY original", -1, &s, nullptr);
         std::vector<qint64> keys;
         while (sqlite3_step(s) == SQLITE_ROW)
             keys.push_back(sqlite3_column_int64(s, 0));
@@ -255,7 +252,8 @@ int main(int argc, char** argv)
     {
         auto db = Database::open(path);
         CreateTable(*db, QStringLiteral("Target"));
-        moveAll = milliseconds([&] { Statements::moveAll(*db, General, QStringLiteral("Target")); });
+        moveAll =
+            milliseconds([&] { Statements::moveAll(*db, General, QStringLiteral("Target")); });
         print("move_all_100k", moveAll, "ms");
     }
     {
@@ -290,10 +288,8 @@ int main(int argc, char** argv)
               "ms");
 
         // delete_vocabulary_100k: a vocabulary of 100 000 words dropped.
-        print("delete_vocabulary_100k", milliseconds([&] {
-                  db->deleteTableDef(QStringLiteral("Dup"));
-              }),
-              "ms");
+        print("delete_vocabulary_100k",
+              milliseconds([&] { db->deleteTableDef(QStringLiteral("Dup")); }), "ms");
     }
     return 0;
 }

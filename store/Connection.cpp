@@ -44,8 +44,9 @@ void Connection::close()
 sqlite3* Connection::handle() const
 {
     if (!m_db)
-        throw EngineError(EngineError::ObjectClosed,
-                          QStringLiteral("Object invalid or no longer set: the database is closed."));
+        throw EngineError(
+            EngineError::ObjectClosed,
+            QStringLiteral("Object invalid or no longer set: the database is closed."));
     return m_db;
 }
 
@@ -53,9 +54,9 @@ void Connection::requireWritable() const
 {
     handle();
     if (m_readOnly)
-        throw EngineError(EngineError::ReadOnly,
-                          QStringLiteral("Cannot update. The dictionary '%1' is read-only.")
-                              .arg(m_path));
+        throw EngineError(
+            EngineError::ReadOnly,
+            QStringLiteral("Cannot update. The dictionary '%1' is read-only.").arg(m_path));
 }
 
 SqlStatement Connection::prepare(const QString& sql)
@@ -110,9 +111,9 @@ EngineError Connection::error(int code, const QString& message) const
         return EngineError(EngineError::RequiredNull,
                            QStringLiteral("A required field cannot be empty (%1).").arg(message));
     case SQLITE_CONSTRAINT_CHECK:
-        return EngineError(EngineError::ZeroLength,
-                           QStringLiteral("A field cannot hold a zero-length text (%1).")
-                               .arg(message));
+        return EngineError(
+            EngineError::ZeroLength,
+            QStringLiteral("A field cannot hold a zero-length text (%1).").arg(message));
     default:
         break;
     }
@@ -122,16 +123,16 @@ EngineError Connection::error(int code, const QString& message) const
         return EngineError(EngineError::Locked,
                            QStringLiteral("Could not update; currently locked (%1).").arg(message));
     case SQLITE_READONLY:
-        return EngineError(EngineError::ReadOnly,
-                           QStringLiteral("Cannot update. The dictionary is read-only (%1).")
-                               .arg(message));
+        return EngineError(
+            EngineError::ReadOnly,
+            QStringLiteral("Cannot update. The dictionary is read-only (%1).").arg(message));
     case SQLITE_NOTADB:
         return EngineError(EngineError::UnrecognizedFormat,
                            QStringLiteral("Unrecognized database format '%1'.").arg(m_path));
     case SQLITE_CORRUPT:
-        return EngineError(EngineError::DamagedFile,
-                           QStringLiteral("The dictionary '%1' is damaged (%2).")
-                               .arg(m_path, message));
+        return EngineError(
+            EngineError::DamagedFile,
+            QStringLiteral("The dictionary '%1' is damaged (%2).").arg(m_path, message));
     case SQLITE_FULL:
         return EngineError(EngineError::DiskFull, QStringLiteral("Not enough space on disk."));
     case SQLITE_IOERR:
@@ -140,13 +141,13 @@ EngineError Connection::error(int code, const QString& message) const
     case SQLITE_PERM:
     case SQLITE_AUTH:
     case SQLITE_CANTOPEN:
-        return EngineError(EngineError::NoPermission,
-                           QStringLiteral("Cannot open or write the file '%1' (%2).")
-                               .arg(m_path, message));
+        return EngineError(
+            EngineError::NoPermission,
+            QStringLiteral("Cannot open or write the file '%1' (%2).").arg(m_path, message));
     case SQLITE_CONSTRAINT:
-        return EngineError(EngineError::ValidationRule,
-                           QStringLiteral("The change breaks a rule of the table (%1).")
-                               .arg(message));
+        return EngineError(
+            EngineError::ValidationRule,
+            QStringLiteral("The change breaks a rule of the table (%1).").arg(message));
     default:
         break;
     }
@@ -169,8 +170,7 @@ void Connection::commit()
     if (m_depth == 0)
         throw EngineError(EngineError::InvalidArgument,
                           QStringLiteral("Commit without a transaction."));
-    exec(m_depth == 1 ? QStringLiteral("COMMIT")
-                      : QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
+    exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
 }
 
@@ -190,9 +190,9 @@ void Connection::requireNoRecordsetOn(const QString& table) const
 {
     for (const Recordset* recordset : m_recordsets) {
         if (UnicodeNoCase::equal(recordset->name(), table))
-            throw EngineError(EngineError::TableInUse,
-                              QStringLiteral("The table '%1' is in use by an open record set.")
-                                  .arg(table));
+            throw EngineError(
+                EngineError::TableInUse,
+                QStringLiteral("The table '%1' is in use by an open record set.").arg(table));
     }
 }
 

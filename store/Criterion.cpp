@@ -8,9 +8,9 @@ namespace {
 
 [[noreturn]] void syntaxError(QStringView text, const QString& why)
 {
-    throw EngineError(EngineError::CriteriaSyntax,
-                      QStringLiteral("Syntax error in the criterion '%1': %2.")
-                          .arg(text.toString(), why));
+    throw EngineError(
+        EngineError::CriteriaSyntax,
+        QStringLiteral("Syntax error in the criterion '%1': %2.").arg(text.toString(), why));
 }
 
 bool isNameChar(QChar c)

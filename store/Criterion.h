@@ -15,7 +15,16 @@
 class Criterion
 {
 public:
-    enum class Op { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Like };
+    enum class Op
+    {
+        Equal,
+        NotEqual,
+        Less,
+        LessEqual,
+        Greater,
+        GreaterEqual,
+        Like
+    };
 
     // Throws EngineError 3077 for text that is not one such criterion.
     static Criterion parse(QStringView text);

@@ -39,8 +39,7 @@ void DataControl::refresh()
         m_recordset = m_database->openRecordset(m_recordSource);
         connect(m_recordset.get(), &Recordset::currentChanged, this,
                 &DataControl::onCurrentChanged);
-        connect(m_recordset.get(), &Recordset::aboutToUpdate, this,
-                &DataControl::writeBoundFields);
+        connect(m_recordset.get(), &Recordset::aboutToUpdate, this, &DataControl::writeBoundFields);
         onCurrentChanged();
     } else {
         updateControls();

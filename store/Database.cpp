@@ -49,8 +49,9 @@ sqlite3* openSqlite(const QString& file, int flags, const QString& shownPath)
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        throw EngineError(EngineError::NoPermission,
-                          QStringLiteral("Cannot open the file '%1' (%2).").arg(shownPath, message));
+        throw EngineError(
+            EngineError::NoPermission,
+            QStringLiteral("Cannot open the file '%1' (%2).").arg(shownPath, message));
     }
     return db;
 }
@@ -87,8 +88,8 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& l
         throw EngineError(EngineError::NoPermission,
                           QStringLiteral("Cannot create '%1': the folder is read-only.").arg(path));
 
-    const QString canonical = QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') +
-                              info.fileName();
+    const QString canonical =
+        QFileInfo(folder).canonicalFilePath() + QLatin1Char('/') + info.fileName();
     auto lock = ExclusiveLock::acquire(canonical, true);
     sqlite3* db = openSqlite(canonical, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
     auto connection = std::make_shared<Connection>(db, canonical, false, false, lock);
@@ -96,9 +97,9 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& l
         Transaction transaction(*connection);
         connection->exec(QStringLiteral("CREATE TABLE ") + Connection::quote(InfoTable) +
                          QStringLiteral(" (\"Name\" TEXT PRIMARY KEY, \"Value\" TEXT)"));
-        SqlStatement s = connection->prepare(QStringLiteral("INSERT INTO ") +
-                                             Connection::quote(InfoTable) +
-                                             QStringLiteral(" VALUES ('Locale', ?1)"));
+        SqlStatement s =
+            connection->prepare(QStringLiteral("INSERT INTO ") + Connection::quote(InfoTable) +
+                                QStringLiteral(" VALUES ('Locale', ?1)"));
         s.bindText(1, locale);
         s.run();
         transaction.commit();
@@ -130,16 +131,16 @@ std::unique_ptr<Database> Database::open(const QString& path)
                           QStringLiteral("You need permission to read '%1'.").arg(path));
     // SQLite would take an empty file for a new database.
     if (info.size() == 0)
-        throw EngineError(EngineError::UnrecognizedFormat,
-                          QStringLiteral("Unrecognized database format '%1': the file is empty.")
-                              .arg(path));
+        throw EngineError(
+            EngineError::UnrecognizedFormat,
+            QStringLiteral("Unrecognized database format '%1': the file is empty.").arg(path));
 
     const QString canonical = info.canonicalFilePath();
     const bool folderWritable = writable(QFileInfo(canonical).absolutePath());
     const bool readOnly = !folderWritable || !writable(canonical);
     auto lock = ExclusiveLock::acquire(canonical, folderWritable);
-    sqlite3* db = openSqlite(canonical, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
-                             path);
+    sqlite3* db =
+        openSqlite(canonical, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, path);
     auto connection = std::make_shared<Connection>(db, canonical, readOnly, false, lock);
     try {
         // Reading the schema proves the file is a database.
@@ -156,8 +157,8 @@ std::unique_ptr<Database> Database::createTemporary()
 {
     static int counter = 0;
     const QString name = QStringLiteral(":memory:test-set-%1").arg(++counter);
-    sqlite3* db = openSqlite(QStringLiteral(":memory:"),
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name);
+    sqlite3* db =
+        openSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name);
     auto connection = std::make_shared<Connection>(db, name, false, true, nullptr);
     std::unique_ptr<Database> database(new Database(connection, name));
     temporaries().insert(name, database.get());
@@ -174,9 +175,9 @@ QString Database::locale() const
     Connection& c = connection();
     if (Schema::resolveTable(c, InfoTable).isEmpty())
         return {};
-    SqlStatement s = c.prepare(QStringLiteral("SELECT \"Value\" FROM ") +
-                               Connection::quote(InfoTable) +
-                               QStringLiteral(" WHERE \"Name\" = 'Locale'"));
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT \"Value\" FROM ") + Connection::quote(InfoTable) +
+                  QStringLiteral(" WHERE \"Name\" = 'Locale'"));
     return s.step() ? s.text(0) : QString();
 }
 
@@ -226,9 +227,9 @@ TableDef Database::tableDef(const QString& name) const
 {
     const QString table = Schema::resolveTable(connection(), name);
     if (table.isEmpty())
-        throw EngineError(EngineError::ItemNotFound,
-                          QStringLiteral("Item not found in this collection: no table '%1'.")
-                              .arg(name));
+        throw EngineError(
+            EngineError::ItemNotFound,
+            QStringLiteral("Item not found in this collection: no table '%1'.").arg(name));
     return TableDef(m_connection, table, true);
 }
 
@@ -256,9 +257,9 @@ void Database::deleteTableDef(const QString& name)
     Connection& c = connection();
     const QString table = Schema::resolveTable(c, name);
     if (table.isEmpty())
-        throw EngineError(EngineError::ItemNotFound,
-                          QStringLiteral("Item not found in this collection: no table '%1'.")
-                              .arg(name));
+        throw EngineError(
+            EngineError::ItemNotFound,
+            QStringLiteral("Item not found in this collection: no table '%1'.").arg(name));
     Schema::dropTable(c, table);
 }
 

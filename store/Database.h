@@ -19,8 +19,15 @@ class Database
 public:
     // The locale string of the design, recorded in every new dictionary.
     static constexpr char LangGeneral[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
-    enum RecordsetType { Table = 1, Dynaset = 2 };
-    enum RecordsetOption { AppendOnly = 8 };
+    enum RecordsetType
+    {
+        Table = 1,
+        Dynaset = 2
+    };
+    enum RecordsetOption
+    {
+        AppendOnly = 8
+    };
 
     // Creates a new file: 3204 if it exists, 3044 for a missing folder,
     // 3051 for a folder that cannot be written, 3001 for a malformed locale.

@@ -9,8 +9,9 @@
 class EngineError : public std::exception
 {
 public:
-    enum Number : int {
-        Reserved = 3000,              // any other failure of SQLite; its text is the description
+    enum Number : int
+    {
+        Reserved = 3000, // any other failure of SQLite; its text is the description
         InvalidArgument = 3001,
         TableExists = 3010,
         UpdateWithoutEdit = 3020,

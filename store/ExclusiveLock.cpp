@@ -87,9 +87,9 @@ std::shared_ptr<ExclusiveLock> ExclusiveLock::acquire(const QString& canonicalPa
                          application.isEmpty() ? QStringLiteral("another program") : application)
                     .arg(pid));
         }
-        throw EngineError(EngineError::NoPermission,
-                          QStringLiteral("Could not lock '%1' for exclusive use.")
-                              .arg(canonicalPath));
+        throw EngineError(
+            EngineError::NoPermission,
+            QStringLiteral("Could not lock '%1' for exclusive use.").arg(canonicalPath));
     }
     std::shared_ptr<ExclusiveLock> lock(new ExclusiveLock(canonicalPath, std::move(file)));
     heldLocks().insert(canonicalPath, lock);

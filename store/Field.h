@@ -6,7 +6,8 @@
 // design (type 1 Boolean, 4 Long, 10 Text; attribute 16 auto-increment).
 struct Field
 {
-    enum Type : int {
+    enum Type : int
+    {
         Boolean = 1,
         Long = 4,
         Double = 7,
@@ -14,7 +15,10 @@ struct Field
         Binary = 11, // a BLOB column of a foreign table
         Memo = 12,   // text without a size: a foreign table's plain TEXT
     };
-    enum Attribute : int { AutoIncrement = 16 };
+    enum Attribute : int
+    {
+        AutoIncrement = 16
+    };
 
     QString name;
     int type = Text;

@@ -9,9 +9,9 @@ namespace {
 
 [[noreturn]] void invalidPattern(QStringView pattern, const char* why)
 {
-    throw EngineError(EngineError::CriteriaSyntax,
-                      QStringLiteral("Invalid pattern \"%1\": %2.")
-                          .arg(pattern.toString(), QLatin1String(why)));
+    throw EngineError(
+        EngineError::CriteriaSyntax,
+        QStringLiteral("Invalid pattern \"%1\": %2.").arg(pattern.toString(), QLatin1String(why)));
 }
 
 void appendCodePoint(QString& s, char32_t cp)

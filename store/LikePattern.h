@@ -28,7 +28,14 @@ public:
 private:
     struct Element
     {
-        enum Kind { Literal, AnyChar, Digit, AnyRun, Set } kind = Literal;
+        enum Kind
+        {
+            Literal,
+            AnyChar,
+            Digit,
+            AnyRun,
+            Set
+        } kind = Literal;
         char32_t ch = 0;
         bool negated = false;
         std::vector<std::pair<char32_t, char32_t>> ranges;

@@ -330,8 +330,8 @@ QVariant Recordset::converted(int i, const QVariant& value) const
         if (value.isNull())
             return QVariant();
         bool ok = false;
-        const qint64 n = value.typeId() == QMetaType::Bool ? (value.toBool() ? -1 : 0)
-                                                             : value.toLongLong(&ok);
+        const qint64 n =
+            value.typeId() == QMetaType::Bool ? (value.toBool() ? -1 : 0) : value.toLongLong(&ok);
         if (value.typeId() != QMetaType::Bool && !ok)
             conversionError();
         if (n < INT32_MIN || n > INT32_MAX)
@@ -410,9 +410,9 @@ void Recordset::update()
                                   .arg(f.name));
         if (given && !f.allowZeroLength && !v.isNull() && v.toString().isEmpty() &&
             (f.type == Field::Text || f.type == Field::Memo))
-            throw EngineError(EngineError::ZeroLength,
-                              QStringLiteral("The field '%1' cannot be a zero-length text.")
-                                  .arg(f.name));
+            throw EngineError(
+                EngineError::ZeroLength,
+                QStringLiteral("The field '%1' cannot be a zero-length text.").arg(f.name));
     }
 
     const QList<int> given = m_buffer.keys();
@@ -447,11 +447,11 @@ void Recordset::update()
         if (!given.isEmpty()) {
             QStringList assignments;
             for (int k = 0; k < given.size(); ++k)
-                assignments.append(q(m_fields[given[k]].name) + QStringLiteral(" = ?%1").arg(k + 2));
-            SqlStatement s = c.prepare(QStringLiteral("UPDATE ") + q(m_table) +
-                                       QStringLiteral(" SET ") +
-                                       assignments.join(QStringLiteral(", ")) +
-                                       QStringLiteral(" WHERE rowid = ?1"));
+                assignments.append(q(m_fields[given[k]].name) +
+                                   QStringLiteral(" = ?%1").arg(k + 2));
+            SqlStatement s = c.prepare(
+                QStringLiteral("UPDATE ") + q(m_table) + QStringLiteral(" SET ") +
+                assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?1"));
             s.bindInt64(1, m_editRowid);
             for (int k = 0; k < given.size(); ++k)
                 s.bind(k + 2, m_buffer.value(given[k]));
@@ -484,8 +484,8 @@ void Recordset::deleteRecord()
     c.requireWritable();
     const qint64 rowid = currentRowid();
     leaveEdit();
-    SqlStatement s =
-        c.prepare(QStringLiteral("DELETE FROM ") + q(m_table) + QStringLiteral(" WHERE rowid = ?1"));
+    SqlStatement s = c.prepare(QStringLiteral("DELETE FROM ") + q(m_table) +
+                               QStringLiteral(" WHERE rowid = ?1"));
     s.bindInt64(1, rowid);
     s.run();
     m_keys.erase(m_keys.begin() + m_pos);
@@ -556,9 +556,9 @@ void Recordset::find(const QString& criteria, Direction direction)
     const Criterion criterion = Criterion::parse(criteria);
     const int field = fieldIndex(criterion.field());
     if (field < 0)
-        throw EngineError(EngineError::UnknownField,
-                          QStringLiteral("'%1' is not a field of '%2'.")
-                              .arg(criterion.field(), m_table));
+        throw EngineError(
+            EngineError::UnknownField,
+            QStringLiteral("'%1' is not a field of '%2'.").arg(criterion.field(), m_table));
     const int type = m_fields[field].type;
     const qsizetype size = qsizetype(m_keys.size());
 
@@ -603,10 +603,10 @@ void Recordset::find(const QString& criteria, Direction direction)
         // first one in the keyset wins; displaced rows are checked apart.
         const QString column = q(m_fields[field].name) + QStringLiteral(" COLLATE ") +
                                q(QString::fromLatin1(UnicodeNoCase::CollationName));
-        SqlStatement s = c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
-                                   QStringLiteral(" FROM ") + q(m_table) +
-                                   QStringLiteral(" WHERE ") + column +
-                                   QStringLiteral(" >= ?1 ORDER BY ") + column);
+        SqlStatement s =
+            c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
+                      QStringLiteral(" FROM ") + q(m_table) + QStringLiteral(" WHERE ") + column +
+                      QStringLiteral(" >= ?1 ORDER BY ") + column);
         s.bindText(1, pattern->foldedPrefix());
         while (s.step()) {
             const QString text = QString::fromUtf8(s.utf8(1));

@@ -26,7 +26,12 @@ class Recordset : public QObject
 
 public:
     using Bookmark = qint64;
-    enum EditMode { EditNone = 0, EditInProgress = 1, EditAdd = 2 };
+    enum EditMode
+    {
+        EditNone = 0,
+        EditInProgress = 1,
+        EditAdd = 2
+    };
 
     ~Recordset() override;
 
@@ -92,7 +97,13 @@ private:
     friend class Database;
     Recordset(std::shared_ptr<Connection> connection, const QString& table, bool appendOnly);
 
-    enum class Direction { First, Last, Next, Previous };
+    enum class Direction
+    {
+        First,
+        Last,
+        Next,
+        Previous
+    };
 
     Connection& connection() const;
     void loadKeys();

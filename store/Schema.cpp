@@ -102,8 +102,8 @@ QList<Column> readColumns(Connection& connection, const QString& table)
         int autoinc = 0;
         if (!c.hidden &&
             sqlite3_table_column_metadata(db, "main", table.toUtf8().constData(),
-                                          c.field.name.toUtf8().constData(), nullptr,
-                                          &collation, nullptr, nullptr, &autoinc) == SQLITE_OK) {
+                                          c.field.name.toUtf8().constData(), nullptr, &collation,
+                                          nullptr, nullptr, &autoinc) == SQLITE_OK) {
             c.collation = QString::fromUtf8(collation);
             c.autoincrement = autoinc != 0;
         }
@@ -156,8 +156,9 @@ QList<IndexInfo> readIndexInfo(Connection& connection, const QString& table)
         result.append(info);
     }
     for (IndexInfo& info : result) {
-        SqlStatement columns = connection.prepare(QStringLiteral(
-            "SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 ORDER BY seqno"));
+        SqlStatement columns = connection.prepare(
+            QStringLiteral("SELECT name, coll, \"desc\" FROM pragma_index_xinfo(?1) WHERE key = 1 "
+                           "ORDER BY seqno"));
         columns.bindText(1, info.sqliteName);
         while (columns.step()) {
             if (columns.isNull(0)) {
@@ -229,9 +230,9 @@ void rebuildWith(Connection& connection, const QString& table, const Field& adde
                                              "cannot be changed here.")
                                   .arg(table));
         if (c.rowidAlias && added.isAutoIncrement())
-            throw EngineError(EngineError::InvalidArgument,
-                              QStringLiteral("The table '%1' already has an auto-increment key.")
-                                  .arg(table));
+            throw EngineError(
+                EngineError::InvalidArgument,
+                QStringLiteral("The table '%1' already has an auto-increment key.").arg(table));
         QString d = q(c.field.name);
         if (!c.declared.isEmpty())
             d += QLatin1Char(' ') + c.declared;
@@ -253,9 +254,9 @@ void rebuildWith(Connection& connection, const QString& table, const Field& adde
 
     QStringList indexSql;
     {
-        SqlStatement s = connection.prepare(QStringLiteral(
-            "SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 "
-            "AND sql IS NOT NULL"));
+        SqlStatement s = connection.prepare(
+            QStringLiteral("SELECT sql FROM sqlite_schema WHERE type = 'index' AND tbl_name = ?1 "
+                           "AND sql IS NOT NULL"));
         s.bindText(1, table);
         while (s.step())
             indexSql.append(s.text(0));
@@ -269,9 +270,9 @@ void rebuildWith(Connection& connection, const QString& table, const Field& adde
     connection.exec(QStringLiteral("CREATE TABLE ") + q(RebuildTable) + QStringLiteral(" (") +
                     definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
     // The key order decides which ids the existing rows receive.
-    connection.exec(QStringLiteral("INSERT INTO ") + q(RebuildTable) + QStringLiteral(" (") +
-                    list + QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") +
-                    q(table) + QLatin1Char(' ') + order);
+    connection.exec(QStringLiteral("INSERT INTO ") + q(RebuildTable) + QStringLiteral(" (") + list +
+                    QStringLiteral(") SELECT ") + list + QStringLiteral(" FROM ") + q(table) +
+                    QLatin1Char(' ') + order);
     connection.exec(QStringLiteral("DROP TABLE ") + q(table));
     connection.exec(QStringLiteral("ALTER TABLE ") + q(RebuildTable) +
                     QStringLiteral(" RENAME TO ") + q(table));
@@ -418,9 +419,9 @@ Field normalized(Field field)
     }
     if (field.isAutoIncrement()) {
         if (field.type != Field::Long)
-            throw EngineError(EngineError::InvalidArgument,
-                              QStringLiteral("Only a Long field can be auto-increment ('%1').")
-                                  .arg(field.name));
+            throw EngineError(
+                EngineError::InvalidArgument,
+                QStringLiteral("Only a Long field can be auto-increment ('%1').").arg(field.name));
         field.required = false;
     }
     if (field.type != Field::Text && field.type != Field::Memo)
@@ -471,9 +472,9 @@ void createTable(Connection& connection, const QString& table, QList<Field> fiel
         throw EngineError(EngineError::TableExists,
                           QStringLiteral("Table '%1' already exists.").arg(table));
     if (fields.isEmpty())
-        throw EngineError(EngineError::NoFieldDefined,
-                          QStringLiteral("No field defined--cannot append the table '%1'.")
-                              .arg(table));
+        throw EngineError(
+            EngineError::NoFieldDefined,
+            QStringLiteral("No field defined--cannot append the table '%1'.").arg(table));
     QStringList definitions;
     int autoIncrements = 0;
     for (qsizetype i = 0; i < fields.size(); ++i) {
@@ -510,16 +511,16 @@ void addField(Connection& connection, const QString& table, Field field)
     field = normalized(field);
     for (const Field& existing : readFields(connection, table)) {
         if (UnicodeNoCase::equal(existing.name, field.name))
-            throw EngineError(EngineError::FieldDefinedTwice,
-                              QStringLiteral("Cannot define the field '%1' more than once.")
-                                  .arg(field.name));
+            throw EngineError(
+                EngineError::FieldDefinedTwice,
+                QStringLiteral("Cannot define the field '%1' more than once.").arg(field.name));
     }
     connection.requireNoRecordsetOn(table);
     const bool alterable =
         !field.isAutoIncrement() && !(field.required && field.type != Field::Boolean);
     if (alterable) {
-        connection.exec(QStringLiteral("ALTER TABLE ") + q(table) +
-                        QStringLiteral(" ADD COLUMN ") + columnDefinition(field));
+        connection.exec(QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" ADD COLUMN ") +
+                        columnDefinition(field));
     } else {
         rebuildWith(connection, table, field);
     }

@@ -129,8 +129,9 @@ QVariant SqlStatement::value(int column) const
     case SQLITE_TEXT:
         return QVariant(text(column));
     case SQLITE_BLOB:
-        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
-                                   sqlite3_column_bytes(m_statement, column)));
+        return QVariant(
+            QByteArray(static_cast<const char*>(sqlite3_column_blob(m_statement, column)),
+                       sqlite3_column_bytes(m_statement, column)));
     default:
         return QVariant();
     }

@@ -29,9 +29,9 @@ const Field* findField(const QList<Field>& fields, QStringView name)
 void requireDistinct(const QString& source, const QString& destination)
 {
     if (source == destination)
-        throw EngineError(EngineError::InvalidArgument,
-                          QStringLiteral("The table '%1' cannot be both source and destination.")
-                              .arg(source));
+        throw EngineError(
+            EngineError::InvalidArgument,
+            QStringLiteral("The table '%1' cannot be both source and destination.").arg(source));
 }
 
 qint64 countRows(Connection& c, const QString& table)
@@ -90,8 +90,7 @@ void copyAll(Database& db, const QString& source, const QString& destination,
         // Too long for the destination: skipped like a refused row.
         if (to->type == Field::Text)
             conditions.append(QStringLiteral("coalesce(%1(%2), 0) <= %3")
-                                  .arg(QLatin1String(UnicodeNoCase::LengthFunction),
-                                       q(from->name))
+                                  .arg(QLatin1String(UnicodeNoCase::LengthFunction), q(from->name))
                                   .arg(to->size));
     }
     if (fields.isEmpty())
@@ -213,11 +212,12 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
 void execute(Database& db, const QString& text)
 {
     using RE = QRegularExpression;
-    static const RE copy(QStringLiteral("^\\s*INSERT\\s+INTO\\s+") + Name +
-                             QStringLiteral("\\s+SELECT\\s+([A-Za-z_]\\w*(?:\\s*,\\s*[A-Za-z_]\\w*)*)"
-                                            "\\s+FROM\\s+") +
-                             Name + QStringLiteral("\\s*;?\\s*$"),
-                         RE::CaseInsensitiveOption);
+    static const RE copy(
+        QStringLiteral("^\\s*INSERT\\s+INTO\\s+") + Name +
+            QStringLiteral("\\s+SELECT\\s+([A-Za-z_]\\w*(?:\\s*,\\s*[A-Za-z_]\\w*)*)"
+                           "\\s+FROM\\s+") +
+            Name + QStringLiteral("\\s*;?\\s*$"),
+        RE::CaseInsensitiveOption);
     static const RE removal(
         QStringLiteral("^\\s*DELETE\\s+") + Name + QStringLiteral("\\.\\*\\s+FROM\\s+") + Name +
             QStringLiteral("\\s+INNER\\s+JOIN\\s+") + Name + QStringLiteral("\\s+ON\\s+") + Name +
@@ -226,10 +226,11 @@ void execute(Database& db, const QString& text)
             QStringLiteral("\\.translation\\s*,\\s*") + Name +
             QStringLiteral("\\.translation\\s*,\\s*0\\s*\\)\\s*;?\\s*$"),
         RE::CaseInsensitiveOption);
-    static const RE selectInto(QStringLiteral("^\\s*SELECT\\s+id\\s+INTO\\s+") + Name +
-                                   QStringLiteral("(?:\\s+IN\\s+'([^']*)')?\\s+FROM\\s+") + Name +
-                                   QStringLiteral("(?:\\s+WHERE\\s+test\\s*(<>|=)\\s*0)?\\s*;?\\s*$"),
-                               RE::CaseInsensitiveOption);
+    static const RE selectInto(
+        QStringLiteral("^\\s*SELECT\\s+id\\s+INTO\\s+") + Name +
+            QStringLiteral("(?:\\s+IN\\s+'([^']*)')?\\s+FROM\\s+") + Name +
+            QStringLiteral("(?:\\s+WHERE\\s+test\\s*(<>|=)\\s*0)?\\s*;?\\s*$"),
+        RE::CaseInsensitiveOption);
 
     if (const auto m = copy.match(text); m.hasMatch()) {
         QStringList fields = m.captured(3).split(QLatin1Char(','));
@@ -258,7 +259,7 @@ void execute(Database& db, const QString& text)
         const QString store = m.captured(3);
         const QString table = m.capturedView(4).isNull() ? m.captured(5) : m.captured(4);
         const QString op = m.captured(6);
-        const IdFilter filter = op.isEmpty() ? IdFilter::All
+        const IdFilter filter = op.isEmpty()               ? IdFilter::All
                                 : op == QLatin1String("=") ? IdFilter::Unmarked
                                                            : IdFilter::Marked;
         Database* target = &db;

@@ -18,14 +18,18 @@ class Database;
 // statement does. Any other text gives 3129.
 namespace Statements {
 
-enum class IdFilter { All, Marked, Unmarked };
+enum class IdFilter
+{
+    All,
+    Marked,
+    Unmarked
+};
 
 // Copies the named fields of every row of `source` into `destination` (new
 // ids, `test` False there). Rows the destination refuses (a duplicate
 // original, a text too long for its field) are skipped, the rest done.
 void copyAll(Database& db, const QString& source, const QString& destination,
-             const QStringList& fields = {QStringLiteral("original"),
-                                          QStringLiteral("translation"),
+             const QStringList& fields = {QStringLiteral("original"), QStringLiteral("translation"),
                                           QStringLiteral("pronounce")});
 // Deletes from `source` each row whose original equals one of
 // `destination` without regard to case and whose translation equals that

@@ -65,9 +65,9 @@ void TableDef::appendField(const Field& field)
     const Field checked = Schema::normalized(field);
     for (const Field& f : std::as_const(m_pendingFields)) {
         if (UnicodeNoCase::equal(f.name, checked.name))
-            throw EngineError(EngineError::FieldDefinedTwice,
-                              QStringLiteral("Cannot define the field '%1' more than once.")
-                                  .arg(checked.name));
+            throw EngineError(
+                EngineError::FieldDefinedTwice,
+                QStringLiteral("Cannot define the field '%1' more than once.").arg(checked.name));
     }
     m_pendingFields.append(checked);
 }

@@ -65,8 +65,7 @@ char32_t foldAscii(unsigned char c)
 
 int collate(void*, int lengthA, const void* a, int lengthB, const void* b)
 {
-    return compareUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b),
-                       lengthB);
+    return compareUtf8(static_cast<const char*>(a), lengthA, static_cast<const char*>(b), lengthB);
 }
 
 void utf16Length(sqlite3_context* context, int, sqlite3_value** argv)
@@ -166,8 +165,8 @@ bool startsWith(QStringView text, QStringView foldedPrefix)
 void registerWith(sqlite3* db)
 {
     sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, &collate, nullptr);
-    sqlite3_create_function_v2(db, LengthFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
-                               nullptr, &utf16Length, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, LengthFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &utf16Length, nullptr, nullptr, nullptr);
 }
 
 } // namespace UnicodeNoCase

@@ -21,7 +21,12 @@ inline const QString General = QStringLiteral("General");
 inline const QString Learned = QStringLiteral("Learned");
 
 // Flags of MissingFields.
-enum MissingField { MissingId = 1, MissingTest = 2, MissingPronounce = 4 };
+enum MissingField
+{
+    MissingId = 1,
+    MissingTest = 2,
+    MissingPronounce = 4
+};
 
 // Creates the dictionary file at `path` (locale recorded), points the data
 // control at it with an empty record source and creates "General" and

@@ -54,8 +54,8 @@ int main(int argc, char** argv)
         auto db = Database::create(building);
         VocabularyRules::CreateTable(*db, VocabularyRules::General);
         VocabularyRules::CreateTable(*db, VocabularyRules::Learned);
-        auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset,
-                                    Database::AppendOnly);
+        auto rs =
+            db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
         db->beginTrans();
         while (!in.atEnd()) {
             ++line;
@@ -64,8 +64,7 @@ int main(int argc, char** argv)
                 continue;
             const QStringList columns = text.split(QLatin1Char('\t'));
             if (columns.size() <= std::max(original, translation))
-                throw EngineError(EngineError::InvalidArgument,
-                                  QStringLiteral("too few columns"));
+                throw EngineError(EngineError::InvalidArgument, QStringLiteral("too few columns"));
             rs->addNew();
             rs->setValue(QStringLiteral("original"), columns[original]);
             rs->setValue(QStringLiteral("translation"), columns[translation]);

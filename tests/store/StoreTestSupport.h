@@ -5,6 +5,8 @@
 #include "store/Recordset.h"
 #include "store/VocabularyRules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,6 +25,15 @@
     } while (false)
 
 namespace StoreTest {
+
+// Scratch folders on tmpfs where there is one: the engine syncs every commit
+// to disk, which a killed process does not need and tests should not wait for.
+inline QString scratchTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return root + QStringLiteral("/verbarium-store-XXXXXX");
+}
 
 // Points the runtime and data folders at `dir`, so locks and stores of a
 // test never meet the user's.

@@ -70,7 +70,7 @@ class TestBadInput : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("b%1.vdb").arg(++m_files)); }
@@ -231,8 +231,8 @@ private slots:
         QFETCH(QString, word);
         auto db = newDictionary(freshPath());
         // Decoys that a wildcard or a lost escape would find first.
-        for (const QString& decoy : {"!", "0", "50x off", "a", "axb", "xstar", "x", "1",
-                                     "'", "say", "l"})
+        for (const QString& decoy :
+             {"!", "0", "50x off", "a", "axb", "xstar", "x", "1", "'", "say", "l"})
             addWord(*db, VocabularyRules::General, decoy, "decoy");
         addWord(*db, VocabularyRules::General, word, word, word);
         auto rs = db->openRecordset(VocabularyRules::General);

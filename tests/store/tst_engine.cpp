@@ -20,7 +20,7 @@ class TestEngine : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("d%1.vdb").arg(++m_files)); }
@@ -106,19 +106,19 @@ private slots:
                              VocabularyRules::CreateTable(*db, QStringLiteral("GENERAL")));
         QVERIFY_ENGINE_ERROR(EngineError::TableExists,
                              VocabularyRules::CreateTable(*db, QStringLiteral("дом")));
-        for (const QString& bad : {QString(), QStringLiteral(" lead"), QStringLiteral("a.b"),
-                                   QStringLiteral("a!b"), QStringLiteral("a[b"),
-                                   QStringLiteral("a`b"), QStringLiteral("tab\there"),
-                                   QStringLiteral("sqlite_x"), QString(65, QLatin1Char('n'))})
+        for (const QString& bad :
+             {QString(), QStringLiteral(" lead"), QStringLiteral("a.b"), QStringLiteral("a!b"),
+              QStringLiteral("a[b"), QStringLiteral("a`b"), QStringLiteral("tab\there"),
+              QStringLiteral("sqlite_x"), QString(65, QLatin1Char('n'))})
             QVERIFY_ENGINE_ERROR(EngineError::InvalidName, VocabularyRules::CreateTable(*db, bad));
 
         TableDef empty = db->createTableDef(QStringLiteral("Empty"));
         QVERIFY_ENGINE_ERROR(EngineError::NoFieldDefined, db->append(empty));
         TableDef twice = db->createTableDef(QStringLiteral("Twice"));
         twice.appendField(TableDef::createField(QStringLiteral("a"), Field::Long));
-        QVERIFY_ENGINE_ERROR(EngineError::FieldDefinedTwice,
-                             twice.appendField(TableDef::createField(QStringLiteral("A"),
-                                                                     Field::Text, 10)));
+        QVERIFY_ENGINE_ERROR(
+            EngineError::FieldDefinedTwice,
+            twice.appendField(TableDef::createField(QStringLiteral("A"), Field::Text, 10)));
 
         QVERIFY_ENGINE_ERROR(EngineError::ItemNotFound, db->deleteTableDef(QStringLiteral("x")));
         QVERIFY_ENGINE_ERROR(EngineError::ItemNotFound, db->tableDef(QStringLiteral("x")));
@@ -138,13 +138,20 @@ private slots:
         QTest::addColumn<QString>("first");
         QTest::addColumn<QString>("second");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("Latin") << "House" << "house" << true;
-        QTest::newRow("Cyrillic") << "Дом" << "дОМ" << true;
-        QTest::newRow("Greek final sigma") << "ΟΔΟΣ" << "οδος" << true;
-        QTest::newRow("capital sharp s") << "Straße" << "STRAẞE" << true;
-        QTest::newRow("sharp s is not ss") << "Straße" << "STRASSE" << false;
-        QTest::newRow("accents count") << "cote" << "côte" << false;
-        QTest::newRow("emoji") << "🙂" << "🙂" << true;
+        QTest::newRow("Latin") << "House"
+                               << "house" << true;
+        QTest::newRow("Cyrillic") << "Дом"
+                                  << "дОМ" << true;
+        QTest::newRow("Greek final sigma") << "ΟΔΟΣ"
+                                           << "οδος" << true;
+        QTest::newRow("capital sharp s") << "Straße"
+                                         << "STRAẞE" << true;
+        QTest::newRow("sharp s is not ss") << "Straße"
+                                           << "STRASSE" << false;
+        QTest::newRow("accents count") << "cote"
+                                       << "côte" << false;
+        QTest::newRow("emoji") << "🙂"
+                               << "🙂" << true;
     }
 
     void originalIsUniqueWithoutRegardToCase()
@@ -297,19 +304,19 @@ private slots:
         QTest::addColumn<int>("error"); // 0: accepted
         const QString emoji = QStringLiteral("😀");
         QTest::newRow("original 100") << "original" << QVariant(QString(100, 'o')) << 0;
-        QTest::newRow("original 101") << "original" << QVariant(QString(101, 'o'))
-                                      << int(EngineError::FieldTooSmall);
+        QTest::newRow("original 101")
+            << "original" << QVariant(QString(101, 'o')) << int(EngineError::FieldTooSmall);
         QTest::newRow("translation 255") << "translation" << QVariant(QString(255, 't')) << 0;
-        QTest::newRow("translation 256") << "translation" << QVariant(QString(256, 't'))
-                                         << int(EngineError::FieldTooSmall);
+        QTest::newRow("translation 256")
+            << "translation" << QVariant(QString(256, 't')) << int(EngineError::FieldTooSmall);
         // Sizes count UTF-16 code units, as QString::length does.
         QTest::newRow("50 emoji") << "original" << QVariant(emoji.repeated(50)) << 0;
         QTest::newRow("51 emoji") << "original" << QVariant(emoji.repeated(51))
                                   << int(EngineError::FieldTooSmall);
-        QTest::newRow("empty original") << "original" << QVariant(QStringLiteral(""))
-                                        << int(EngineError::ZeroLength);
-        QTest::newRow("null original") << "original" << QVariant()
-                                       << int(EngineError::RequiredNull);
+        QTest::newRow("empty original")
+            << "original" << QVariant(QStringLiteral("")) << int(EngineError::ZeroLength);
+        QTest::newRow("null original")
+            << "original" << QVariant() << int(EngineError::RequiredNull);
         QTest::newRow("empty pronounce") << "pronounce" << QVariant(QStringLiteral("")) << 0;
         QTest::newRow("id") << "id" << QVariant(5) << int(EngineError::FieldNotUpdatable);
         QTest::newRow("unknown") << "nosuch" << QVariant(1) << int(EngineError::ItemNotFound);
@@ -361,25 +368,24 @@ private slots:
         QTest::addColumn<QStringList>("found"); // originals met; "-" for no match
         QTest::newRow("beginning") << "original Like \"ho*\"" << QStringList{"F", "N", "N", "N"}
                                    << QStringList{"home", "hotel", "House", "-"};
-        QTest::newRow("beginning, other case") << "original Like \"HO*\"" << QStringList{"F"}
-                                               << QStringList{"home"};
+        QTest::newRow("beginning, other case")
+            << "original Like \"HO*\"" << QStringList{"F"} << QStringList{"home"};
         QTest::newRow("end") << "original Like \"*se\"" << QStringList{"F", "N"}
                              << QStringList{"House", "-"};
-        QTest::newRow("last and previous") << "original Like \"h*\"" << QStringList{"L", "P"}
-                                           << QStringList{"House", "hotel"};
+        QTest::newRow("last and previous")
+            << "original Like \"h*\"" << QStringList{"L", "P"} << QStringList{"House", "hotel"};
         QTest::newRow("Cyrillic") << "original Like \"дО*\"" << QStringList{"F"}
                                   << QStringList{"дом"};
-        QTest::newRow("bracket itself") << "original Like \"[[]*\"" << QStringList{"F"}
-                                        << QStringList{"[tag]"};
-        QTest::newRow("star itself") << "original Like \"a[*]*\"" << QStringList{"F"}
-                                     << QStringList{"a*b"};
+        QTest::newRow("bracket itself")
+            << "original Like \"[[]*\"" << QStringList{"F"} << QStringList{"[tag]"};
+        QTest::newRow("star itself")
+            << "original Like \"a[*]*\"" << QStringList{"F"} << QStringList{"a*b"};
         QTest::newRow("marked") << "test = True" << QStringList{"F", "N", "N"}
                                 << QStringList{"a*b", "hotel", "-"};
         QTest::newRow("unmarked") << "test = False" << QStringList{"F"} << QStringList{"[tag]"};
-        QTest::newRow("equal text") << "original = \"HOUSE\"" << QStringList{"F"}
-                                    << QStringList{"House"};
-        QTest::newRow("nothing") << "original Like \"x*\"" << QStringList{"F"}
-                                 << QStringList{"-"};
+        QTest::newRow("equal text")
+            << "original = \"HOUSE\"" << QStringList{"F"} << QStringList{"House"};
+        QTest::newRow("nothing") << "original Like \"x*\"" << QStringList{"F"} << QStringList{"-"};
     }
 
     void find()
@@ -458,13 +464,15 @@ private slots:
     {
         QTest::addColumn<QString>("criteria");
         QTest::addColumn<int>("error");
-        QTest::newRow("unquoted pattern") << "original Like ho*" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("unquoted pattern")
+            << "original Like ho*" << int(EngineError::CriteriaSyntax);
         QTest::newRow("open quote") << "original Like \"ho*" << int(EngineError::CriteriaSyntax);
         QTest::newRow("two criteria") << "id = 1 OR id = 2" << int(EngineError::CriteriaSyntax);
-        QTest::newRow("open bracket") << "original Like \"[ab\"" << int(EngineError::CriteriaSyntax);
+        QTest::newRow("open bracket")
+            << "original Like \"[ab\"" << int(EngineError::CriteriaSyntax);
         QTest::newRow("unknown field") << "nosuch = 1" << int(EngineError::UnknownField);
-        QTest::newRow("text against number") << "original = 5"
-                                             << int(EngineError::CriteriaTypeMismatch);
+        QTest::newRow("text against number")
+            << "original = 5" << int(EngineError::CriteriaTypeMismatch);
     }
 
     void badCriteria()

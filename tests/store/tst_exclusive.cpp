@@ -61,7 +61,7 @@ class TestExclusive : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
     int m_files = 0;
 
     QString dictionary()
@@ -134,7 +134,8 @@ private slots:
         QProcess child;
         QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("ready"));
         QVERIFY(!QFile::exists(path + ".lock"));
-        QVERIFY(QFile::exists(ExclusiveLock::fallbackLockFileName(QFileInfo(path).canonicalFilePath())));
+        QVERIFY(QFile::exists(
+            ExclusiveLock::fallbackLockFileName(QFileInfo(path).canonicalFilePath())));
         QVERIFY_ENGINE_ERROR(EngineError::FileInUse, Database::open(path));
         killChild(child);
         auto db = Database::open(path);

@@ -23,7 +23,7 @@ private slots:
             qEnvironmentVariable("VERBARIUM_SOURCE_DIR") + "/resources/starter/general.tsv";
         if (!QFile::exists(source))
             QSKIP("no starter source yet");
-        QTemporaryDir dir;
+        QTemporaryDir dir{scratchTemplate()};
         useFolder(dir);
         // A copy, so that no lock file appears in the data folder.
         const QString copy = dir.filePath("Dict.vdb");

@@ -56,7 +56,7 @@ class TestStatements : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
     int m_files = 0;
 
     std::unique_ptr<Database> dictionary()
@@ -92,12 +92,18 @@ private slots:
         QTest::addColumn<QString>("sourceWord");
         QTest::addColumn<QString>("destinationWord");
         QTest::addColumn<bool>("removed");
-        QTest::newRow("same pair") << "house=дом" << "house=дом" << true;
-        QTest::newRow("original in other case") << "House=дом" << "house=дом" << true;
-        QTest::newRow("Cyrillic original in other case") << "ДОМ=house" << "дом=house" << true;
-        QTest::newRow("other translation") << "house=дом" << "house=здание" << false;
-        QTest::newRow("translation in other case") << "house=Дом" << "house=дом" << false;
-        QTest::newRow("original absent") << "house=дом" << "home=дом" << false;
+        QTest::newRow("same pair") << "house=дом"
+                                   << "house=дом" << true;
+        QTest::newRow("original in other case") << "House=дом"
+                                                << "house=дом" << true;
+        QTest::newRow("Cyrillic original in other case") << "ДОМ=house"
+                                                         << "дом=house" << true;
+        QTest::newRow("other translation") << "house=дом"
+                                           << "house=здание" << false;
+        QTest::newRow("translation in other case") << "house=Дом"
+                                                   << "house=дом" << false;
+        QTest::newRow("original absent") << "house=дом"
+                                         << "home=дом" << false;
     }
 
     void removalComparesOriginalsWithoutCaseAndTranslationsExactly()
@@ -183,7 +189,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("drop") << "DROP TABLE [General]";
         QTest::newRow("plain select") << "SELECT * FROM [General]";
-        QTest::newRow("copy with more") << copyText("General", "Learned") + "; DROP TABLE [General]";
+        QTest::newRow("copy with more")
+            << copyText("General", "Learned") + "; DROP TABLE [General]";
         QTest::newRow("removal of mixed names")
             << "DELETE [General].* FROM [General] INNER JOIN [Learned] ON [Learned].original = "
                "[General].original WHERE 0 = StrComp([General].translation, "

@@ -58,7 +58,7 @@ class TestVocabulary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir;
+    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("v%1.vdb").arg(++m_files)); }
@@ -109,7 +109,8 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("number");
         QTest::newRow("existing file") << QString() << "3204 - ";
-        QTest::newRow("missing folder") << "no/such/folder/x.vdb" << "3044 - ";
+        QTest::newRow("missing folder") << "no/such/folder/x.vdb"
+                                        << "3044 - ";
     }
 
     void createDictionaryReportsTheEngineError()
@@ -194,8 +195,7 @@ private slots:
         QCOMPARE(MissingFields(db->tableDef("Old").fields()), 0);
         QCOMPARE(db->tableDef("Old").field("pronounce").allowZeroLength, true);
         QCOMPARE(column(*db, "Old"), QStringList({"apple", "Mango", "zebra"}));
-        QCOMPARE(column(*db, "Old", "translation"),
-                 QStringList({"t:apple", "t:Mango", "t:zebra"}));
+        QCOMPARE(column(*db, "Old", "translation"), QStringList({"t:apple", "t:Mango", "t:zebra"}));
         // Ids follow the key order; marks read False.
         QCOMPARE(column(*db, "Old", "id"), QStringList({"1", "2", "3"}));
         QCOMPARE(column(*db, "Old", "test"), QStringList({"false", "false", "false"}));
