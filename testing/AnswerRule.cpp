@@ -16,7 +16,8 @@ AnswerCheck CheckAnswer(const QString& typed, const QString& correct)
     AnswerCheck check;
     check.msTypedAnswer = TrimSpaces(typed);
     if (!check.msTypedAnswer.isEmpty())
-        check.miMatchPos = int(TrimSpaces(correct).indexOf(check.msTypedAnswer, 0, Qt::CaseSensitive)) + 1;
+        check.miMatchPos =
+            int(TrimSpaces(correct).indexOf(check.msTypedAnswer, 0, Qt::CaseSensitive)) + 1;
     return check;
 }
 

@@ -5,7 +5,12 @@
 // The judgement of one typed answer (the Check button).
 struct AnswerCheck
 {
-    enum class Verdict { Right, Wrong, Empty };
+    enum class Verdict
+    {
+        Right,
+        Wrong,
+        Empty
+    };
 
     // msTypedAnswer: the typed text without its leading and trailing spaces.
     QString msTypedAnswer;

@@ -10,7 +10,12 @@ public:
     // The tray icon's pictures, each with its tip: the window's own icon and
     // "Verbarium is enabled" (text 239); resource 101, the blinking partner,
     // with the same tip; resource 102 and "Verbarium is disabled" (text 240).
-    enum class TrayPicture { Own, Blink, Disabled };
+    enum class TrayPicture
+    {
+        Own,
+        Blink,
+        Disabled
+    };
 
     virtual ~PopupView() = default;
 

@@ -36,7 +36,8 @@ QString idCriterion(qint32 wordId)
 Database& required(Database* database)
 {
     if (!database)
-        throw EngineError(EngineError::ObjectClosed, QStringLiteral("Object invalid or no longer set."));
+        throw EngineError(EngineError::ObjectClosed,
+                          QStringLiteral("Object invalid or no longer set."));
     return *database;
 }
 
@@ -122,8 +123,8 @@ bool TestSet::FillInArrays(DataControl& datDataBase, SettingsRecord& settings, q
         skipOnFailure([&] { openTable(m_mrsRestWords, RestWords); });
         const qint32 n = countOf(m_mrsTestWords.get());
         if (settings.WhichWords == 2 && n < settings.WordsCount) {
-            qint32 needed = settings.WordsCount < mlRecNumber ? settings.WordsCount - n
-                                                              : mlRecNumber - n;
+            qint32 needed =
+                settings.WordsCount < mlRecNumber ? settings.WordsCount - n : mlRecNumber - n;
             const qint32 shortfall = MoveWords(datDataBase, true, needed);
             settings.WordsCount = qint16(std::max(0, settings.WordsCount - shortfall));
         }

@@ -25,7 +25,8 @@ public:
     static constexpr qint16 MaxWordsCount = 95;
 
     // What a change of chkTest did, for the window to follow.
-    enum class Mark {
+    enum class Mark
+    {
         Unchanged,   // the value did not change
         Refused,     // more than 95 words and the user kept count mode: untick the box
         Marked,      // the word joined the set

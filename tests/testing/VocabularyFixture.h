@@ -29,7 +29,8 @@ public:
             db->beginTrans();
             for (int i = 0; i < words; ++i) {
                 rs->addNew();
-                rs->setValue(QStringLiteral("original"), QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')));
+                rs->setValue(QStringLiteral("original"),
+                             QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')));
                 rs->setValue(QStringLiteral("translation"), QStringLiteral("t%1").arg(i));
                 rs->setValue(QStringLiteral("test"), i < ticked);
                 rs->update();
@@ -56,10 +57,7 @@ public:
         }
         return ids;
     }
-    QList<qint32> allIds()
-    {
-        return idsWhereTest(true) + idsWhereTest(false);
-    }
+    QList<qint32> allIds() { return idsWhereTest(true) + idsWhereTest(false); }
     qint32 currentId() { return vocabulary().value(QStringLiteral("id")).toInt(); }
 
     DataControl dat;

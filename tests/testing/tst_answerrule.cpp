@@ -25,20 +25,33 @@ void TestAnswerRule::judgesAnswers_data()
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength");
 
-    QTest::newRow("beginning, spaces around") << " hous " << "house" << Verdict::Right << "hous" << 1 << 0 << 4;
-    QTest::newRow("case differs") << "House" << "house" << Verdict::Wrong << "House" << 0 << 0 << 0;
-    QTest::newRow("part of a list") << "go" << "to go, to walk" << Verdict::Right << "go" << 4 << 3 << 2;
-    QTest::newRow("second part") << "to walk" << "to go, to walk" << Verdict::Right << "to walk" << 8 << 7 << 7;
-    QTest::newRow("capital in a list") << "Go" << "to go, to walk" << Verdict::Wrong << "Go" << 0 << 0 << 0;
+    QTest::newRow("beginning, spaces around") << " hous "
+                                              << "house" << Verdict::Right << "hous" << 1 << 0 << 4;
+    QTest::newRow("case differs") << "House"
+                                  << "house" << Verdict::Wrong << "House" << 0 << 0 << 0;
+    QTest::newRow("part of a list") << "go"
+                                    << "to go, to walk" << Verdict::Right << "go" << 4 << 3 << 2;
+    QTest::newRow("second part") << "to walk"
+                                 << "to go, to walk" << Verdict::Right << "to walk" << 8 << 7 << 7;
+    QTest::newRow("capital in a list") << "Go"
+                                       << "to go, to walk" << Verdict::Wrong << "Go" << 0 << 0 << 0;
     // The stored text is trimmed too: the position counts from its first non-space.
-    QTest::newRow("stored text padded") << "use" << "  house  " << Verdict::Right << "use" << 3 << 2 << 3;
-    QTest::newRow("longer than stored") << "houses" << "house" << Verdict::Wrong << "houses" << 0 << 0 << 0;
-    QTest::newRow("inner spaces kept") << "to  go" << "to go" << Verdict::Wrong << "to  go" << 0 << 0 << 0;
-    QTest::newRow("nothing typed") << "" << "house" << Verdict::Empty << "" << 0 << 0 << 0;
-    QTest::newRow("only spaces") << "   " << "house" << Verdict::Empty << "" << 0 << 0 << 0;
-    QTest::newRow("Cyrillic case") << "Дом" << "дом" << Verdict::Wrong << "Дом" << 0 << 0 << 0;
-    QTest::newRow("Cyrillic part") << "ом" << "дом" << Verdict::Right << "ом" << 2 << 1 << 2;
-    QTest::newRow("empty stored") << "a" << "" << Verdict::Wrong << "a" << 0 << 0 << 0;
+    QTest::newRow("stored text padded") << "use"
+                                        << "  house  " << Verdict::Right << "use" << 3 << 2 << 3;
+    QTest::newRow("longer than stored") << "houses"
+                                        << "house" << Verdict::Wrong << "houses" << 0 << 0 << 0;
+    QTest::newRow("inner spaces kept") << "to  go"
+                                       << "to go" << Verdict::Wrong << "to  go" << 0 << 0 << 0;
+    QTest::newRow("nothing typed") << ""
+                                   << "house" << Verdict::Empty << "" << 0 << 0 << 0;
+    QTest::newRow("only spaces") << "   "
+                                 << "house" << Verdict::Empty << "" << 0 << 0 << 0;
+    QTest::newRow("Cyrillic case") << "Дом"
+                                   << "дом" << Verdict::Wrong << "Дом" << 0 << 0 << 0;
+    QTest::newRow("Cyrillic part") << "ом"
+                                   << "дом" << Verdict::Right << "ом" << 2 << 1 << 2;
+    QTest::newRow("empty stored") << "a"
+                                  << "" << Verdict::Wrong << "a" << 0 << 0 << 0;
 }
 
 void TestAnswerRule::judgesAnswers()

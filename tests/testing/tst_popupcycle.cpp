@@ -20,7 +20,10 @@ public:
     {
         events << (enabled ? QStringLiteral("Disable enabled") : QStringLiteral("Disable greyed"));
     }
-    void addTrayIcon(TrayPicture picture) override { events << QStringLiteral("add ") + name(picture); }
+    void addTrayIcon(TrayPicture picture) override
+    {
+        events << QStringLiteral("add ") + name(picture);
+    }
     void modifyTrayIcon(TrayPicture picture) override { events << name(picture); }
     void deleteTrayIcon() override { events << QStringLiteral("delete icon"); }
     bool showTestWord(bool fNewWord) override

@@ -62,15 +62,21 @@ void TestTestSet::rebuildsByWhichWords_data()
     QTest::addColumn<bool>("off");
 
     QTest::newRow("all words") << 5 << 2 << qint16(0) << qint16(3) << 5 << qint16(3) << false;
-    QTest::newRow("all words, empty vocabulary") << 0 << 0 << qint16(0) << qint16(3) << 0 << qint16(3) << true;
+    QTest::newRow("all words, empty vocabulary")
+        << 0 << 0 << qint16(0) << qint16(3) << 0 << qint16(3) << true;
     QTest::newRow("only chosen") << 5 << 2 << qint16(1) << qint16(3) << 2 << qint16(3) << false;
-    QTest::newRow("only chosen, none ticked") << 5 << 0 << qint16(1) << qint16(3) << 0 << qint16(3) << true;
-    QTest::newRow("count, topped up") << 10 << 2 << qint16(2) << qint16(5) << 5 << qint16(5) << false;
-    QTest::newRow("count above the vocabulary") << 4 << 0 << qint16(2) << qint16(10) << 4 << qint16(10) << false;
-    QTest::newRow("count, trimmed") << 30 << 20 << qint16(2) << qint16(10) << 10 << qint16(10) << false;
+    QTest::newRow("only chosen, none ticked")
+        << 5 << 0 << qint16(1) << qint16(3) << 0 << qint16(3) << true;
+    QTest::newRow("count, topped up")
+        << 10 << 2 << qint16(2) << qint16(5) << 5 << qint16(5) << false;
+    QTest::newRow("count above the vocabulary")
+        << 4 << 0 << qint16(2) << qint16(10) << 4 << qint16(10) << false;
+    QTest::newRow("count, trimmed")
+        << 30 << 20 << qint16(2) << qint16(10) << 10 << qint16(10) << false;
     QTest::newRow("count exact") << 6 << 3 << qint16(2) << qint16(3) << 3 << qint16(3) << false;
     QTest::newRow("count 0") << 5 << 3 << qint16(2) << qint16(0) << 0 << qint16(0) << true;
-    QTest::newRow("count, 95 of many") << 300 << 0 << qint16(2) << qint16(95) << 95 << qint16(95) << false;
+    QTest::newRow("count, 95 of many")
+        << 300 << 0 << qint16(2) << qint16(95) << 95 << qint16(95) << false;
 }
 
 void TestTestSet::rebuildsByWhichWords()
@@ -167,36 +173,46 @@ void TestTestSet::moveWordsLeavesTheShownRecordAlone()
     QCOMPARE(fixture.vocabulary().value(QStringLiteral("test")).toBool(),
              set.ids(TestWords).contains(shown));
     // Nothing the user typed was written into the records passed over.
-    const QStringList translations = StoreTest::column(*fixture.dat.database(), VocabularyRules::General,
-                                                       QStringLiteral("translation"));
+    const QStringList translations = StoreTest::column(
+        *fixture.dat.database(), VocabularyRules::General, QStringLiteral("translation"));
     QVERIFY(!translations.contains(QStringLiteral("typed")));
     fixture.dat.unbind(&edited);
 }
 
 void TestTestSet::marking_data()
 {
-    QTest::addColumn<int>("setBefore");   // ticked words, the word itself first when ticked
+    QTest::addColumn<int>("setBefore"); // ticked words, the word itself first when ticked
     QTest::addColumn<qint16>("whichWords");
     QTest::addColumn<qint16>("wordsCount");
-    QTest::addColumn<bool>("ticked");     // the box now
+    QTest::addColumn<bool>("ticked"); // the box now
     QTest::addColumn<bool>("tickedBefore");
-    QTest::addColumn<int>("askAnswer");   // -1: the question must not come
+    QTest::addColumn<int>("askAnswer"); // -1: the question must not come
     QTest::addColumn<TestSet::Mark>("mark");
     QTest::addColumn<qint16>("whichWordsAfter");
     QTest::addColumn<qint16>("wordsCountAfter");
     QTest::addColumn<bool>("inSet");
 
     using M = TestSet::Mark;
-    QTest::newRow("click without change") << 2 << qint16(2) << qint16(2) << true << true << -1 << M::Unchanged << qint16(2) << qint16(2) << true;
-    QTest::newRow("tick, count mode") << 2 << qint16(2) << qint16(2) << true << false << -1 << M::Marked << qint16(2) << qint16(3) << true;
-    QTest::newRow("tick into an empty set") << 0 << qint16(2) << qint16(0) << true << false << -1 << M::TestingBack << qint16(2) << qint16(1) << true;
-    QTest::newRow("tick, only chosen") << 2 << qint16(1) << qint16(2) << true << false << -1 << M::Marked << qint16(1) << qint16(2) << true;
-    QTest::newRow("96th word, No") << 2 << qint16(2) << qint16(95) << true << false << 0 << M::Refused << qint16(2) << qint16(95) << false;
-    QTest::newRow("96th word, Yes") << 2 << qint16(2) << qint16(95) << true << false << 1 << M::Marked << qint16(1) << qint16(95) << true;
-    QTest::newRow("95 in only-chosen mode") << 2 << qint16(1) << qint16(95) << true << false << -1 << M::Marked << qint16(1) << qint16(95) << true;
-    QTest::newRow("untick, count mode") << 2 << qint16(2) << qint16(2) << false << true << -1 << M::Unmarked << qint16(2) << qint16(1) << false;
-    QTest::newRow("untick the last") << 1 << qint16(2) << qint16(1) << false << true << -1 << M::TestingOff << qint16(2) << qint16(0) << false;
-    QTest::newRow("untick the last chosen") << 1 << qint16(1) << qint16(1) << false << true << -1 << M::TestingOff << qint16(1) << qint16(1) << false;
+    QTest::newRow("click without change") << 2 << qint16(2) << qint16(2) << true << true << -1
+                                          << M::Unchanged << qint16(2) << qint16(2) << true;
+    QTest::newRow("tick, count mode") << 2 << qint16(2) << qint16(2) << true << false << -1
+                                      << M::Marked << qint16(2) << qint16(3) << true;
+    QTest::newRow("tick into an empty set") << 0 << qint16(2) << qint16(0) << true << false << -1
+                                            << M::TestingBack << qint16(2) << qint16(1) << true;
+    QTest::newRow("tick, only chosen") << 2 << qint16(1) << qint16(2) << true << false << -1
+                                       << M::Marked << qint16(1) << qint16(2) << true;
+    QTest::newRow("96th word, No") << 2 << qint16(2) << qint16(95) << true << false << 0
+                                   << M::Refused << qint16(2) << qint16(95) << false;
+    QTest::newRow("96th word, Yes") << 2 << qint16(2) << qint16(95) << true << false << 1
+                                    << M::Marked << qint16(1) << qint16(95) << true;
+    QTest::newRow("95 in only-chosen mode") << 2 << qint16(1) << qint16(95) << true << false << -1
+                                            << M::Marked << qint16(1) << qint16(95) << true;
+    QTest::newRow("untick, count mode") << 2 << qint16(2) << qint16(2) << false << true << -1
+                                        << M::Unmarked << qint16(2) << qint16(1) << false;
+    QTest::newRow("untick the last") << 1 << qint16(2) << qint16(1) << false << true << -1
+                                     << M::TestingOff << qint16(2) << qint16(0) << false;
+    QTest::newRow("untick the last chosen") << 1 << qint16(1) << qint16(1) << false << true << -1
+                                            << M::TestingOff << qint16(1) << qint16(1) << false;
 }
 
 void TestTestSet::marking()
@@ -214,15 +230,16 @@ void TestTestSet::marking()
     TestSet set(m_random);
     set.FillInArrays(fixture.dat, settings, fixture.count());
     settings = settingsFor(whichWords, wordsCount);
-    const qint32 word = tickedBefore ? fixture.idsWhereTest(true).first()
-                                     : fixture.idsWhereTest(false).last();
+    const qint32 word =
+        tickedBefore ? fixture.idsWhereTest(true).first() : fixture.idsWhereTest(false).last();
     const QList<qint32> before = set.ids(TestWords);
     bool asked = false;
 
-    const TestSet::Mark mark = set.chkTest_MouseUp(word, ticked, tickedBefore ? 1 : 0, settings, [&] {
-        asked = true;
-        return askAnswer == 1;
-    });
+    const TestSet::Mark mark =
+        set.chkTest_MouseUp(word, ticked, tickedBefore ? 1 : 0, settings, [&] {
+            asked = true;
+            return askAnswer == 1;
+        });
 
     QTEST(mark, "mark");
     QCOMPARE(asked, askAnswer != -1);
@@ -243,13 +260,19 @@ void TestTestSet::newRecordJoinsSetOrRest_data()
     QTest::addColumn<QString>("joins"); // "set", "rest" or ""
     QTest::addColumn<qint16>("wordsCountAfter");
 
-    QTest::newRow("all words, unticked") << qint16(0) << qint16(2) << false << false << "set" << qint16(2);
-    QTest::newRow("only chosen, ticked") << qint16(1) << qint16(2) << true << true << "set" << qint16(2);
-    QTest::newRow("only chosen, unticked") << qint16(1) << qint16(2) << false << false << "" << qint16(2);
-    QTest::newRow("count, room left") << qint16(2) << qint16(5) << true << true << "set" << qint16(5);
+    QTest::newRow("all words, unticked")
+        << qint16(0) << qint16(2) << false << false << "set" << qint16(2);
+    QTest::newRow("only chosen, ticked")
+        << qint16(1) << qint16(2) << true << true << "set" << qint16(2);
+    QTest::newRow("only chosen, unticked")
+        << qint16(1) << qint16(2) << false << false << "" << qint16(2);
+    QTest::newRow("count, room left")
+        << qint16(2) << qint16(5) << true << true << "set" << qint16(5);
     QTest::newRow("count, full") << qint16(2) << qint16(2) << true << true << "set" << qint16(3);
-    QTest::newRow("count, full at 95") << qint16(2) << qint16(95) << true << true << "rest" << qint16(95);
-    QTest::newRow("ticked box, unticked field") << qint16(2) << qint16(5) << true << false << "rest" << qint16(5);
+    QTest::newRow("count, full at 95")
+        << qint16(2) << qint16(95) << true << true << "rest" << qint16(95);
+    QTest::newRow("ticked box, unticked field")
+        << qint16(2) << qint16(5) << true << false << "rest" << qint16(5);
 }
 
 void TestTestSet::newRecordJoinsSetOrRest()

@@ -144,8 +144,8 @@ void TestWordChoice::emptyTestSetMovesNothing()
 void TestWordChoice::inOrderWrapsAround_data()
 {
     QTest::addColumn<qint16>("whichWords");
-    QTest::addColumn<int>("ticked");      // the first words are ticked
-    QTest::addColumn<int>("start");       // position shown before
+    QTest::addColumn<int>("ticked"); // the first words are ticked
+    QTest::addColumn<int>("start");  // position shown before
     QTest::addColumn<QList<int>>("positions");
 
     QTest::newRow("all words") << qint16(0) << 0 << 2 << QList<int>{3, 0, 1, 2, 3, 0};

@@ -1,0 +1,161 @@
+// testing-bench: times the quiz logic on a 100 000-word vocabulary in count
+// mode. Prints one line per measurement: "name value unit". Not a test:
+// nothing here passes or fails.
+#include "platform/TickSource.h"
+#include "platform/linux/StdRandomSource.h"
+#include "store/DataControl.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/VocabularyRules.h"
+#include "testing/PopupCycle.h"
+#include "testing/TestSet.h"
+#include "testing/WordChoice.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Words = 100000;
+
+// A tick source fired by hand, so a popup is timed from its tick.
+class ManualTicks : public TickSource
+{
+    Q_OBJECT
+public:
+    void setInterval(int msec) override { m_interval = msec; }
+    int interval() const override { return m_interval; }
+    void start() override { m_active = true; }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    void fire() { emit tick(); }
+
+private:
+    int m_interval = 0;
+    bool m_active = false;
+};
+
+// The window's part reduced to what a popup costs outside the widgets: the
+// word chosen and the side decided.
+class ChoosingView : public PopupView
+{
+public:
+    ChoosingView(DataControl& dat, TestSet& set, WordChoice& choice, SettingsRecord& settings)
+        : m_dat(dat), m_set(set), m_choice(choice), m_settings(settings)
+    {
+    }
+    bool isWindowVisible() const override { return visible; }
+    qint32 testStatus() const override { return 1; }
+    void ChangeStatus(qint32) override {}
+    void setDisableCommandEnabled(bool) override {}
+    void addTrayIcon(TrayPicture) override {}
+    void modifyTrayIcon(TrayPicture) override {}
+    void deleteTrayIcon() override {}
+    bool showTestWord(bool fNewWord) override
+    {
+        const qint32 count = m_dat.recordset()->recordCount();
+        if (fNewWord)
+            m_choice.ChoseWord(*m_dat.recordset(), m_set, m_settings, count);
+        m_choice.ChooseTest(m_settings.TestWords, count);
+        return count > 0;
+    }
+    void animateFromTray() override {}
+    void showWindow() override { visible = true; }
+    void hideWindow() override { visible = false; }
+    void playPopupSound() override {}
+    void focusAnswer() override {}
+
+    bool visible = false;
+
+private:
+    DataControl& m_dat;
+    TestSet& m_set;
+    WordChoice& m_choice;
+    SettingsRecord& m_settings;
+};
+
+double milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void print(const char* name, double value, const char* unit)
+{
+    std::printf("%s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    const QString path = dir.filePath(QStringLiteral("bench.vdb"));
+    {
+        auto db = Database::create(path);
+        VocabularyRules::CreateTable(*db, VocabularyRules::General);
+        auto rs = db->openRecordset(VocabularyRules::General);
+        db->beginTrans();
+        for (int i = 0; i < Words; ++i) {
+            rs->addNew();
+            rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
+            rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
+            rs->setValue(QStringLiteral("test"), false);
+            rs->update();
+        }
+        db->commitTrans();
+    }
+    DataControl dat;
+    dat.setDatabaseName(path);
+    dat.setRecordSource(VocabularyRules::General);
+    dat.refresh();
+
+    SettingsRecord settings;
+    settings.WhichWords = 2;
+    settings.RandomOrder = 1;
+    StdRandomSource random;
+    TestSet set(random);
+    WordChoice choice(random);
+
+    // Each timed rebuild starts with no word ticked and picks 95 at random.
+    double rebuildBest = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        settings.WordsCount = 0;
+        set.FillInArrays(dat, settings, Words);
+        settings.WordsCount = 95;
+        rebuildBest =
+            std::min(rebuildBest, milliseconds([&] { set.FillInArrays(dat, settings, Words); }));
+    }
+    print("rebuild_95_of_100000_ms", rebuildBest, "ms");
+
+    ManualTicks ticks;
+    ChoosingView view(dat, set, choice, settings);
+    PopupCycle cycle(ticks, view, 1);
+    ticks.start();
+    double popupWorst = 0;
+    double popupBest = 1e300;
+    for (int popup = 0; popup < 200; ++popup) {
+        // Up to the last tick before the popup, untimed.
+        for (int i = 1; i < cycle.interval(); ++i)
+            ticks.fire();
+        const double ms = milliseconds([&] { ticks.fire(); });
+        popupWorst = std::max(popupWorst, ms);
+        popupBest = std::min(popupBest, ms);
+        cycle.HideToTray();
+    }
+    print("popup_count_mode_100000_best_ms", popupBest, "ms");
+    print("popup_count_mode_100000_worst_ms", popupWorst, "ms");
+    return 0;
+}
+
+#include "TestingBench.moc"
