@@ -111,9 +111,12 @@ EngineError Connection::error(int code, const QString& message) const
         return EngineError(EngineError::RequiredNull,
                            QStringLiteral("A required field cannot be empty (%1).").arg(message));
     case SQLITE_CONSTRAINT_CHECK:
-        return EngineError(
-            EngineError::ZeroLength,
-            QStringLiteral("A field cannot hold a zero-length text (%1).").arg(message));
+        // Our only CHECK refuses zero-length texts; others come from other programs.
+        if (message.contains(QLatin1String("<> ''")))
+            return EngineError(
+                EngineError::ZeroLength,
+                QStringLiteral("A field cannot hold a zero-length text (%1).").arg(message));
+        break;
     default:
         break;
     }

@@ -293,6 +293,17 @@ QVariant Recordset::stored(int field, const QVariant& raw) const
     }
 }
 
+Field Recordset::field(const QString& name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw EngineError(EngineError::ItemNotFound,
+                          QStringLiteral("Item not found in this collection: the record set on "
+                                         "'%1' has no field '%2'.")
+                              .arg(m_table, name));
+    return m_fields[i];
+}
+
 QVariant Recordset::value(const QString& name) const
 {
     connection();

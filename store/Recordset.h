@@ -38,6 +38,8 @@ public:
     // The table's name.
     const QString& name() const { return m_table; }
     const QList<Field>& fields() const { return m_fields; }
+    // The definition of one field (its size for the save check); 3265 if none.
+    Field field(const QString& name) const;
     bool isOpen() const;
     void close();
     // Reloads the keyset; the first record becomes current.

@@ -181,6 +181,8 @@ private slots:
     {
         auto db = dictionaryWith({"a", "b", "c"});
         auto rs = db->openRecordset(VocabularyRules::General);
+        QCOMPARE(rs->field("translation").size, 255);
+        QVERIFY_ENGINE_ERROR(EngineError::ItemNotFound, rs->field("nosuch"));
         QCOMPARE(rs->recordCount(), 3);
         QCOMPARE(rs->absolutePosition(), 0);
         QVERIFY(!rs->bof() && !rs->eof());
