@@ -231,7 +231,7 @@ private slots:
         QFETCH(QString, word);
         auto db = newDictionary(freshPath());
         // Decoys that a wildcard or a lost escape would find first.
-        for (const QString& decoy :
+        for (const char* decoy :
              {"!", "0", "50x off", "a", "axb", "xstar", "x", "1", "'", "say", "l"})
             addWord(*db, VocabularyRules::General, decoy, "decoy");
         addWord(*db, VocabularyRules::General, word, word, word);
