@@ -231,6 +231,13 @@ bool TestSet::DisableIfNoTestWords() const
     return countOf(m_mrsTestWords.get()) == 0;
 }
 
+void TestSet::leaveRest(qint32 wordId)
+{
+    // A ticked word left in RestWords could be drawn into the set a second
+    // time by a top-up, and would then stay tested after its untick.
+    skipOnFailure([&] { removeId(m_mrsRestWords.get(), wordId); });
+}
+
 TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTestValue,
                                        SettingsRecord& settings,
                                        const std::function<bool()>& askOnlyChosen)
@@ -245,16 +252,23 @@ TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTest
                 settings.WhichWords = 1;
             }
             AddNewWord(wordId);
+            leaveRest(wordId);
             return Mark::Marked;
         }
         const bool wasEmpty = DisableIfNoTestWords();
         AddNewWord(wordId);
+        leaveRest(wordId);
         if (settings.WhichWords == 2)
             ++settings.WordsCount;
         return wasEmpty ? Mark::TestingBack : Mark::Marked;
     }
     skipOnFailure([&] { removeId(m_mrsTestWords.get(), wordId); });
     skipOnFailure([&] { removeId(m_mrsWords.get(), wordId); });
+    // Back among the rest, so that a later top-up may choose it again.
+    skipOnFailure([&] {
+        if (m_mrsRestWords)
+            append(*m_mrsRestWords, wordId);
+    });
     if (settings.WhichWords == 2 && settings.WordsCount > 0)
         --settings.WordsCount;
     return DisableIfNoTestWords() ? Mark::TestingOff : Mark::Unmarked;

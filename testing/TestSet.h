@@ -90,6 +90,7 @@ private:
     void openTable(std::unique_ptr<Recordset>& recordset, const QString& name);
     static void append(Recordset& recordset, qint32 wordId);
     static bool removeId(Recordset* recordset, qint32 wordId);
+    void leaveRest(qint32 wordId);
     void moveOne(Recordset& source, Recordset& target, Recordset* vocabulary, bool toTest);
 
     RandomSource& m_random;

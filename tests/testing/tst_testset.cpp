@@ -46,6 +46,7 @@ private slots:
     void newRecordJoinsSetOrRest_data();
     void newRecordJoinsSetOrRest();
     void deletedRecordLeavesTheSet();
+    void markedWordIsToppedUpOnce();
 
 private:
     StdRandomSource m_random{20240601};
@@ -316,6 +317,31 @@ void TestTestSet::deletedRecordLeavesTheSet()
     QVERIFY(!set.RecordDeleted(fixture.dat, resting, settings));
     QCOMPARE(set.ids(TestWords).size(), 3);
     QVERIFY(!set.ids(RestWords).contains(resting));
+}
+
+void TestTestSet::markedWordIsToppedUpOnce()
+{
+    // Two ticked words and two rest words; the user ticks one rest word, then
+    // both formerly ticked words are deleted, each topped up from the rest.
+    VocabularyFixture fixture(4, 2);
+    SettingsRecord settings = settingsFor(2, 2);
+    TestSet set(m_random);
+    set.FillInArrays(fixture.dat, settings, fixture.count());
+    const QList<qint32> tested = set.ids(TestWords);
+    const qint32 word = fixture.idsWhereTest(false).last();
+    const auto always = [] { return true; };
+
+    QCOMPARE(set.chkTest_MouseUp(word, true, 0, settings, always), TestSet::Mark::Marked);
+    QVERIFY(!set.ids(RestWords).contains(word));
+    for (const qint32 deleted : tested)
+        set.RecordDeleted(fixture.dat, deleted, settings);
+    QCOMPARE(set.ids(TestWords).count(word), 1);
+    QCOMPARE(set.ids(Words).count(word), 1);
+
+    QCOMPARE(set.chkTest_MouseUp(word, false, 1, settings, always), TestSet::Mark::Unmarked);
+    QVERIFY(!set.ids(TestWords).contains(word));
+    QVERIFY(!set.ids(Words).contains(word));
+    QCOMPARE(set.ids(RestWords), QList<qint32>{word});
 }
 
 QTEST_GUILESS_MAIN(TestTestSet)
