@@ -86,7 +86,7 @@ private Q_SLOTS:
     void exitWritesTheExitKeysAndRemovesTheIcon()
     {
         GuiFixture f;
-        f.preset(QStringLiteral("TableName"), QStringLiteral("English"));
+        f.preset(QStringLiteral("TableName"), QStringLiteral("Learned"));
         FMain& w = f.create();
         w.Form_Load();
         QSignalSpy unloaded(&w, &FMain::unloaded);
@@ -94,7 +94,7 @@ private Q_SLOTS:
         QCOMPARE(unloaded.size(), 1);
         QVERIFY(!f.tray.isShown());
         QCOMPARE(f.tray.records.last().call, FakeTrayIcon::Call::Remove);
-        QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("English"));
+        QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("Learned"));
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
         QCOMPARE(f.stored(QStringLiteral("Width")), QStringLiteral("7440"));
         QCOMPARE(f.stored(QStringLiteral("WhichWords")), QStringLiteral("2"));
