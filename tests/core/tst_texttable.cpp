@@ -329,6 +329,7 @@ void TstTextTable::fixedWording_data()
         {276, u"The main database is already opened.\r\nClose it and launch Verbarium again."_s},
         {277, u"The number of testing words is higher than 95.\r\n"
               u"Do you want to test only chosen words?"_s},
+        {278, u"This file does not exist.\r\nCreate a new dictionary?"_s},
     };
     for (const auto& [relative, text] : english)
         QTest::newRow(rowName(TextTable::English + relative).constData())
@@ -420,7 +421,7 @@ void TstTextTable::idsOutsideTableThrow_data()
     QTest::addColumn<int>("id");
     for (int id :
          {-1,  8,   99,  115, 119,  139,  154,  159,  173,  199,  219,  221,  224,  241,  249,
-          253, 268, 278, 999, 1008, 1221, 1268, 1278, 2224, 2253, 2278, 3000, 3201, 65535})
+          253, 268, 279, 999, 1008, 1221, 1268, 1279, 2224, 2253, 2279, 3000, 3201, 65535})
         QTest::newRow(QByteArray::number(id).constData()) << id;
 }
 
