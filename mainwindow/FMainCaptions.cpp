@@ -150,6 +150,8 @@ void FMain::ChangeLanguage()
     }
     // Qt fonts cover every script: no character set to choose for the
     // captions.
+    // The button column and the panel take the new captions' widths.
+    Form_Resize();
 }
 
 void FMain::UpdateNoRecordCaption()

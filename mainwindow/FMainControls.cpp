@@ -4,6 +4,8 @@
 
 #include "app/MVerbarium.h"
 #include "app/SharedWidgets.h"
+#include "mainwindow/DefaultButtonKeys.h"
+#include "mainwindow/FieldToolStrip.h"
 #include "mainwindow/SplitterHandle.h"
 #include "mainwindow/VocabularyCombo.h"
 #include "resources/Resources.h"
@@ -59,7 +61,8 @@ void FMain::CreateControls()
         txtField[i] = field;
     }
     for (int i = 0; i < 3; ++i) {
-        picFieldTools[i] = named(new QWidget(fraAllControls), QStringLiteral("picFieldTools_%1").arg(i));
+        picFieldTools[i] =
+            named(new FieldToolStrip(fraAllControls), QStringLiteral("picFieldTools_%1").arg(i));
         picFieldTools[i]->setFocusPolicy(Qt::NoFocus);
         auto* column = new QVBoxLayout(picFieldTools[i]);
         column->setContentsMargins(1, 1, 0, 1);
@@ -115,8 +118,21 @@ void FMain::CreateControls()
                                        MainLayout::RewFwdWidth, MainLayout::ButtonHeight)));
 
     CreateEditingPanel();
+    // The design's control font size (8.25 points, scaled by the screen's
+    // DPI); the word fields and the search box keep the font they are given.
+    QFont controls = font();
+    controls.setPointSizeF(8.25);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             picToolbar, picMainControlPanel, fraDataControlPanel, lblNoOneRecord, picContainer})
+        w->setFont(controls);
+    txtFind->setFont(font());
+    QFont small = controls;
+    small.setPointSizeF(controls.pointSizeF() * 0.8);
+    lblRecords->setFont(small);
     setDefaultButton(cmdCheck);
     setCancelButton(cmdMinimize);
+    new DefaultButtonKeys(
+        this, [this] { return mpDefaultButton; }, [this] { return mpCancelButton; });
 }
 
 void FMain::CreateToolbars()
@@ -185,9 +201,6 @@ void FMain::CreateEditingPanel()
     QWidget* p = fraDataControlPanel;
     lblRecords = named(new QLabel(p), QStringLiteral("lblRecords"));
     lblRecords->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QFont small = lblRecords->font();
-    small.setPointSizeF(small.pointSizeF() * 0.8);
-    lblRecords->setFont(small);
     hsbRecords = named(new QScrollBar(Qt::Horizontal, p), QStringLiteral("hsbRecords"));
     hsbRecords->setPageStep(5);
     txtFind = named(new QLineEdit(p), QStringLiteral("txtFind"));

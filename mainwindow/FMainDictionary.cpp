@@ -3,6 +3,7 @@
 #include "mainwindow/FMain.h"
 
 #include "app/MVerbarium.h"
+#include "app/MessageBoxes.h"
 #include "app/SharedProcedures.h"
 #include "mainwindow/BoundWidgets.h"
 #include "mainwindow/FileDialogs.h"
@@ -20,6 +21,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -215,6 +217,7 @@ void FMain::AfterTableOpen()
                 tools->show();
             TextboxesVisible(true, true, false);
             cmdCheck->setEnabled(true);
+            setDefaultButton(cmdCheck);
         }
     }
     datDataBase_Reposition();
@@ -277,6 +280,12 @@ void FMain::NewOrOpen(const QString& key)
             }
             return;
         }
+        // Qt's Open dialog has no create prompt: ask before a typed new name
+        // becomes a dictionary; No shows the dialog again.
+        if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
+            s.messages.show(path + QStringLiteral("\r\n") + Text(278), MessageBoxes::Icon::Question,
+                            MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+            continue;
         // The field appearance of the dictionary left is saved here once it
         // exists.
         datDataBase.close();

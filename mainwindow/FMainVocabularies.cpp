@@ -239,6 +239,13 @@ void FMain::ConnectVocabularyLists()
     });
     connect(cboUserVocabs, &QComboBox::editTextChanged, this, [this] { cboUserVocabs_Change(); });
     connect(cboUserVocabs, &QComboBox::currentIndexChanged, this, [this] { CboSelChange(); });
+    // While the target box has the focus, Enter creates the typed vocabulary.
+    connect(cboUserVocabs, &VocabularyCombo::gotFocus, this, [this] {
+        setDefaultButton(cmdAddNewVocabulary);
+        cboUserVocabs->lineEdit()->selectAll();
+    });
+    connect(cboUserVocabs, &VocabularyCombo::lostFocus, this,
+            [this] { setDefaultButton(cmdCheck); });
 }
 
 void FMain::SwitchVocabulary()

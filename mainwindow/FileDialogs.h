@@ -11,8 +11,8 @@ class FileDialogs
 public:
     virtual ~FileDialogs() = default;
     // The chosen path, or an empty string when cancelled. Neither asks about
-    // an existing or a new name: the dictionary rules decide (an existing
-    // file fails to be created; a new name in Open creates a dictionary).
+    // an existing or a new name: an existing file fails to be created, and
+    // the window asks before a new name in Open creates a dictionary.
     virtual QString getSaveFileName(QWidget* parent, const QString& folder) = 0;
     virtual QString getOpenFileName(QWidget* parent, const QString& folder) = 0;
 };

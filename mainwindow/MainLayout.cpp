@@ -32,7 +32,7 @@ void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
         g.picFieldTools[2] = QRect(0, FieldTop, ToolsWidth, 0);
         laidOut = true;
     }
-    const int columnLeft = clientWidth - ColumnWidth - 90;
+    const int columnLeft = clientWidth - columnWidth - 90;
     g.picToolbar = QRect(0, 0, columnLeft - 90, ToolbarHeight);
     const int containerLeft = columnLeft - ContainerWidth - 105;
     const int w = containerLeft - FieldLeft + 15;
@@ -44,8 +44,8 @@ void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
     // The panel spans the client width (7125 of 7365 at the design size).
     g.fraDataControlPanel = QRect(120, panelTop, clientWidth - 240, EditingPanelHeight);
     const int columnHeight = panelTop - ColumnTop - 90;
-    g.picMainControlPanel = QRect(columnLeft, ColumnTop, ColumnWidth, columnHeight);
-    g.cmdEditWords = QRect(0, columnHeight - ButtonHeight, ColumnWidth, ButtonHeight);
+    g.picMainControlPanel = QRect(columnLeft, ColumnTop, columnWidth, columnHeight);
+    g.cmdEditWords = QRect(0, columnHeight - ButtonHeight, columnWidth, ButtonHeight);
     g.txtField[1].setHeight(panelTop - g.txtField[1].y() - 90);
     g.picContainer = QRect(containerLeft, FieldTop, ContainerWidth, panelTop - FieldTop - 90);
     g.lblNoOneRecord = QRect(60, FieldTop, w + ContainerWidth + ToolsWidth - 15,

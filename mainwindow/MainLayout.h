@@ -2,6 +2,8 @@
 
 #include <QRect>
 
+#include <algorithm>
+
 // The main window's geometry as twips arithmetic, free of widgets: the
 // rectangles of the word area, the button column and the editing panel from
 // the client size, the view and the two splitters. The window applies the
@@ -61,6 +63,18 @@ public:
     // the transcription column.
     void moveVSplitter(int x);
 
+    // The button column is as wide as the design says, or wider when its
+    // captions need it (fonts differ from the design's); the editing panel
+    // may need a width of its own. The window's minimum width grows so that
+    // the word area keeps its design minimum.
+    void setColumnWidth(int twips) { columnWidth = std::max(twips, int(ColumnWidth)); }
+    void setPanelMinimumWidth(int twips) { panelMinimum = twips; }
+    int columnWidthTwips() const { return columnWidth; }
+    int minimumWidth() const
+    {
+        return std::max(MinimumWidth + columnWidth - ColumnWidth, panelMinimum + 240);
+    }
+
     // Splitter positions as stored per dictionary; a VSplitter of 10000 (or
     // any place too far right) closes the column at the next layout.
     void setSplitters(int splitterTop, int vSplitterLeft);
@@ -76,4 +90,6 @@ private:
     Geometry g;
     bool pronounceShown = true;
     bool laidOut = false;
+    int columnWidth = ColumnWidth;
+    int panelMinimum = 0;
 };

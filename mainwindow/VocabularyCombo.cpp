@@ -1,5 +1,7 @@
 #include "mainwindow/VocabularyCombo.h"
 
+#include <QFocusEvent>
+
 void VocabularyCombo::showPopup()
 {
     Q_EMIT droppedDown();
@@ -10,4 +12,18 @@ void VocabularyCombo::hidePopup()
 {
     QComboBox::hidePopup();
     Q_EMIT closedUp();
+}
+
+void VocabularyCombo::focusInEvent(QFocusEvent* event)
+{
+    QComboBox::focusInEvent(event);
+    Q_EMIT gotFocus();
+}
+
+void VocabularyCombo::focusOutEvent(QFocusEvent* event)
+{
+    QComboBox::focusOutEvent(event);
+    // The list taking the focus while it is open is no leaving.
+    if (event->reason() != Qt::PopupFocusReason)
+        Q_EMIT lostFocus();
 }

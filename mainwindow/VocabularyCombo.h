@@ -4,7 +4,7 @@
 
 // A combo box that reports its list dropping down and closing up, which the
 // vocabulary lists need to undo a choice abandoned with Escape or a click
-// elsewhere.
+// elsewhere, and its gaining and losing the focus.
 class VocabularyCombo : public QComboBox
 {
     Q_OBJECT
@@ -17,4 +17,10 @@ public:
 Q_SIGNALS:
     void droppedDown();
     void closedUp();
+    void gotFocus();
+    void lostFocus();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 };

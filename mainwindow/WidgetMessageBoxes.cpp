@@ -12,7 +12,9 @@ MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Bu
     QMessageBox box(parent);
     box.setObjectName(QStringLiteral("messageBox"));
     box.setWindowTitle(title.isEmpty() ? QStringLiteral("Verbarium") : title);
-    box.setText(text);
+    // Texts break their lines with CR LF; a path may hold anything.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     switch (icon) {
     case Icon::None:
         box.setIcon(QMessageBox::NoIcon);

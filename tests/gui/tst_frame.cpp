@@ -96,7 +96,9 @@ private Q_SLOTS:
         QCOMPARE(f.tray.records.last().call, FakeTrayIcon::Call::Remove);
         QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("Learned"));
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
-        QCOMPARE(f.stored(QStringLiteral("Width")), QStringLiteral("7440"));
+        // The narrowest window the captions of the language allow.
+        QCOMPARE(f.stored(QStringLiteral("Width")),
+                 QString::number(w.layoutModel().minimumWidth()));
         QCOMPARE(f.stored(QStringLiteral("WhichWords")), QStringLiteral("2"));
     }
 

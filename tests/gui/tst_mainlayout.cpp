@@ -42,6 +42,37 @@ private Q_SLOTS:
         QCOMPARE(g.txtField[2].x(), end(g.picFieldTools[2]));
     }
 
+    void widerColumnKeepsTheWordArea_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("panel");
+        QTest::addColumn<int>("minimumWidth");
+        QTest::newRow("design column") << 1305 << 0 << 7440;
+        QTest::newRow("narrower asks stay at the design") << 900 << 0 << 7440;
+        QTest::newRow("wider column") << 1950 << 0 << 8085;
+        QTest::newRow("wide editing panel") << 1305 << 7500 << 7740;
+    }
+    void widerColumnKeepsTheWordArea()
+    {
+        QFETCH(int, column);
+        QFETCH(int, panel);
+        QFETCH(int, minimumWidth);
+        MainLayout design;
+        design.resize(7440, 2400, true);
+        MainLayout layout;
+        layout.setColumnWidth(column);
+        layout.setPanelMinimumWidth(panel);
+        QCOMPARE(layout.minimumWidth(), minimumWidth);
+        layout.resize(layout.minimumWidth(), 2400, true);
+        const auto& g = layout.geometry();
+        QCOMPARE(g.picMainControlPanel.width(), std::max(column, 1305));
+        QCOMPARE(g.cmdEditWords.width(), std::max(column, 1305));
+        QCOMPARE(end(g.picMainControlPanel), layout.minimumWidth() - 90);
+        // At its minimum the window's word area is at least the design's.
+        QVERIFY(g.txtField[1].width() >= design.geometry().txtField[1].width());
+        QCOMPARE(g.picContainer.x() + g.picContainer.width() + 105, g.picMainControlPanel.x());
+    }
+
     void rowsFollowTheHeightAndView_data()
     {
         QTest::addColumn<int>("height");
