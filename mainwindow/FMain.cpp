@@ -84,6 +84,7 @@ void FMain::Form_Load()
     connect(cmdEditWords, &QPushButton::clicked, this, &FMain::cmdEditWords_Click);
     connect(cmdMinimize, &QPushButton::clicked, this, &FMain::cmdMinimize_Click);
     connect(cmdFind, &QToolButton::clicked, this, &FMain::cmdFind_Click);
+    ConnectEditing();
     for (SplitterHandle* splitter : {imgSplitter, imgVSplitter})
         splitter->setTwipsPerPixel(twipsPerPixel());
     connect(imgSplitter, &SplitterHandle::dragged, this, [this](int y) {

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct FMainServices
     TickSource& timer; // tmrTimer, 500 ms
     RandomSource& random;
     FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
+    TickSource* delay = nullptr; // tmrDelay, 50 ms; none: a QTimer of the window's own
+    std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the system clock
 };
 
 // The main window: the single owner of the program's run-time state. Its
@@ -134,6 +137,39 @@ public:
     const MainLayout& layoutModel() const { return mLayout; }
     void setSplitterPositions(int splitterTop, int vSplitterLeft);
 
+    // Word records (FMainRecords.cpp).
+    void cmdAddNew_Click();
+    void cmdEdit_Click();
+    void cmdDelete_Click();
+    void DeleteRecord();
+    // The "Update" branch of cmdCheck_Click: validates and saves the record.
+    void cmdCheck_Update();
+    // Word search (FMainSearch.cpp).
+    void txtFind_Change();
+    void tmrDelay_Timer();
+    // Moving and copying words (FMainMove.cpp).
+    bool CopyRecord(const QString& Source, const QString& Destination);
+    void CopyAllRecords(const QString& Source, const QString& Destination);
+    bool MoveAllRecords(const QString& Source, const QString& Destination);
+    void cmdMove_Click(int Index);
+    void mnuCopy_Click();
+    void mnuCopyAll_Click();
+    void tbrVocabulary_ButtonClick(int lButton);
+    void imgExtendedMove_MouseDown(int Index);
+    // Adding and deleting vocabularies (FMainVocabularyEdit.cpp).
+    void cmdAddNewVocabulary_Click();
+    void cmdDeleteVocabulary_Click();
+    bool mfNoSelectAll = false;
+    bool mfKeepLocked = false;
+    bool mfWordMoved = false;
+    bool mfTypeAhead = false;
+    QString miTypeAheadKey; // the character typed ahead
+    double mdLastFindKey = 0;
+    qint32 mlFindSelStart = 0;
+    TickSource* tmrDelay = nullptr;
+    QMenu* mnuPopupCopy = nullptr;
+    QMenu* mnuPopupCopyAll = nullptr;
+
     // State the tests and the dialogs look at.
     bool mfLoaded = false;
     bool mfExitRequested = false;
@@ -201,6 +237,19 @@ private:
     void closeUpLater(void (FMain::*closeUp)());
     void ConnectVocabularyLists();
     void SwitchVocabulary();
+    // The editing view's handlers (FMainRecords, FMainSearch, FMainMove,
+    // FMainVocabularyEdit).
+    void ConnectEditing();
+    void ConnectSearch();
+    void ConnectMoving();
+    void ConnectVocabularyEditing();
+    void txtFind_KeyDown(int key, Qt::KeyboardModifiers shift, bool character);
+    void txtFind_GotFocus();
+    void hsbRecords_Scroll(int position);
+    void CancelPendingEdit();
+    bool CreateVocabulary(const QString& name);
+    void TestSetsAfterDelete(qint32 id);
+    void TestSetsAfterSave(qint32 id);
 
     void CreateTrayMenu();
     void SetTrayMenuCaptions();

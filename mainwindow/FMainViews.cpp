@@ -249,6 +249,7 @@ void FMain::cmdMinimize_Click()
     }
     mfAddingNew = false;
     mfEditing = false;
+    CancelPendingEdit();
     SetSoundButtonState();
     ApplyToolStates();
     cmdAddNew->setFocus();

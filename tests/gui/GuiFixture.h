@@ -20,6 +20,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <memory>
 
@@ -81,6 +82,18 @@ struct GuiFixture
         return *window;
     }
 
+    // A window whose search delay (tmrDelay) and clock the test drives.
+    FMain& createWithSearchClock()
+    {
+        MVerbarium::gfLoadFailed = false;
+        store = std::make_unique<SettingsStore>(settingsFile());
+        FMainServices services{*store, messages, tray, sound, documents, layouts, autostart, timer, random, &files};
+        services.delay = &delay;
+        services.timeOfDay = [this] { return now; };
+        window = std::make_unique<FMain>(services);
+        return *window;
+    }
+
     QTemporaryDir dir;
     FakeMessageBoxes messages;
     FakeTrayIcon tray;
@@ -91,6 +104,73 @@ struct GuiFixture
     FakeTickSource timer;
     FakeRandomSource random;
     ScriptedFileDialogs files;
+    FakeTickSource delay;
+    double now = 1000; // seconds since midnight
     std::unique_ptr<SettingsStore> store;
     std::unique_ptr<FMain> window;
+};
+
+// A window in the editing view on a dictionary built from "Table:original"
+// or "Table:original=translation" entries, shown and active so that the
+// focus can be checked; the search delay and clock are the test's.
+struct EditingFixture : GuiFixture
+{
+    explicit EditingFixture(const QStringList& tables, const QStringList& words,
+                            const QString& current = QStringLiteral("General"), qint32 language = 1000)
+    {
+        const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
+        {
+            DataControl control;
+            VocabularyRules::CreateDictionary(control, path, messages);
+            Database& db = *control.database();
+            for (const QString& table : tables)
+                VocabularyRules::CreateTable(db, table);
+            db.beginTrans();
+            for (const QString& word : words) {
+                const qsizetype colon = word.indexOf(QLatin1Char(':'));
+                const QString entry = word.mid(colon + 1);
+                const qsizetype equals = entry.lastIndexOf(QLatin1Char('='));
+                auto rs = db.openRecordset(word.left(colon));
+                rs->addNew();
+                rs->setValue(QStringLiteral("original"), equals < 0 ? entry : entry.left(equals));
+                rs->setValue(QStringLiteral("translation"), equals < 0 ? entry : entry.mid(equals + 1));
+                rs->update();
+            }
+            db.commitTrans();
+            control.close();
+        }
+        preset(QStringLiteral("Language"), language);
+        preset(QStringLiteral("DatabaseName"), path);
+        preset(QStringLiteral("TableName"), current);
+        FMain& w = createWithSearchClock();
+        w.Form_Load();
+        w.show();
+        w.activateWindow();
+        // Focus checks need the active window; offscreen it activates at once.
+        static_cast<void>(QTest::qWaitForWindowActive(&w));
+        w.cmdEditWords_Click();
+    }
+
+    FMain& w() { return *window; }
+
+    // "original=translation" of every word of a table, in key order.
+    QStringList words(const QString& table) const
+    {
+        QStringList list;
+        auto rs = window->datDataBase.database()->openRecordset(table);
+        if (rs->recordCount() == 0)
+            return list;
+        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+            list << rs->value(QStringLiteral("original")).toString() + QLatin1Char('=') +
+                        rs->value(QStringLiteral("translation")).toString();
+        return list;
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const FakeMessageBoxes::Shown& box : messages.shown)
+            list << box.text;
+        return list;
+    }
 };
