@@ -1,0 +1,169 @@
+// verbarium-editing-bench: times the editing view on a 100 000-word
+// vocabulary: typing in the search box, dragging the record scroll bar,
+// saving and deleting a word, moving all words, deleting a vocabulary.
+// Prints "name value unit" per measurement; nothing passes or fails.
+// Run with QT_QPA_PLATFORM=offscreen.
+#include "app/AppSettings.h"
+#include "app/MVerbarium.h"
+#include "app/MessageBoxes.h"
+#include "mainwindow/FMain.h"
+#include "mainwindow/VocabularyCombo.h"
+#include "platform/linux/DesktopDocumentOpener.h"
+#include "platform/linux/LinuxTrayIcon.h"
+#include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/QtTickSource.h"
+#include "platform/linux/StdRandomSource.h"
+#include "platform/linux/XdgAutostart.h"
+#include "platform/linux/XkbKeyboardLayouts.h"
+#include "store/DataControl.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/Statements.h"
+#include "store/VocabularyRules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QScrollBar>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+constexpr int Words = 100000;
+
+// Every question is answered Yes, as the timed paths need.
+class YesMessageBoxes : public MessageBoxes
+{
+public:
+    Answer show(const QString&, Icon, Buttons buttons, const QString&) override
+    {
+        return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
+    }
+};
+
+double milliseconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+void print(const char* name, double value, const char* unit)
+{
+    std::printf("%s %.3f %s\n", name, value, unit);
+    std::fflush(stdout);
+}
+
+QString word(QRandomGenerator& random)
+{
+    QString text(random.bounded(4, 12), Qt::Uninitialized);
+    for (QChar& c : text)
+        c = QChar(char16_t(u'a' + random.bounded(26)));
+    return text;
+}
+
+void fill(const QString& path)
+{
+    DataControl control;
+    YesMessageBoxes boxes;
+    VocabularyRules::CreateDictionary(control, path, boxes);
+    Database& db = *control.database();
+    VocabularyRules::CreateTable(db, QStringLiteral("Bulk"));
+    VocabularyRules::CreateTable(db, QStringLiteral("Empty"));
+    QRandomGenerator random(2024);
+    auto rs = db.openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
+    db.beginTrans();
+    for (int added = 0; added < Words;) {
+        rs->addNew();
+        const QString original = word(random);
+        rs->setValue(QStringLiteral("original"), original);
+        rs->setValue(QStringLiteral("translation"), original.toUpper());
+        try {
+            rs->update();
+            ++added;
+        } catch (const std::exception&) {
+            rs->cancelUpdate();
+        }
+    }
+    db.commitTrans();
+    Statements::copyAll(db, VocabularyRules::General, QStringLiteral("Bulk"));
+    control.close();
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    const QString path = dir.filePath(QStringLiteral("bench.vdb"));
+    fill(path);
+    const QString ini = dir.filePath(QStringLiteral("Verbarium.conf"));
+    {
+        QSettings raw(ini, QSettings::IniFormat);
+        raw.setValue(QStringLiteral("Settings/DatabaseName"), path);
+        raw.setValue(QStringLiteral("Settings/TableName"), QStringLiteral("General"));
+        raw.setValue(QStringLiteral("Settings/Language"), 1000);
+    }
+    SettingsStore settings(ini);
+    YesMessageBoxes messages;
+    LinuxTrayIcon tray;
+    QtSoundPlayer sound;
+    DesktopDocumentOpener documents;
+    XkbKeyboardLayouts layouts;
+    XdgAutostart autostart;
+    QtTickSource timer;
+    StdRandomSource random(1);
+    double now = 1000; // the search pause is always over
+    FMainServices services{settings, messages, tray, sound, documents, layouts, autostart, timer, random};
+    services.timeOfDay = [&now] { return now += 1; };
+    MVerbarium::gfLoadFailed = false;
+    FMain w(services);
+    print("open_100k", milliseconds([&] { w.Form_Load(); }), "ms");
+    w.cmdEditWords_Click();
+
+    // A typed beginning: one find; a text no word begins with: a find per
+    // shorter beginning down to one letter, then the first word.
+    double best = 1e300;
+    for (const char* typed : {"k", "kq", "kqz", "mno", "abcd"})
+        best = std::min(best, milliseconds([&] { w.txtFind->setText(QString::fromLatin1(typed)); }));
+    print("search_found_best", best, "ms");
+    print("search_fallback_12_letters",
+          milliseconds([&] { w.txtFind->setText(QStringLiteral("zzzzzzzzzzzz")); }), "ms");
+
+    // Dragging the thumb: each step moves the record and redraws the counter.
+    QRandomGenerator steps(7);
+    const int drags = 2000;
+    const double drag = milliseconds([&] {
+        for (int i = 0; i < drags; ++i)
+            w.hsbRecords->setSliderPosition(-32768 + steps.bounded(65536));
+    });
+    print("scroll_drag_step_mean", drag / drags, "ms");
+
+    print("save_new_word", milliseconds([&] {
+              w.cmdAddNew_Click();
+              w.txtField[0]->insertPlainText(QStringLiteral("zzzbench"));
+              w.txtField[1]->insertPlainText(QStringLiteral("bench"));
+              w.cmdCheck_Update();
+          }),
+          "ms");
+    w.hsbRecords->setSliderPosition(-32768 + 30000);
+    print("delete_word", milliseconds([&] { w.DeleteRecord(); }), "ms");
+
+    // Deleting "Bulk" (100 000 words) after moving its words to "Learned".
+    w.cboUserVocabs->setEditText(QStringLiteral("Bulk"));
+    print("delete_vocabulary_move_100k", milliseconds([&] { w.cmdDeleteVocabulary_Click(); }), "ms");
+
+    w.cboUserVocabs->setEditText(QStringLiteral("Empty"));
+    print("move_all_100k", milliseconds([&] { w.cmdMove_Click(1); }), "ms");
+    return 0;
+}
