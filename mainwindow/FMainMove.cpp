@@ -230,7 +230,10 @@ void FMain::imgExtendedMove_MouseDown(int Index)
     if (!ownEnabled(cmdMove[Index]) || !cmdMove[Index]->isEnabled())
         return;
     QMenu* menu = Index == 0 ? mnuPopupCopy : mnuPopupCopyAll;
-    menu->actions().constFirst()->setText(Text(Index == 0 ? 226 : 227));
+    // The caption follows the interface language at every showing.
+    const QString caption = Text(Index == 0 ? 226 : 227);
+    menu->actions().constFirst()->setText(caption);
+    menu->setAccessibleName(caption);
     imgExtendedMove[Index]->setFrameShadow(QFrame::Sunken);
     // Just below the move button, one pixel to its left.
     const QPoint at = cmdMove[Index]->mapToGlobal(QPoint(-1, cmdMove[Index]->height()));

@@ -197,6 +197,7 @@ private Q_SLOTS:
         QCOMPARE(shown, index == 0 ? w.mnuPopupCopy : w.mnuPopupCopyAll);
         QCOMPARE(static_cast<QMenu*>(shown)->actions().constFirst()->text(),
                  index == 0 ? QStringLiteral("Copy To >") : QStringLiteral("Copy All To >>"));
+        QCOMPARE(shown->accessibleName(), static_cast<QMenu*>(shown)->actions().constFirst()->text());
         QCOMPARE(shown->pos(), w.cmdMove[index]->mapToGlobal(QPoint(-1, w.cmdMove[index]->height())));
         QCOMPARE(w.imgExtendedMove[index]->frameShadow(), QFrame::Raised);
         QVERIFY(f.words(QStringLiteral("Learned")).isEmpty());
