@@ -111,6 +111,7 @@ void FMain::Form_Load()
     ChangeLanguage();
     mfLoaded = false;
     NotifyIcon(s.tray, NotifyMessage::Add, windowIcon(), TrayTip(239));
+    CreatePopupTest();
 
     mfTrackSize = false;
     ApplyMinimumSize();
@@ -183,13 +184,16 @@ void FMain::closeEvent(QCloseEvent* event)
 
 bool FMain::Form_QueryUnload(UnloadMode mode)
 {
-    if (AppSettings.HideToSysTray != 0 && !mfExitRequested && mode < ClosedBySystem) {
-        hide();
+    // Without a notification area there is nowhere to hide to: close exits.
+    if (AppSettings.HideToSysTray != 0 && !mfExitRequested && mode < ClosedBySystem &&
+        s.tray.isAvailable()) {
+        HideToTray();
         return false;
     }
     s.timer.stop();
     if (isVisible())
         hide();
+    QuitTestSet();
     const qint32 height = mfTestView ? mlHeight : mlHeight - 915;
     s.settings.writeAtExit(AppSettings, DatabaseName, height, mlWidth);
     NotifyIcon(s.tray, NotifyMessage::Delete, QIcon(), QString());

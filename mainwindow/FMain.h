@@ -4,6 +4,10 @@
 #include "platform/TrayIcon.h"
 #include "store/BoundField.h"
 #include "store/DataControl.h"
+#include "testing/PopupCycle.h"
+#include "testing/PopupView.h"
+#include "testing/TestSet.h"
+#include "testing/WordChoice.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -56,7 +60,7 @@ struct FMainServices
 
 // The main window: the single owner of the program's run-time state. Its
 // behaviour is split over several source files by concern (FMain*.cpp).
-class FMain : public QMainWindow
+class FMain : public QMainWindow, public PopupView
 {
     Q_OBJECT
 public:
@@ -76,8 +80,25 @@ public:
     // Tray menu and tray icon.
     void mnuPopupDisable_Click();
     void mnuPopupExit_Click();
-    void ChangeStatus(qint32 status);
+    void ChangeStatus(qint32 status) override;
     QMenu* trayMenu() const { return mnuPopup; }
+
+    // The popup test (FMainPopup.cpp, FMainCheck.cpp, FMainTestSet.cpp).
+    void tmrTimer_Timer();
+    void mnuPopupShow_Click();
+    void picNotifier_MouseMove(TrayIcon::Activation reason);
+    void HideToTray();
+    void cmdCheck_Click();
+    void chkTest_MouseUp();
+    void FillInArrays();
+    void ChoseWord();
+    void ChooseTest();
+    PopupCycle& popupCycle() { return mPopupCycle; }
+    TestSet& testSet() { return mTestSet; }
+    bool mfNotifierBusy = false;
+    quint8 mbTestValue = 0;
+    QString msTypedAnswer;
+    int miMatchPos = 0;
 
     // Views and tool states (FMainViews.cpp).
     void cmdEditWords_Click();
@@ -258,6 +279,30 @@ private:
 
     FMainServices s;
     bool m_unloaded = false;
+    // The popup test's state; set up by Form_Load (CreatePopupTest).
+    TestSet mTestSet{s.random};
+    WordChoice mWordChoice{s.random};
+    PopupCycle mPopupCycle{s.timer, *this, 24};
+    void CreatePopupTest();
+    void ConnectMarking();
+    void ConnectTestKeys();
+    // The ~150 ms flight of a frame between the tray icon and the window,
+    // where the platform tells where the icon is.
+    void AnimateWindowMoving(bool fTo);
+    void QuitTestSet();
+    // PopupView
+    bool isWindowVisible() const override;
+    qint32 testStatus() const override;
+    void setDisableCommandEnabled(bool enabled) override;
+    void addTrayIcon(TrayPicture picture) override;
+    void modifyTrayIcon(TrayPicture picture) override;
+    void deleteTrayIcon() override;
+    bool showTestWord(bool fNewWord) override;
+    void animateFromTray() override;
+    void showWindow() override;
+    void hideWindow() override;
+    void playPopupSound() override;
+    void focusAnswer() override;
     int miMissingTableCounter = 0;
 
     MainLayout mLayout;

@@ -186,7 +186,7 @@ void FMain::AfterTableOpen()
             mlRecNumber = rs->absolutePosition() + 1;
         }
         hsbRecords->setEnabled(mlRecNumber < 65537);
-        // The test sets are rebuilt here once they exist.
+        FillInArrays();
     }
     mfEditing = false;
     if (mlRecNumber == 0) {
@@ -201,8 +201,11 @@ void FMain::AfterTableOpen()
         } else {
             toolbarButton(QStringLiteral("DeleteTo"))->setEnabled(true);
         }
-        ChangeStatus(1);
-        mnuPopupDisable->setEnabled(true);
+        // Testing comes back with words, even after an empty test set.
+        if (glTestStatus == 0)
+            mPopupCycle.switchOn();
+        else
+            mnuPopupDisable->setEnabled(true);
         chkTest->setEnabled(AppSettings.WhichWords != 0);
     }
     UpdateNoRecordCaption();
@@ -221,6 +224,8 @@ void FMain::AfterTableOpen()
         }
     }
     datDataBase_Reposition();
+    if (mfTestView && isVisible())
+        mnuPopupShow_Click();
     if (!mfTestView) {
         if (mfAddingNew)
             cmdMinimize_Click();

@@ -38,10 +38,10 @@ void FMain::CreateTrayMenu()
     mnuPopup->setDefaultAction(mnuPopupShow);
 
     // The windows behind these entries are not part of the program yet.
-    mnuPopupShow->setEnabled(false);
     mnuPopupOptions->setEnabled(false);
     mnuPopupAbout->setEnabled(false);
 
+    connect(mnuPopupShow, &QAction::triggered, this, &FMain::mnuPopupShow_Click);
     connect(mnuPopupDisable, &QAction::triggered, this, &FMain::mnuPopupDisable_Click);
     connect(mnuPopupExit, &QAction::triggered, this, &FMain::mnuPopupExit_Click);
     s.tray.setContextMenu(mnuPopup);
@@ -75,15 +75,7 @@ void FMain::ChangeStatus(qint32 status)
 
 void FMain::mnuPopupDisable_Click()
 {
-    if (mnuPopupDisable->text() != Text(222)) {
-        ChangeStatus(1);
-        NotifyIcon(s.tray, NotifyMessage::Modify, windowIcon(), TrayTip(239));
-        s.timer.start();
-    } else {
-        ChangeStatus(0);
-        NotifyIcon(s.tray, NotifyMessage::Modify, Resources::trayDisabledIcon(), TrayTip(240));
-        s.timer.stop();
-    }
+    mPopupCycle.mnuPopupDisable_Click();
 }
 
 void FMain::mnuPopupExit_Click()

@@ -227,15 +227,19 @@ void FMain::cmdEditWords_Click()
         cmdMinimize->setEnabled(true);
         setCancelButton(cmdMinimize);
         miCheckedWords = 0;
-        if (mfHiding) {
-            mfHiding = false;
-        }
-        // The popup of a test word comes with the popup cycle.
+        const bool hiding = mfHiding;
+        mfHiding = false;
         if (toolbarButton(QStringLiteral("SlideShow"))->isChecked())
             tbrDictionary_ButtonClick(8);
         else
             cmdCheck->setText(Text(201));
         ApplyToolStates();
+        if (!hiding && isVisible()) {
+            // A test word at once; the shown word stays when it is tested.
+            mPopupCycle.setNewWordOnPopup(AppSettings.WhichWords != 0 && !chkTest->isChecked());
+            mnuPopupShow_Click();
+            mPopupCycle.setNewWordOnPopup(true);
+        }
     }
     Form_Resize();
 }
@@ -244,7 +248,7 @@ void FMain::cmdMinimize_Click()
 {
     if (cmdMinimize->text() != Text(124)) {
         miCheckedWords = 0;
-        // Hiding to the tray comes with the popup cycle.
+        HideToTray();
         return;
     }
     mfAddingNew = false;

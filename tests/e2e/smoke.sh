@@ -30,7 +30,8 @@ fresh_home() {
 }
 
 start_xvfb() {
-    exec 5< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+    # -noreset: the server outlives its last client between the runs below.
+    exec 5< <(Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
     local number
     read -r -t 10 number <&5 || { echo "FAIL: Xvfb did not start"; exit 1; }
     pids+=($(pgrep -n Xvfb))
@@ -123,6 +124,67 @@ sleep 2
 kill -0 $after 2>/dev/null && pass "starts after a SIGKILL" || fail "no start after SIGKILL"
 kill -TERM $after
 wait_exit $after 5 || fail "second SIGTERM"
+
+# --- the popup cycle from the tray ------------------------------------------
+# Succeeds once "$@" does, polling for up to $1 seconds.
+wait_for() {
+    local limit=$1 i
+    shift
+    for ((i = 0; i < limit * 10; i++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The main window is the one captioned "Verbarium - <dictionary>".
+window_shown() { [[ -n $(xdotool search --onlyvisible --name '^Verbarium - ' 2>/dev/null) ]]; }
+icon_docked() { [[ $(tray_icons) -ge 1 ]]; }
+# The docked icon: while the window is hidden, the program's only mapped window.
+icon_window() { xdotool search --onlyvisible --class verbarium 2>/dev/null | head -n 1; }
+# A settings file read at start, with the starter dictionary copied there.
+start_with_interval() {
+    fresh_home "$1"
+    mkdir -p "$XDG_CONFIG_HOME/Verbarium"
+    printf '[Settings]\nSecTimes=%s\nSingleClick=1\n' "$2" >"$XDG_CONFIG_HOME/Verbarium/Verbarium.conf"
+    "$bin" >"$work/$1.log" 2>&1 &
+    cycle=$!
+    pids+=($cycle)
+}
+stop_cycle() {
+    kill -TERM $cycle 2>/dev/null
+    wait_exit $cycle 5 || fail "$1: no clean exit"
+}
+
+# SecTimes 1: the window comes up by itself after 10 s.
+start_with_interval popup 1
+if wait_for 10 icon_docked; then
+    window_shown && fail "window shown at start" || pass "hidden in the tray at start"
+    wait_for 15 window_shown && pass "pops up by itself within 15 s" || fail "no popup within 15 s"
+else
+    fail "popup run: no tray icon"
+fi
+stop_cycle "popup run"
+
+# The tray menu's "Show", and a left click on the icon, pop it up at once.
+for way in menu click; do
+    start_with_interval "show-$way" 24
+    if wait_for 10 icon_docked; then
+        sleep 0.5
+        icon=$(icon_window)
+        if [[ $way == menu ]]; then
+            xdotool mousemove --window "$icon" 5 5 click 3
+            sleep 0.5
+            # The menu has the keyboard: the first entry is "Show".
+            xdotool key Down Return
+        else
+            xdotool mousemove --window "$icon" 5 5 click 1
+        fi
+        wait_for 3 window_shown && pass "tray $way shows the window at once" || fail "tray $way: window not shown"
+    else
+        fail "show-$way run: no tray icon"
+    fi
+    stop_cycle "show-$way run"
+done
 
 kill "${pids[1]}" 2>/dev/null # trayer
 sleep 0.5

@@ -1,0 +1,564 @@
+// The popup test driven offscreen through the fake tick source, tray and
+// sound player: whole intervals, the tray's clicks and menu, Check, Next and
+// Hide, Disable and Enable, an empty vocabulary and a desktop without tray.
+#include "tests/gui/GuiFixture.h"
+
+#include "app/TextTable.h"
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRubberBand>
+#include <QTest>
+
+namespace {
+
+using Settings = QList<QPair<QString, QVariant>>;
+
+// A window loaded and hidden in the tray on a dictionary whose "General"
+// holds the "original=translation" words. SecTimes 1: 20 ticks an interval.
+struct PopupFixture : GuiFixture
+{
+    explicit PopupFixture(const QStringList& words, const Settings& settings = {})
+    {
+        const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
+        {
+            DataControl control;
+            VocabularyRules::CreateDictionary(control, path, messages);
+            auto rs = control.database()->openRecordset(QStringLiteral("General"));
+            for (const QString& word : words) {
+                rs->addNew();
+                rs->setValue(QStringLiteral("original"), word.section(QLatin1Char('='), 0, 0));
+                rs->setValue(QStringLiteral("translation"), word.section(QLatin1Char('='), 1));
+                rs->update();
+            }
+        }
+        preset(QStringLiteral("Language"), 1000);
+        preset(QStringLiteral("DatabaseName"), path);
+        preset(QStringLiteral("TableName"), QStringLiteral("General"));
+        preset(QStringLiteral("SecTimes"), 1);
+        // The translation is typed: the original word is shown.
+        preset(QStringLiteral("TestWords"), 2);
+        for (const auto& [key, value] : settings)
+            preset(key, value);
+        create().Form_Load();
+    }
+
+    FMain& w() { return *window; }
+
+    // The tray pictures set since `from`: O the window's icon, B the blink
+    // partner (101), D the disabled icon (102); "-" a removal.
+    QString pictures(qsizetype from = 0) const
+    {
+        QString list;
+        for (qsizetype i = from; i < tray.records.size(); ++i) {
+            const FakeTrayIcon::Record& r = tray.records[i];
+            if (r.call == FakeTrayIcon::Call::Remove)
+                list += QLatin1Char('-');
+            else if (r.tip.endsWith(QStringLiteral(" is disabled")))
+                list += QLatin1Char('D');
+            else
+                list += r.iconKey == window->windowIcon().cacheKey() ? QLatin1Char('O')
+                                                                     : QLatin1Char('B');
+        }
+        return list;
+    }
+
+    QStringList soundNames() const
+    {
+        QStringList names;
+        for (const QString& path : sound.played)
+            names << path.section(QLatin1Char('/'), -1);
+        return names;
+    }
+
+    // The window up with a word at once, as the tray's "Show" does it.
+    void show()
+    {
+        tray.click(TrayIcon::Activation::Trigger);
+        QVERIFY(w().isVisible());
+    }
+
+    QString shownOriginal() { return w().txtField[0]->toPlainText(); }
+};
+
+QRubberBand* flyingFrame()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* band = qobject_cast<QRubberBand*>(top);
+            band && band->objectName() == "trayAnimation" && band->isVisible())
+            return band;
+    return nullptr;
+}
+
+void landFlyingFrames()
+{
+    while (QRubberBand* band = flyingFrame())
+        band->close();
+}
+
+const QStringList ThreeWords{QStringLiteral("house=Haus"), QStringLiteral("tree=Baum"),
+                             QStringLiteral("to go, to walk=gehen")};
+
+} // namespace
+
+class TestPopup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { landFlyingFrames(); }
+
+    void intervalBlinksThenPopsUp_data()
+    {
+        QTest::addColumn<int>("soundEffects");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::newRow("sound on") << 1 << QStringList{"popup.wav"};
+        QTest::newRow("sound off") << 0 << QStringList{};
+    }
+    void intervalBlinksThenPopsUp()
+    {
+        QFETCH(int, soundEffects);
+        PopupFixture f(ThreeWords, {{"SoundEffects", soundEffects}});
+        QCOMPARE(f.pictures().right(1), QStringLiteral("O"));
+        QVERIFY(f.tray.isShown());
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
+        QVERIFY(f.timer.isActive());
+        const qsizetype loaded = f.tray.records.size();
+
+        // Counting: 20 ticks of 500 ms, the last 8 blink, starting with 101.
+        f.timer.fire(11);
+        QCOMPARE(f.pictures(loaded), QString());
+        f.timer.fire(1);
+        QCOMPARE(f.pictures(loaded), QStringLiteral("B"));
+        QCOMPARE(f.tray.icon().pixmap(16).toImage(),
+                 Resources::trayBlinkIcon().pixmap(16).toImage());
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
+        f.timer.fire(7);
+        QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO"));
+        QVERIFY(!f.w().isVisible());
+        QVERIFY(f.sound.played.isEmpty());
+
+        f.timer.fire(1);
+        QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO-"));
+        QVERIFY(f.w().isVisible());
+        QVERIFY(!f.timer.isActive());
+        QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
+        QVERIFY(!f.w().txtField[0]->isHidden());
+        QVERIFY(!f.w().txtField[11]->isHidden());
+        QVERIFY(f.w().txtField[1]->isHidden());
+        QCOMPARE(f.w().focusWidget(), f.w().txtField[11]);
+        QTEST(f.soundNames(), "sounds");
+        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+
+        // Hide starts a full interval again.
+        f.w().cmdMinimize->click();
+        QVERIFY(!f.w().isVisible());
+        QVERIFY(f.tray.isShown());
+        QVERIFY(f.timer.isActive());
+        const qsizetype hidden = f.tray.records.size();
+        f.timer.fire(11);
+        QCOMPARE(f.pictures(hidden), QString());
+        f.timer.fire(1);
+        QCOMPARE(f.pictures(hidden), QStringLiteral("B"));
+    }
+
+    void trayClicksShowTheWindow_data()
+    {
+        QTest::addColumn<int>("singleClick");
+        QTest::addColumn<TrayIcon::Activation>("click");
+        QTest::addColumn<bool>("shows");
+        using A = TrayIcon::Activation;
+        QTest::newRow("single click, SingleClick on") << 1 << A::Trigger << true;
+        QTest::newRow("double click, SingleClick on") << 1 << A::DoubleClick << false;
+        QTest::newRow("single click, SingleClick off") << 0 << A::Trigger << false;
+        QTest::newRow("double click, SingleClick off") << 0 << A::DoubleClick << true;
+    }
+    void trayClicksShowTheWindow()
+    {
+        QFETCH(int, singleClick);
+        QFETCH(TrayIcon::Activation, click);
+        QFETCH(bool, shows);
+        PopupFixture f(ThreeWords, {{"SingleClick", singleClick}});
+        f.timer.fire(13); // blinking already
+        const qsizetype before = f.tray.records.size();
+
+        f.tray.click(click);
+
+        QCOMPARE(f.w().isVisible(), shows);
+        QCOMPARE(f.timer.isActive(), !shows);
+        // At once: no further blink and no popup sound.
+        QCOMPARE(f.pictures(before), shows ? QStringLiteral("-") : QString());
+        QVERIFY(f.sound.played.isEmpty());
+    }
+
+    void trayMenuAndItsShow()
+    {
+        PopupFixture f(ThreeWords);
+        QMenu* menu = f.w().trayMenu();
+        QCOMPARE(f.tray.contextMenu, menu);
+        QAction* show = menu->findChild<QAction*>(QStringLiteral("mnuPopupShow"));
+        QCOMPARE(menu->defaultAction(), show);
+        QVERIFY(show->font().bold());
+        QVERIFY(show->isEnabled());
+        QCOMPARE(show->text(), QStringLiteral("Show"));
+
+        f.tray.click(TrayIcon::Activation::Context);
+        QVERIFY(menu->isVisible());
+        // While the menu is open a click neither shows nor opens again.
+        f.tray.click(TrayIcon::Activation::Trigger);
+        QVERIFY(!f.w().isVisible());
+        show->trigger();
+        menu->hide();
+        QVERIFY(f.w().isVisible());
+        QVERIFY(f.sound.played.isEmpty());
+    }
+
+    void trayIgnoredWhileLoading()
+    {
+        PopupFixture f(ThreeWords);
+        f.w().mfLoaded = false;
+        f.tray.click(TrayIcon::Activation::Trigger);
+        QVERIFY(!f.w().isVisible());
+        f.tray.click(TrayIcon::Activation::Context);
+        QVERIFY(!f.w().trayMenu()->isVisible());
+    }
+
+    void checkJudgesTheAnswer_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QString>("selected");
+        QTest::newRow("part with spaces") << " hous " << QStringList{"correct.wav"} << "hous";
+        QTest::newRow("exact") << "house" << QStringList{"correct.wav"} << "house";
+        QTest::newRow("other case") << "House" << QStringList{"bad.wav"} << "";
+        QTest::newRow("nothing typed") << "" << QStringList{} << "";
+    }
+    void checkJudgesTheAnswer()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, selected);
+        // The original word is asked here: its translation is shown.
+        PopupFixture f({QStringLiteral("house=Haus")}, {{"TestWords", 1}});
+        f.show();
+        QVERIFY(!f.w().txtField[10]->isHidden());
+        f.w().txtField[10]->setPlainText(typed);
+
+        f.w().cmdCheck->click();
+
+        QTEST(f.soundNames(), "sounds");
+        QCOMPARE(f.w().txtField[10]->toPlainText(), QString());
+        for (int i : {0, 1})
+            QVERIFY(!f.w().txtField[i]->isHidden());
+        QVERIFY(f.w().txtField[10]->isHidden());
+        QCOMPARE(f.w().focusWidget(), f.w().txtField[0]);
+        QCOMPARE(f.w().txtField[0]->textCursor().selectedText(), selected);
+        QCOMPARE(f.w().mfNoSelectAll, selected.isEmpty());
+        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Next"));
+        QCOMPARE(f.w().cmdCheck->accessibleName(), QStringLiteral("Next"));
+    }
+
+    void nextShowsAnotherWordAndHideReturnsToTheTray()
+    {
+        PopupFixture f(ThreeWords);
+        f.show();
+        const QString first = f.shownOriginal();
+        f.w().txtField[11]->setPlainText(QStringLiteral("x"));
+        f.w().cmdCheck->click();
+        const qsizetype before = f.tray.records.size();
+
+        f.w().cmdCheck->click(); // Next
+
+        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+        QVERIFY(f.shownOriginal() != first);
+        QVERIFY(f.w().isVisible());
+        QVERIFY(!f.timer.isActive());
+        QCOMPARE(f.soundNames(), QStringList{"bad.wav"});
+        QCOMPARE(f.pictures(before), QString());
+        QCOMPARE(f.w().focusWidget(), f.w().txtField[11]);
+
+        f.w().txtField[11]->setPlainText(QStringLiteral("typed"));
+        f.w().cmdMinimize->click();
+        QVERIFY(!f.w().isVisible());
+        QCOMPARE(f.pictures(before), QStringLiteral("O"));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
+        QVERIFY(f.timer.isActive());
+        QCOMPARE(f.w().txtField[11]->toPlainText(), QString());
+    }
+
+    void focusMovesToHideAfterSomeChecks_data()
+    {
+        QTest::addColumn<int>("setFocus");
+        QTest::addColumn<QList<bool>>("onHide"); // after each check
+        QTest::newRow("SetFocus on, after 2") << 1 << QList<bool>{false, true, true};
+        QTest::newRow("SetFocus off") << 0 << QList<bool>{false, false, false};
+    }
+    void focusMovesToHideAfterSomeChecks()
+    {
+        QFETCH(int, setFocus);
+        QFETCH(QList<bool>, onHide);
+        PopupFixture f(ThreeWords, {{"SetFocus", setFocus}, {"AfterWordsCount", 2}});
+        f.show();
+        for (bool expected : onHide) {
+            f.w().cmdCheck->click();
+            QCOMPARE(f.w().focusWidget() == f.w().cmdMinimize, expected);
+            f.w().cmdCheck->click(); // Next
+        }
+        // Hide starts the count again.
+        f.w().cmdMinimize->click();
+        f.show();
+        f.w().cmdCheck->click();
+        QVERIFY(f.w().focusWidget() != f.w().cmdMinimize);
+    }
+
+    void disableKeepsTheCount()
+    {
+        PopupFixture f(ThreeWords);
+        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+        f.timer.fire(5);
+        const qsizetype before = f.tray.records.size();
+
+        disable->trigger();
+        QCOMPARE(f.pictures(before), QStringLiteral("D"));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
+        QCOMPARE(disable->text(), QStringLiteral("Enable"));
+        QVERIFY(!f.timer.isActive());
+        QCOMPARE(MVerbarium::glTestStatus, 0);
+
+        disable->trigger();
+        QCOMPARE(f.pictures(before), QStringLiteral("DO"));
+        QCOMPARE(disable->text(), QStringLiteral("Disable"));
+        QVERIFY(f.timer.isActive());
+        QCOMPARE(MVerbarium::glTestStatus, 1);
+        // Counting resumes at tick 5: the blinking begins 7 ticks later.
+        f.timer.fire(6);
+        QCOMPARE(f.pictures(before), QStringLiteral("DO"));
+        f.timer.fire(1);
+        QCOMPARE(f.pictures(before), QStringLiteral("DOB"));
+    }
+
+    void showWhileDisabledHidesBackToDisabled()
+    {
+        PopupFixture f(ThreeWords);
+        f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"))->trigger();
+        f.show();
+        f.w().cmdMinimize->click();
+        QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
+        QVERIFY(!f.timer.isActive());
+    }
+
+    void emptyVocabularyTurnsTestingOff()
+    {
+        PopupFixture f({});
+        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+        QVERIFY(f.pictures().startsWith(QStringLiteral("OD")));
+        QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
+        QVERIFY(!f.timer.isActive());
+        QVERIFY(!disable->isEnabled());
+        QCOMPARE(MVerbarium::glTestStatus, 0);
+
+        f.show();
+        QVERIFY(!f.w().lblNoOneRecord->isHidden());
+        QVERIFY(f.w().lblNoOneRecord->text().contains(QStringLiteral("\"General\"")));
+        QVERIFY(!f.w().cmdCheck->isEnabled());
+        for (int i : {0, 1, 10, 11})
+            QVERIFY(f.w().txtField[i]->isHidden());
+        f.w().cmdMinimize->click();
+        QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
+        QVERIFY(!f.timer.isActive());
+    }
+
+    void emptyTestSetTurnsTestingOff()
+    {
+        // Only chosen words, none chosen: nothing to ask while hidden.
+        PopupFixture f(ThreeWords, {{"WhichWords", 1}});
+        QVERIFY(f.w().testSet().DisableIfNoTestWords());
+        f.show();
+        QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
+    }
+
+    void markingFollowsTheBox_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse") << "mouse";
+        QTest::newRow("space bar") << "space";
+        QTest::newRow("Insert") << "insert";
+    }
+    void markingFollowsTheBox()
+    {
+        QFETCH(QString, how);
+        // Count mode with room for one word: two of the three are unticked.
+        PopupFixture f(ThreeWords, {{"WhichWords", 2}, {"WordsCount", 1}});
+        f.show();
+        Recordset* rs = f.w().datDataBase.recordset();
+        const auto toggle = [&] {
+            if (how == QLatin1String("mouse"))
+                QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+            else if (how == QLatin1String("space"))
+                QTest::keyClick(f.w().chkTest, Qt::Key_Space);
+            else
+                QTest::keyClick(f.w().txtField[11], Qt::Key_Insert);
+        };
+        const qint32 id = f.w().testSet().ids(QStringLiteral("RestWords")).first();
+        rs->findFirst(QStringLiteral("id = %1").arg(id));
+        QVERIFY(!f.w().chkTest->isChecked());
+
+        toggle();
+        QVERIFY(f.w().chkTest->isChecked());
+        QVERIFY(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
+        QVERIFY(f.w().testSet().ids(QStringLiteral("Words")).contains(id));
+        QCOMPARE(MVerbarium::AppSettings.WordsCount, 2);
+        auto stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
+        stored->findFirst(QStringLiteral("id = %1").arg(id));
+        QVERIFY(stored->value(QStringLiteral("test")).toBool());
+
+        toggle();
+        QVERIFY(!f.w().chkTest->isChecked());
+        QVERIFY(!f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
+        QCOMPARE(MVerbarium::AppSettings.WordsCount, 1);
+        stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
+        stored->findFirst(QStringLiteral("id = %1").arg(id));
+        QVERIFY(!stored->value(QStringLiteral("test")).toBool());
+    }
+
+    void untickingTheLastWordTurnsTestingOff()
+    {
+        PopupFixture f(ThreeWords, {{"WhichWords", 2}, {"WordsCount", 1}});
+        f.show();
+        const qint32 id = f.w().testSet().ids(QStringLiteral("TestWords")).first();
+        f.w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+        QVERIFY(f.w().chkTest->isChecked());
+        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+
+        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QVERIFY(!disable->isEnabled());
+        // Ticking it again brings testing back.
+        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+        QCOMPARE(MVerbarium::glTestStatus, 1);
+        QVERIFY(disable->isEnabled());
+        QVERIFY(f.w().cmdCheck->isEnabled());
+    }
+
+    void the96thWordAsks_data()
+    {
+        QTest::addColumn<MessageBoxes::Answer>("answer");
+        QTest::addColumn<bool>("marked");
+        QTest::addColumn<int>("whichWords");
+        QTest::newRow("No") << MessageBoxes::Answer::No << false << 2;
+        QTest::newRow("Yes") << MessageBoxes::Answer::Yes << true << 1;
+    }
+    void the96thWordAsks()
+    {
+        QFETCH(MessageBoxes::Answer, answer);
+        QFETCH(bool, marked);
+        QStringList words;
+        for (int i = 0; i < 96; ++i)
+            words << QStringLiteral("w%1=t%1").arg(i);
+        PopupFixture f(words, {{"WhichWords", 2}, {"WordsCount", 95}});
+        f.show();
+        const qint32 id = f.w().testSet().ids(QStringLiteral("RestWords")).first();
+        f.w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+        f.messages.setNextAnswer(answer);
+
+        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+
+        QCOMPARE(f.messages.shown.last().text, TextTable::LoadText(1277));
+        QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Question);
+        QCOMPARE(f.w().chkTest->isChecked(), marked);
+        QCOMPARE(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id), marked);
+        QTEST(int(MVerbarium::AppSettings.WhichWords), "whichWords");
+        QCOMPARE(MVerbarium::AppSettings.WordsCount, 95);
+    }
+
+    void noTrayMinimizesInstead()
+    {
+        PopupFixture f(ThreeWords);
+        f.tray.available = false;
+        f.timer.fire(20);
+        QVERIFY(f.w().isVisible());
+        QVERIFY(!f.w().isMinimized());
+
+        f.w().cmdMinimize->click();
+        QVERIFY(f.w().isMinimized());
+        QVERIFY(f.timer.isActive());
+        f.timer.fire(20);
+        QVERIFY(!f.w().isMinimized());
+        QVERIFY(f.w().isVisible());
+        QCOMPARE(f.soundNames(), (QStringList{"popup.wav", "popup.wav"}));
+        // Nowhere to hide to: the close command ends the program.
+        f.w().close();
+        QVERIFY(f.w().isUnloaded());
+    }
+
+    void closeCommandHidesToTheTray_data()
+    {
+        QTest::addColumn<int>("hideToSysTray");
+        QTest::newRow("HideToSysTray on") << 1;
+        QTest::newRow("HideToSysTray off") << 0;
+    }
+    void closeCommandHidesToTheTray()
+    {
+        QFETCH(int, hideToSysTray);
+        PopupFixture f(ThreeWords, {{"HideToSysTray", hideToSysTray}});
+        f.show();
+        f.w().close();
+        QCOMPARE(f.w().isUnloaded(), hideToSysTray == 0);
+        QVERIFY(!f.w().isVisible());
+        QCOMPARE(f.timer.isActive(), hideToSysTray != 0);
+        QCOMPARE(f.tray.isShown(), hideToSysTray != 0);
+    }
+
+    void popupStaysOnTopByOnTop_data()
+    {
+        QTest::addColumn<int>("onTop");
+        QTest::newRow("OnTop on") << 1;
+        QTest::newRow("OnTop off") << 0;
+    }
+    void popupStaysOnTopByOnTop()
+    {
+        QFETCH(int, onTop);
+        PopupFixture f(ThreeWords, {{"OnTop", onTop}});
+        f.timer.fire(20);
+        QVERIFY(f.w().isVisible());
+        QCOMPARE(f.w().windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
+    }
+
+    void animationFollowsTheTrayGeometry_data()
+    {
+        QTest::addColumn<QRect>("icon");
+        QTest::newRow("tray reports the icon") << QRect(1200, 770, 22, 22);
+        QTest::newRow("tray tells nothing") << QRect();
+    }
+    void animationFollowsTheTrayGeometry()
+    {
+        QFETCH(QRect, icon);
+        PopupFixture f(ThreeWords);
+        f.tray.iconGeometry = icon;
+
+        f.timer.fire(20);
+        QRubberBand* out = flyingFrame();
+        QCOMPARE(out != nullptr, !icon.isEmpty());
+        if (out) {
+            auto* flight = out->findChild<QPropertyAnimation*>();
+            QCOMPARE(flight->startValue().toRect(), icon);
+            QCOMPARE(flight->duration(), 150);
+        }
+        landFlyingFrames();
+
+        f.w().cmdMinimize->click();
+        QRubberBand* back = flyingFrame();
+        QCOMPARE(back != nullptr, !icon.isEmpty());
+        if (back)
+            QCOMPARE(back->findChild<QPropertyAnimation*>()->endValue().toRect(), icon);
+    }
+};
+
+QTEST_MAIN(TestPopup)
+#include "tst_popup.moc"
