@@ -279,14 +279,18 @@ void FMain::DeleteRecord()
 
 void FMain::TestSetsAfterSave(qint32 id)
 {
-    // To be wired to the test sets (TestSet::NewRecordSaved) once the window
-    // owns them.
-    Q_UNUSED(id);
+    // The saved record is current again: the box and `test` show what was
+    // saved.
+    bool testField = false;
+    if (Recordset* rs = datDataBase.recordset())
+        skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
+    skipOnError([&] { mTestSet.NewRecordSaved(id, chkTest->isChecked(), testField, AppSettings); });
 }
 
 void FMain::TestSetsAfterDelete(qint32 id)
 {
-    // To be wired to the test sets (TestSet::RecordDeleted) once the window
-    // owns them.
-    Q_UNUSED(id);
+    bool off = false;
+    skipOnError([&] { off = mTestSet.RecordDeleted(datDataBase, id, AppSettings); });
+    if (off)
+        mPopupCycle.switchOff();
 }

@@ -398,6 +398,41 @@ private Q_SLOTS:
         QCOMPARE(w.mlRecNumber, 1);
     }
 
+    void testSetFollowsNewAndDeletedWords_data()
+    {
+        QTest::addColumn<int>("whichWords");
+        QTest::addColumn<bool>("ticked");
+        QTest::addColumn<bool>("joins");
+        QTest::newRow("all words: a new word joins") << 0 << false << true;
+        QTest::newRow("chosen words: a ticked new word joins") << 1 << true << true;
+        QTest::newRow("chosen words: an unticked one stays out") << 1 << false << false;
+    }
+    void testSetFollowsNewAndDeletedWords()
+    {
+        QFETCH(int, whichWords);
+        QFETCH(bool, ticked);
+        QFETCH(bool, joins);
+        EditingFixture f({}, {"General:apple"});
+        FMain& w = f.w();
+        MVerbarium::AppSettings.WhichWords = qint16(whichWords);
+        w.OpenCurrentTable();
+        w.cmdAddNew->click();
+        QCOMPARE(w.chkTest->isEnabled(), whichWords != 0);
+        type(w.txtField[0], QStringLiteral("melon"));
+        type(w.txtField[1], QStringLiteral("Melone"));
+        if (ticked)
+            w.chkTest->click();
+        w.cmdCheck->click();
+        QCOMPARE(current(w), QStringLiteral("melon"));
+        const qint32 id = w.datDataBase.recordset()->value(QStringLiteral("id")).toInt();
+        QCOMPARE(w.testSet().ids(QStringLiteral("TestWords")).contains(id), joins);
+        f.messages.setNextAnswer(Answer::No);
+        w.cmdDelete->click();
+        QVERIFY(!w.testSet().ids(QStringLiteral("TestWords")).contains(id));
+        QVERIFY(!w.testSet().ids(QStringLiteral("Words")).contains(id));
+        MVerbarium::AppSettings.WhichWords = 2;
+    }
+
     void messagesInEveryLanguage_data()
     {
         QTest::addColumn<int>("language");
