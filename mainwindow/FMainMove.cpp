@@ -215,8 +215,7 @@ void FMain::tbrVocabulary_ButtonClick(int lButton)
         if (mfTestView) {
             if (cmdCheck->text() == Text(203))
                 cmdCheck->setText(Text(201));
-            // The next test word is shown here once the popup cycle is wired
-            // to the window (mnuPopupShow_Click).
+            mnuPopupShow_Click();
         } else {
             cmdAddNew->setFocus();
         }

@@ -110,6 +110,23 @@ private Q_SLOTS:
         QVERIFY(!w.mfKeepLocked);
     }
 
+    void toolbarButtonInTheTestViewShowsTheNextWord()
+    {
+        EditingFixture f({}, {"General:house", "General:zebra"});
+        FMain& w = f.w();
+        w.cmdEditWords_Click();
+        QVERIFY(w.mfTestView);
+        const QString moved = w.txtField[0]->toPlainText();
+        w.toolbarButton(QStringLiteral("DeleteTo"))->trigger();
+        QVERIFY(w.mfWordMoved);
+        QCOMPARE(f.words(QStringLiteral("Learned")), QStringList{moved + QLatin1Char('=') + moved});
+        // The only word left is shown at once, to be answered.
+        const QString left = moved == QLatin1String("house") ? QStringLiteral("zebra") : QStringLiteral("house");
+        QCOMPARE(w.txtField[0]->toPlainText(), left);
+        QCOMPARE(w.cmdCheck->text(), QStringLiteral("Check"));
+        QVERIFY(w.updatesEnabled());
+    }
+
     void movingAllWords_data()
     {
         QTest::addColumn<QStringList>("words");
