@@ -291,6 +291,21 @@ private Q_SLOTS:
         QCOMPARE(f.w().txtField[11]->toPlainText(), QString());
     }
 
+    void escapeHidesAndEnterChecks()
+    {
+        PopupFixture f({QStringLiteral("house=Haus")});
+        f.show();
+        QTest::keyClicks(f.w().txtField[11], QStringLiteral("Haus"));
+        QTest::keyClick(f.w().txtField[11], Qt::Key_Return);
+        QCOMPARE(f.soundNames(), QStringList{"correct.wav"});
+        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Next"));
+
+        QTest::keyClick(f.w().txtField[1], Qt::Key_Escape);
+        QVERIFY(!f.w().isVisible());
+        QVERIFY(f.timer.isActive());
+        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+    }
+
     void focusMovesToHideAfterSomeChecks_data()
     {
         QTest::addColumn<int>("setFocus");
