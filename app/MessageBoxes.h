@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Every message box of the program goes through this interface, so that the
 // logic layers stay free of widgets and tests can answer boxes in advance.
 class MessageBoxes
@@ -12,7 +14,9 @@ public:
     enum class Answer { Ok, Cancel, Yes, No };
 
     virtual ~MessageBoxes() = default;
-    // An empty title means the default title, the application title.
+    // An empty title means the default title, the application title. Without
+    // a default answer the first button is the default.
     virtual Answer show(const QString& text, Icon icon, Buttons buttons = Buttons::Ok,
-                        const QString& title = QString()) = 0;
+                        const QString& title = QString(),
+                        std::optional<Answer> defaultAnswer = std::nullopt) = 0;
 };

@@ -41,7 +41,7 @@ constexpr int Words = 100000;
 class YesMessageBoxes : public MessageBoxes
 {
 public:
-    Answer show(const QString&, Icon, Buttons buttons, const QString&) override
+    Answer show(const QString&, Icon, Buttons buttons, const QString&, std::optional<Answer>) override
     {
         return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     }

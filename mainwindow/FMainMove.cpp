@@ -155,10 +155,9 @@ void FMain::cmdMove_Click(int Index)
     const QString current = cboVocabularies->currentText();
     const QString target = cboUserVocabs->currentText();
     if (Index == 1) {
-        // MessageBoxes has no default-button choice; Yes and No are offered.
         if (s.messages.show(Text(265) + current + Text(266) + target + Text(267),
-                            MessageBoxes::Icon::Question,
-                            MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+                            MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
+                            MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return;
         chkTest->setUpdatesEnabled(false);
         const bool all = MoveAllRecords(current, target);
@@ -198,8 +197,9 @@ void FMain::mnuCopyAll_Click()
     imgExtendedMove[1]->setFrameShadow(QFrame::Raised);
     const QString current = cboVocabularies->currentText();
     const QString target = cboUserVocabs->currentText();
-    if (s.messages.show(Text(264) + current + Text(266) + target + Text(255), MessageBoxes::Icon::Question,
-                        MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+    if (s.messages.show(Text(264) + current + Text(266) + target + Text(255),
+                        MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
+                        MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
     WaitCursor wait;
     CopyAllRecords(current, target);

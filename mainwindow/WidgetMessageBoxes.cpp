@@ -4,7 +4,8 @@
 #include <QMessageBox>
 
 MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Buttons buttons,
-                                              const QString& title)
+                                              const QString& title,
+                                              std::optional<Answer> defaultAnswer)
 {
     QWidget* parent = QApplication::activeWindow();
     if (!parent && m_owner && m_owner->isVisible())
@@ -45,6 +46,22 @@ MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Bu
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    if (defaultAnswer) {
+        switch (*defaultAnswer) {
+        case Answer::Ok:
+            box.setDefaultButton(QMessageBox::Ok);
+            break;
+        case Answer::Cancel:
+            box.setDefaultButton(QMessageBox::Cancel);
+            break;
+        case Answer::Yes:
+            box.setDefaultButton(QMessageBox::Yes);
+            break;
+        case Answer::No:
+            box.setDefaultButton(QMessageBox::No);
+            break;
+        }
     }
     // A program that lives in the tray may have no window to put the box on.
     box.setWindowFlag(Qt::WindowStaysOnTopHint, parent == nullptr);

@@ -12,7 +12,8 @@ class WidgetMessageBoxes : public MessageBoxes
 {
 public:
     void setOwner(QWidget* owner) { m_owner = owner; }
-    Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+    Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                std::optional<Answer> defaultAnswer) override;
 
 private:
     QPointer<QWidget> m_owner;

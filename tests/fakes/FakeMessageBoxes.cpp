@@ -1,9 +1,10 @@
 #include "tests/fakes/FakeMessageBoxes.h"
 
 MessageBoxes::Answer FakeMessageBoxes::show(const QString& text, Icon icon, Buttons buttons,
-                                            const QString& title)
+                                            const QString& title,
+                                            std::optional<Answer> defaultAnswer)
 {
-    shown.append({text, icon, buttons, title});
+    shown.append({text, icon, buttons, title, defaultAnswer});
     if (!answers.isEmpty())
         return answers.dequeue();
     switch (buttons) {

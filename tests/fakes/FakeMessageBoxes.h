@@ -16,9 +16,11 @@ public:
         Icon icon;
         Buttons buttons;
         QString title;
+        std::optional<Answer> defaultAnswer;
     };
 
-    Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title) override;
+    Answer show(const QString& text, Icon icon, Buttons buttons, const QString& title,
+                std::optional<Answer> defaultAnswer) override;
 
     void setNextAnswer(Answer answer) { answers.enqueue(answer); }
 

@@ -166,6 +166,7 @@ private Q_SLOTS:
             expected << "Several words have not been moved because they have equivalents\r\nfor original "
                         "words in the vocabulary of \"Learned\".";
         QCOMPARE(f.texts(), expected);
+        QCOMPARE(f.messages.shown.constFirst().defaultAnswer, std::optional(Answer::No));
         QCOMPARE(f.messages.shown.value(0).buttons, MessageBoxes::Buttons::YesNo);
         QCOMPARE(f.words(QStringLiteral("General")), left);
         QCOMPARE(f.words(QStringLiteral("Learned")), arrived);
@@ -187,6 +188,8 @@ private Q_SLOTS:
         w.mnuPopupCopyAll->actions().constFirst()->trigger();
         QCOMPARE(f.texts(),
                  QStringList{"Are you sure you want to copy all words\r\nfrom \"General\" to \"Learned\" vocabulary?"});
+        // Copying everything is not what Enter should do by accident.
+        QCOMPARE(f.messages.shown.constLast().defaultAnswer, std::optional(Answer::No));
         QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "house=house"}));
         QCOMPARE(f.words(QStringLiteral("Learned")), (QStringList{"apple=apple", "HOUSE=HOUSE"}));
         QCOMPARE(w.mlRecNumber, 2);
