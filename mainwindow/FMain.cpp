@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
@@ -77,6 +78,13 @@ void FMain::CopyStarterDictionary(bool firstStart)
 
 void FMain::Form_Load()
 {
+    // The tray icon goes up before the window is built: building the controls
+    // loads the fonts, and the icon need not wait for that. Clicks on it are
+    // ignored until loading has finished.
+    mfLoaded = false;
+    CreateTrayMenu();
+    NotifyIcon(s.tray, NotifyMessage::Add, windowIcon(), TrayTip(239));
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     CreateControls();
     BindFields();
     ConnectControls();
@@ -95,7 +103,6 @@ void FMain::Form_Load()
         mLayout.moveVSplitter(x);
         Form_Resize();
     });
-    CreateTrayMenu();
     cboVocabularies->setToolTip(AppSettings.TableName);
     cboUserVocabs->setToolTip(AppSettings.ToTableName);
     // Any stored tool other than the list is the find tool.
@@ -109,8 +116,6 @@ void FMain::Form_Load()
                                                                 : Resources::ImagePinOff));
     cmdCheck->setText(Text(201));
     ChangeLanguage();
-    mfLoaded = false;
-    NotifyIcon(s.tray, NotifyMessage::Add, windowIcon(), TrayTip(239));
     CreatePopupTest();
 
     mfTrackSize = false;

@@ -142,7 +142,8 @@ void FMain::ChangeLanguage()
     caption(cmdAddNewVocabulary, 210);
     caption(cmdDeleteVocabulary, 211);
     SetTrayMenuCaptions();
-    if (!isVisible() && s.tray.isShown()) {
+    // While loading, the icon was just added with the tip of this language.
+    if (mfLoaded && !isVisible() && s.tray.isShown()) {
         if (glTestStatus == 1)
             NotifyIcon(s.tray, NotifyMessage::Modify, windowIcon(), TrayTip(239));
         else
