@@ -386,6 +386,30 @@ private Q_SLOTS:
         QCOMPARE(current(w), QStringLiteral("apple"));
     }
 
+    // Leaving the editing view drops an unsaved new word or edit: nothing is
+    // written and no word field stays open for typing in the test view.
+    void leavingTheEditingViewDropsTheEdit()
+    {
+        QFETCH(bool, adding);
+        EditingFixture f({}, {"General:apple", "General:house"});
+        FMain& w = f.w();
+        w.hsbRecords->setSliderPosition(-32767);
+        (adding ? w.cmdAddNew : w.cmdEdit)->click();
+        w.txtField[0]->selectAll();
+        type(w.txtField[0], QStringLiteral("zebra"));
+        w.cmdEditWords->click();
+        QVERIFY(w.mfTestView);
+        QVERIFY(!w.mfAddingNew);
+        QVERIFY(!w.mfEditing);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(w.txtField[i]->isReadOnly());
+        QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "house=house"}));
+        w.cmdEditWords->click();
+        QVERIFY(browsing(w));
+        QCOMPARE(w.mlRecNumber, 2);
+    }
+    void leavingTheEditingViewDropsTheEdit_data() { cancelLeavesTheVocabulary_data(); }
+
     void bothTextsEmptyCancelsTheNewWord()
     {
         EditingFixture f({}, {"General:apple"});
