@@ -1,6 +1,7 @@
 // Opening dictionaries and vocabularies: start-up, New and Open with their
 // retry loop, listing the vocabularies and preparing an opened one.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "app/MessageBoxes.h"
@@ -31,37 +32,6 @@
 #include <QToolBar>
 
 using namespace MVerbarium;
-
-namespace {
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
-
-class UpdatesGuard
-{
-public:
-    explicit UpdatesGuard(QWidget* w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
-    ~UpdatesGuard() { m_w->setUpdatesEnabled(m_was); }
-
-private:
-    QWidget* m_w;
-    bool m_was;
-};
-
-// Runs a step that may fail; a failure is skipped.
-template <typename Step> bool skipOnError(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-} // namespace
 
 void FMain::BindFields()
 {

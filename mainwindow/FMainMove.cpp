@@ -1,6 +1,7 @@
 // Moving and copying words to the target vocabulary: one word or all, the
 // copy menus on the arrow images and the toolbar's move-to-target button.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "app/MessageBoxes.h"
@@ -26,15 +27,6 @@
 using namespace MVerbarium;
 
 namespace {
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 class ArrowTap : public QObject
 {
 public:

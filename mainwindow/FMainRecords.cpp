@@ -1,6 +1,7 @@
 // Browsing the words of the current vocabulary, adding, editing, saving and
 // deleting them.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "app/MessageBoxes.h"
@@ -24,17 +25,6 @@ using namespace MVerbarium;
 namespace {
 const QString General = QStringLiteral("General");
 const QString Learned = QStringLiteral("Learned");
-
-// Runs a step that may fail; a failure is skipped.
-template <typename Step> bool skipOnError(Step step)
-{
-    try {
-        step();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 // The defined size of a text field; 0 when it cannot be read.
 int fieldSize(Database* db, const QString& table, const QString& field)

@@ -1,6 +1,7 @@
 // The search box: finding a word by the beginning of its original as the
 // user types, and the keys that step through the words from the box.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "app/SharedProcedures.h"
@@ -41,13 +42,6 @@ bool isCharacterKey(const QKeyEvent* e)
     return !c.isSpace() && (c.isPrint() || c.isHighSurrogate());
 }
 
-template <typename Step> void skipOnError(Step step)
-{
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
 } // namespace
 
 void FMain::ConnectSearch()

@@ -1,6 +1,7 @@
 // The test and editing views, which word fields are shown, and the rules
 // that enable the tools.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "mainwindow/SplitterHandle.h"
@@ -20,20 +21,6 @@
 #include <QToolButton>
 
 using namespace MVerbarium;
-
-namespace {
-// Suspends repainting while many controls change at once.
-class UpdatesGuard
-{
-public:
-    explicit UpdatesGuard(QWidget* w) : m_w(w), m_was(w->updatesEnabled()) { w->setUpdatesEnabled(false); }
-    ~UpdatesGuard() { m_w->setUpdatesEnabled(m_was); }
-
-private:
-    QWidget* m_w;
-    bool m_was;
-};
-} // namespace
 
 void FMain::TextboxesVisible(bool fOriginal, bool fTranslation, bool fAffectBoth)
 {

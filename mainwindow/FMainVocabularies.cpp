@@ -2,6 +2,7 @@
 // drop-down protocol, and the target vocabulary (cboUserVocabs) with the
 // buttons beside it and the move-to-target button's image and tool tip.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "mainwindow/VocabularyCombo.h"
@@ -20,14 +21,6 @@ const QString General = QStringLiteral("General");
 const QString Learned = QStringLiteral("Learned");
 const QString LearnedSuffix = QStringLiteral(" Learned");
 
-// The first item equal to `text` with exact case; -1 when there is none.
-int findExact(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i) == text)
-            return i;
-    return -1;
-}
 } // namespace
 
 void FMain::AddSorted(QComboBox* combo, const QString& name)

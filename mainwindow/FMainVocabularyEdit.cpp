@@ -1,6 +1,7 @@
 // Creating a vocabulary from the name typed into the target box (with the
 // offer of its learned-words partner) and deleting the one named there.
 #include "mainwindow/FMain.h"
+#include "mainwindow/Guards.h"
 
 #include "app/MVerbarium.h"
 #include "app/MessageBoxes.h"
@@ -16,25 +17,6 @@
 #include <QScrollBar>
 
 using namespace MVerbarium;
-
-namespace {
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-int findExact(const QComboBox* combo, const QString& text)
-{
-    for (int i = 0; i < combo->count(); ++i)
-        if (combo->itemText(i) == text)
-            return i;
-    return -1;
-}
-} // namespace
 
 void FMain::ConnectVocabularyEditing()
 {

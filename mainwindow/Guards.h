@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QApplication>
+#include <QComboBox>
+#include <QWidget>
+
+#include <exception>
+
+// Small helpers the main window's files share.
+
+// The wait cursor for as long as a long operation runs.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// Suspends repainting while many controls change at once.
+class UpdatesGuard
+{
+public:
+    explicit UpdatesGuard(QWidget* w) : m_w(w), m_was(w->updatesEnabled())
+    {
+        w->setUpdatesEnabled(false);
+    }
+    ~UpdatesGuard() { m_w->setUpdatesEnabled(m_was); }
+    UpdatesGuard(const UpdatesGuard&) = delete;
+    UpdatesGuard& operator=(const UpdatesGuard&) = delete;
+
+private:
+    QWidget* m_w;
+    bool m_was;
+};
+
+// Runs a step that may fail; a failure is skipped. True when it ran through.
+template <typename Step> bool skipOnError(Step step)
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The first item equal to `text` with exact case; -1 when there is none.
+inline int findExact(const QComboBox* combo, const QString& text)
+{
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i) == text)
+            return i;
+    return -1;
+}
