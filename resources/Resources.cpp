@@ -1,18 +1,81 @@
 #include "resources/Resources.h"
 
+#include <QIconEngine>
+#include <QPainter>
 #include <QSize>
 #include <QString>
 
 namespace Resources {
 
+namespace {
+
+// The bolder small drawing serves the tray and title bars, the detailed one
+// everything above 32 pixels. QIcon decodes each file as it is added, and
+// the 256-pixel one is most of the start-up cost of the icon, so it is added
+// only when a larger size is first asked for; from then on the icon is the
+// plain two-file one.
+class ApplicationIconEngine final : public QIconEngine
+{
+public:
+    ApplicationIconEngine()
+    {
+        m_icon.addFile(QStringLiteral(":/icons/verbarium-small.png"), QSize(SmallSize, SmallSize));
+    }
+
+    QIconEngine* clone() const override { return new ApplicationIconEngine(*this); }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+        need(rect.size() * ratio);
+        m_icon.paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+    // The sizes below are in device pixels (QIcon scales before it calls an
+    // engine), hence the ratio 1 for the inner icon.
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        need(size);
+        return m_icon.pixmap(size, 1.0, mode, state);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        need(size);
+        return m_icon.pixmap(size, 1.0, mode, state).size();
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override
+    {
+        QList<QSize> sizes = m_icon.availableSizes(mode, state);
+        if (!m_complete && !sizes.isEmpty())
+            sizes.append(QSize(LargeSize, LargeSize));
+        return sizes;
+    }
+
+    bool isNull() override { return m_icon.isNull(); }
+
+private:
+    static constexpr int SmallSize = 32;
+    static constexpr int LargeSize = 256;
+
+    void need(const QSize& size)
+    {
+        if (m_complete || (size.width() <= SmallSize && size.height() <= SmallSize))
+            return;
+        m_complete = true;
+        m_icon.addFile(QStringLiteral(":/icons/verbarium.png"), QSize(LargeSize, LargeSize));
+    }
+
+    QIcon m_icon;
+    bool m_complete = false;
+};
+
+} // namespace
+
 QIcon applicationIcon()
 {
-    // The bolder small drawing serves the tray and title bars, the detailed
-    // one everything from 48 pixels up.
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/verbarium-small.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/icons/verbarium.png"), QSize(256, 256));
-    return icon;
+    return QIcon(new ApplicationIconEngine);
 }
 
 QIcon trayBlinkIcon()

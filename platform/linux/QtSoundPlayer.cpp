@@ -1,25 +1,53 @@
 #include "platform/linux/QtSoundPlayer.h"
 
-#include <QFileInfo>
-#include <QSoundEffect>
-#include <QUrl>
+#include "platform/linux/sound/SoundModule.h"
 
-QtSoundPlayer::QtSoundPlayer() = default;
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLibrary>
+#include <QtDebug>
+
+QtSoundPlayer::QtSoundPlayer() : QtSoundPlayer(defaultModulePath()) {}
+
+QtSoundPlayer::QtSoundPlayer(const QString& modulePath) : m_modulePath(modulePath) {}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
+QString QtSoundPlayer::defaultModulePath()
+{
+    return QCoreApplication::applicationDirPath() +
+           QStringLiteral("/" VERBARIUM_SOUND_MODULE_DIR "/libverbarium-sound.so");
+}
+
 void QtSoundPlayer::play(const QString& path)
 {
-    if (m_effect)
-        m_effect->stop();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    // Nothing can be playing before the module is loaded, so a path that
+    // only stops the sound does not need it.
+    if (!m_player && (path.isEmpty() || !QFileInfo(path).isFile()))
         return;
-    // Created on first use so that a program that never plays a sound never
-    // connects to the sound server.
-    if (!m_effect)
-        m_effect = std::make_unique<QSoundEffect>();
-    const QUrl source = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
-    if (m_effect->source() != source)
-        m_effect->setSource(source);
-    m_effect->play();
+    if (SoundPlayer* loaded = player())
+        loaded->play(path);
+}
+
+SoundPlayer* QtSoundPlayer::player()
+{
+    if (m_player || m_loadTried)
+        return m_player.get();
+    m_loadTried = true;
+    // Never unloaded: the player's code and Qt Multimedia's threads stay in use.
+    QLibrary module(m_modulePath);
+    module.setLoadHints(QLibrary::PreventUnloadHint);
+    if (!module.load()) {
+        qWarning("Verbarium: no sound: %s", qPrintable(module.errorString()));
+        return nullptr;
+    }
+    const auto create =
+        reinterpret_cast<SoundModuleFactory>(module.resolve(VERBARIUM_SOUND_MODULE_FACTORY));
+    if (!create) {
+        qWarning("Verbarium: no sound: %s has no " VERBARIUM_SOUND_MODULE_FACTORY,
+                 qPrintable(m_modulePath));
+        return nullptr;
+    }
+    m_player.reset(create());
+    return m_player.get();
 }

@@ -1,8 +1,8 @@
 #include "platform/linux/QtSoundPlayer.h"
 
 #include <QDataStream>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -29,9 +29,6 @@ bool writeWave(const QString& path, int milliseconds)
     return out.status() == QDataStream::Ok;
 }
 
-// Generous: "at once" means no waiting for a device or for the sound to end.
-constexpr qint64 PromptlyMs = 5000;
-
 } // namespace
 
 class TestSoundPlayer : public QObject
@@ -54,35 +51,61 @@ private Q_SLOTS:
         QVERIFY(writeWave(m_short, 200));
     }
 
-    void playReturnsPromptly_data()
+    void moduleIsFoundBesideTheProgram()
     {
-        QTest::addColumn<QStringList>("paths");
-        QTest::newRow("one sound") << QStringList{m_long};
-        QTest::newRow("sound cut by another") << QStringList{m_long, m_short};
-        QTest::newRow("same sound again") << QStringList{m_short, m_short, m_short};
-        QTest::newRow("missing file") << QStringList{m_dir.filePath(QStringLiteral("bad.wav"))};
-        QTest::newRow("sound cut by a missing file")
-            << QStringList{m_long, m_dir.filePath(QStringLiteral("bad.wav")), m_short};
-        QTest::newRow("empty path") << QStringList{QString()};
-        QTest::newRow("folder") << QStringList{m_dir.path()};
-        QTest::newRow("not a wave file") << QStringList{QCoreApplication::applicationFilePath()};
+        const QString path = QtSoundPlayer::defaultModulePath();
+        QVERIFY2(QFileInfo(path).isFile(), qPrintable(path));
     }
 
-    void playReturnsPromptly()
+    // Without an audio device QSoundEffect reports "playing" forever: every
+    // call must still return, and the player must be destroyable at any time.
+    void playDoesNotWait_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<bool>("loadsModule");
+        const QString bad = m_dir.filePath(QStringLiteral("bad.wav"));
+        QTest::newRow("one sound") << QStringList{m_long} << true;
+        QTest::newRow("sound cut by another") << QStringList{m_long, m_short} << true;
+        QTest::newRow("same sound again") << QStringList{m_short, m_short, m_short} << true;
+        QTest::newRow("missing file") << QStringList{bad} << false;
+        QTest::newRow("sound cut by a missing file") << QStringList{m_long, bad, m_short} << true;
+        QTest::newRow("empty path") << QStringList{QString()} << false;
+        QTest::newRow("folder") << QStringList{m_dir.path()} << false;
+        QTest::newRow("not a wave file")
+            << QStringList{QCoreApplication::applicationFilePath()} << true;
+    }
+
+    void playDoesNotWait()
     {
         QFETCH(QStringList, paths);
-        QElapsedTimer clock;
-        clock.start();
-        {
-            QtSoundPlayer player;
-            for (const QString& path : std::as_const(paths)) {
-                player.play(path);
-                // Let the asynchronous loading and any device error happen.
-                QCoreApplication::processEvents();
-            }
-            QTest::qWait(100);
+        QFETCH(bool, loadsModule);
+        QtSoundPlayer player;
+        for (const QString& path : std::as_const(paths)) {
+            player.play(path);
+            // Let the asynchronous loading and any device error happen.
+            QCoreApplication::processEvents();
         }
-        QVERIFY2(clock.elapsed() < PromptlyMs, qPrintable(QString::number(clock.elapsed())));
+        QTest::qWait(100);
+        // Only a file to play loads Qt Multimedia.
+        QCOMPARE(player.isModuleLoaded(), loadsModule);
+    }
+
+    void missingModuleStaysSilent_data()
+    {
+        QTest::addColumn<QString>("modulePath");
+        QTest::newRow("no such file") << m_dir.filePath(QStringLiteral("libnothing.so"));
+        QTest::newRow("not a library") << m_long;
+        QTest::newRow("library without the entry point") << QStringLiteral("libm.so.6");
+    }
+
+    void missingModuleStaysSilent()
+    {
+        QFETCH(QString, modulePath);
+        QtSoundPlayer player(modulePath);
+        player.play(m_long);
+        player.play(m_short);
+        player.play(QString());
+        QVERIFY(!player.isModuleLoaded());
     }
 };
 
