@@ -32,7 +32,7 @@ QString EscapeLikePattern(const QString& text);
 // Changes the argument and returns it.
 QString CleanFileName(QString& text);
 
-// The platform tests of the design: Linux counts as the NT family, and real
+// The platform tests of the original program: Linux counts as the NT family, and real
 // right-to-left reading is always available.
 constexpr bool IsWindowsNT()
 {

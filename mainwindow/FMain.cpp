@@ -47,7 +47,7 @@ void FMain::Form_Initialize()
 {
     gfWinNT = IsWindowsNT();
     glTestStatus = 1;
-    // The foreground lock timeout of the design has no Linux counterpart:
+    // The foreground lock timeout of the original program has no Linux counterpart:
     // raise() and activateWindow() bring the window up.
     const QString defaultDatabase = Paths::defaultDatabaseName();
     const bool firstStart = !s.settings.contains(QStringLiteral("DatabaseName"));

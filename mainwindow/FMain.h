@@ -311,7 +311,7 @@ private:
     QPushButton* mpCancelButton = nullptr;
 
 public:
-    // The controls, named as the design names them (objectName alike; the
+    // The controls, named as the original program names them (objectName alike; the
     // word fields are "txtField_<index>").
     QWidget* fraAllControls = nullptr;
     QWidget* picToolbar = nullptr;

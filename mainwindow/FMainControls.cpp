@@ -1,4 +1,4 @@
-// The controls of the main window at their design places; the layout model
+// The controls of the main window at their original places; the layout model
 // moves them on every resize (FMainLayout.cpp).
 #include "mainwindow/FMain.h"
 
@@ -118,7 +118,7 @@ void FMain::CreateControls()
                                        MainLayout::RewFwdWidth, MainLayout::ButtonHeight)));
 
     CreateEditingPanel();
-    // The design's control font size (8.25 points, scaled by the screen's
+    // The original control font size (8.25 points, scaled by the screen's
     // DPI); the word fields and the search box keep the font they are given.
     QFont controls = font();
     controls.setPointSizeF(8.25);

@@ -43,7 +43,7 @@ int captionTwips(const QPushButton* button, std::initializer_list<int> ids, int 
     return (widest + margins) * tpp;
 }
 
-// Widths (twips) in the editing panel: design values, or what the captions
+// Widths (twips) in the editing panel: original values, or what the captions
 // of the current language need.
 struct PanelWidths
 {
@@ -122,7 +122,7 @@ void FMain::Form_Resize()
     if (!fraAllControls || isMinimized())
         return;
     // Captions differ in width from language to language and from the
-    // design's font: the column and the panel widen to show them whole.
+    // original font: the column and the panel widen to show them whole.
     const int tpp = twipsPerPixel();
     const int minimumWidth = mLayout.minimumWidth();
     mLayout.setColumnWidth(

@@ -17,7 +17,7 @@ class Recordset;
 class Database
 {
 public:
-    // The locale string of the design, recorded in every new dictionary.
+    // The locale string of the original dictionaries, recorded in every new dictionary.
     static constexpr char LangGeneral[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
     enum RecordsetType
     {

@@ -5,7 +5,7 @@
 #include <exception>
 
 // The one error the dictionary engine throws: a number and a description,
-// numbered as the callers of the design expect them (the Jet numbers).
+// numbered as the callers expect them (the Jet numbers).
 class EngineError : public std::exception
 {
 public:
@@ -58,7 +58,7 @@ public:
 
     int number() const noexcept { return m_number; }
     const QString& description() const noexcept { return m_description; }
-    // "3022 - <description>", the form the design's message boxes show.
+    // "3022 - <description>", the form the original message boxes show.
     QString text() const;
     const char* what() const noexcept override { return m_what.constData(); }
 

@@ -3,7 +3,7 @@
 #include <QString>
 
 // A field definition of a table, with the type codes and attributes of the
-// design (type 1 Boolean, 4 Long, 10 Text; attribute 16 auto-increment).
+// original program (type 1 Boolean, 4 Long, 10 Text; attribute 16 auto-increment).
 struct Field
 {
     enum Type : int

@@ -9,14 +9,14 @@
 
 class Connection;
 
-// How the design's table definitions live in a SQLite schema, so that the
+// How the original table definitions live in a SQLite schema, so that the
 // file describes itself (the sqlite3 shell shows it all):
 //   Text n        "f" TEXT(n) COLLATE UNICODE_NOCASE [NOT NULL] [CHECK ("f" <> '')]
 //                 (the CHECK when zero-length texts are not allowed)
 //   Long          "f" INTEGER [NOT NULL]; auto-increment: INTEGER PRIMARY KEY AUTOINCREMENT
 //   Boolean       "f" BOOLEAN NOT NULL DEFAULT 0 (a row inserted without it reads False)
 //   index i of t  CREATE [UNIQUE] INDEX "t.i" (primary: "t.i.primary"): SQLite index
-//                 names are per file, the design's per table.
+//                 names are per file, the original per table.
 // Tables of other programs are read as well as their declared types allow.
 namespace Schema {
 

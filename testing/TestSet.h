@@ -18,7 +18,7 @@ class Recordset;
 // (the vocabulary's other ids; only when WhichWords is 1 or 2) and Words
 // (the ids not yet drawn in this random pass). Every rebuild replaces the
 // store. The settings WhichWords and WordsCount are read and changed in the
-// record handed in, as the design's global record would be.
+// record handed in, as the original global record would be.
 class TestSet
 {
 public:

@@ -47,8 +47,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("column");
         QTest::addColumn<int>("panel");
         QTest::addColumn<int>("minimumWidth");
-        QTest::newRow("design column") << 1305 << 0 << 7440;
-        QTest::newRow("narrower asks stay at the design") << 900 << 0 << 7440;
+        QTest::newRow("original column") << 1305 << 0 << 7440;
+        QTest::newRow("narrower asks stay at the original") << 900 << 0 << 7440;
         QTest::newRow("wider column") << 1950 << 0 << 8085;
         QTest::newRow("wide editing panel") << 1305 << 7500 << 7740;
     }
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(g.picMainControlPanel.width(), std::max(column, 1305));
         QCOMPARE(g.cmdEditWords.width(), std::max(column, 1305));
         QCOMPARE(end(g.picMainControlPanel), layout.minimumWidth() - 90);
-        // At its minimum the window's word area is at least the design's.
+        // At its minimum the window's word area is at least the original.
         QVERIFY(g.txtField[1].width() >= design.geometry().txtField[1].width());
         QCOMPARE(g.picContainer.x() + g.picContainer.width() + 105, g.picMainControlPanel.x());
     }

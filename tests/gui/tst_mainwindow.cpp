@@ -625,7 +625,7 @@ private Q_SLOTS:
         if (editing)
             w.cmdEditWords_Click();
         w.resize(10, 10);
-        // The design's minimum, or more where the captions need a wider column.
+        // The original minimum, or more where the captions need a wider column.
         QCOMPARE(w.clientWidthTwips(), w.layoutModel().minimumWidth());
         QVERIFY(w.clientWidthTwips() >= 7440);
         QCOMPARE(w.clientHeightTwips(), editing ? 3315 : 2400);

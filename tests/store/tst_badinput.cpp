@@ -1,5 +1,5 @@
 // Files and texts the engine must survive: each gives a clear error number
-// or the design's reaction, never a crash and never a changed row.
+// or the original reaction, never a crash and never a changed row.
 #include "app/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/EngineError.h"

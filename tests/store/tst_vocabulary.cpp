@@ -279,7 +279,7 @@ private slots:
         QCOMPARE(original.shown.toString(), QStringLiteral("c"));
         QCOMPARE(column(*dat.database(), General), QStringList({"a", "b", "c"}));
 
-        // Closing the database as the design does, then refreshing, reopens it.
+        // Closing the database as the original program does, then refreshing, reopens it.
         dat.database()->close();
         dat.refresh();
         QCOMPARE(dat.recordset()->recordCount(), 3);
