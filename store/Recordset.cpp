@@ -293,7 +293,7 @@ QVariant Recordset::stored(int field, const QVariant& raw) const
     }
 }
 
-Field Recordset::field(const QString& name) const
+int Recordset::requiredFieldIndex(const QString& name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
@@ -301,18 +301,19 @@ Field Recordset::field(const QString& name) const
                           QStringLiteral("Item not found in this collection: the record set on "
                                          "'%1' has no field '%2'.")
                               .arg(m_table, name));
+    return i;
+}
+
+Field Recordset::field(const QString& name) const
+{
+    const int i = requiredFieldIndex(name);
     return m_fields[i];
 }
 
 QVariant Recordset::value(const QString& name) const
 {
     connection();
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw EngineError(EngineError::ItemNotFound,
-                          QStringLiteral("Item not found in this collection: the record set on "
-                                         "'%1' has no field '%2'.")
-                              .arg(m_table, name));
+    const int i = requiredFieldIndex(name);
     if (m_mode != EditNone && m_buffer.contains(i))
         return m_buffer.value(i);
     if (m_mode == EditAdd)
@@ -371,12 +372,7 @@ QVariant Recordset::converted(int i, const QVariant& value) const
 void Recordset::setValue(const QString& name, const QVariant& value)
 {
     connection();
-    const int i = fieldIndex(name);
-    if (i < 0)
-        throw EngineError(EngineError::ItemNotFound,
-                          QStringLiteral("Item not found in this collection: the record set on "
-                                         "'%1' has no field '%2'.")
-                              .arg(m_table, name));
+    const int i = requiredFieldIndex(name);
     if (m_mode == EditNone)
         notEditing();
     m_buffer.insert(i, converted(i, value));

@@ -112,6 +112,8 @@ private:
     bool hasCurrent() const;
     qint64 currentRowid() const;
     int fieldIndex(const QString& name) const;
+    // The field's index; throws ItemNotFound for a name the table lacks.
+    int requiredFieldIndex(const QString& name) const;
     void leaveEdit();
     void moveTo(qsizetype position);
     const QVariantList& currentRow() const;
