@@ -3,6 +3,7 @@
 // saving and deleting a word, moving all words, deleting a vocabulary.
 // Prints "name value unit" per measurement; nothing passes or fails.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include "bench/BenchSupport.h"
 #include "app/AppSettings.h"
 #include "app/MVerbarium.h"
 #include "app/MessageBoxes.h"
@@ -46,20 +47,6 @@ public:
         return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     }
 };
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void print(const char* name, double value, const char* unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 QString word(QRandomGenerator& random)
 {

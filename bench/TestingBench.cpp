@@ -1,6 +1,7 @@
 // testing-bench: times the quiz logic on a 100 000-word vocabulary in count
 // mode. Prints one line per measurement: "name value unit". Not a test:
 // nothing here passes or fails.
+#include "bench/BenchSupport.h"
 #include "platform/TickSource.h"
 #include "platform/linux/StdRandomSource.h"
 #include "store/DataControl.h"
@@ -78,20 +79,6 @@ private:
     WordChoice& m_choice;
     SettingsRecord& m_settings;
 };
-
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-void print(const char* name, double value, const char* unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
-}
 
 } // namespace
 

@@ -1,6 +1,7 @@
 // verbarium-bench: times the dictionary engine on a 100 000-word vocabulary
 // and the same work done with the SQLite C API alone. Prints one line per
 // measurement: "name value unit". Not a test: nothing here passes or fails.
+#include "bench/BenchSupport.h"
 #include "app/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -57,14 +58,6 @@ std::vector<Word> makeWords(QRandomGenerator& random)
     return words;
 }
 
-double milliseconds(const std::function<void()>& work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 // The best of a few runs: the figure least disturbed by the machine.
 double bestOf(int runs, const std::function<void()>& work)
 {
@@ -72,12 +65,6 @@ double bestOf(int runs, const std::function<void()>& work)
     for (int i = 0; i < runs; ++i)
         best = std::min(best, milliseconds(work));
     return best;
-}
-
-void print(const char* name, double value, const char* unit)
-{
-    std::printf("%s %.3f %s\n", name, value, unit);
-    std::fflush(stdout);
 }
 
 // The raw baseline: a plain connection with only the collation registered,
