@@ -1,7 +1,7 @@
 #include "store/VocabularyRules.h"
 
-#include "app/MessageBoxes.h"
-#include "app/TextTable.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "core/TextTable.h"
 #include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"

@@ -2,6 +2,13 @@
 
 using TrayPicture = PopupView::TrayPicture;
 
+PopupCycle::PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent)
+    : QObject(parent), m_timer(tmrTimer), m_view(view), m_secTimes(secTimes)
+{
+    m_timer.setInterval(TickMs);
+    connect(&m_timer, &TickSource::tick, this, &PopupCycle::tmrTimer_Timer);
+}
+
 void PopupCycle::tmrTimer_Timer()
 {
     const qint32 n = interval();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TickSource.h"
+#include "core/TickSource.h"
 #include "testing/PopupView.h"
 
 #include <QObject>
@@ -16,14 +16,7 @@ class PopupCycle : public QObject
 public:
     static constexpr int BlinkTicks = 8;
 
-    // Defined here rather than in the library: TickSource's signal lives in
-    // the platform library, which this widget-free library must not link.
-    PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent = nullptr)
-        : QObject(parent), m_timer(tmrTimer), m_view(view), m_secTimes(secTimes)
-    {
-        m_timer.setInterval(TickMs);
-        connect(&m_timer, &TickSource::tick, this, &PopupCycle::tmrTimer_Timer);
-    }
+    PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent = nullptr);
 
     // SecTimes in units of 10 seconds (never 0).
     void setSecTimes(qint32 secTimes) { m_secTimes = secTimes; }

@@ -1,6 +1,6 @@
 #include "testing/TestSet.h"
 
-#include "platform/RandomSource.h"
+#include "core/RandomSource.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"

@@ -1,6 +1,6 @@
 #include "testing/WordChoice.h"
 
-#include "platform/RandomSource.h"
+#include "core/RandomSource.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
 #include "testing/TestSet.h"

@@ -1,5 +1,5 @@
-#include "app/Paths.h"
-#include "app/SharedProcedures.h"
+#include "core/Paths.h"
+#include "core/SharedProcedures.h"
 #include "platform/Autostart.h"
 #include "platform/SoundPlayer.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/MessageBoxes.h"
+#include "gui/dialogs/MessageBoxes.h"
 
 #include <QList>
 #include <QQueue>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/TickSource.h"
+#include "core/TickSource.h"
 
 // A tick source driven by hand: fire() ticks only while started, and stops
 // firing as soon as a tick handler stops the source.

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/AppSettings.h"
-#include "app/MVerbarium.h"
-#include "mainwindow/FMain.h"
+#include "core/AppSettings.h"
+#include "gui/MVerbarium.h"
+#include "gui/mainwindow/FMain.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/Recordset.h"

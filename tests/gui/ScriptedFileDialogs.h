@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwindow/FileDialogs.h"
+#include "gui/dialogs/FileDialogs.h"
 
 #include <QQueue>
 #include <QStringList>

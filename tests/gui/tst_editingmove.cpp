@@ -2,7 +2,7 @@
 // deleting vocabularies, driven offscreen.
 #include "tests/gui/GuiFixture.h"
 
-#include "mainwindow/VocabularyCombo.h"
+#include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
 #include <QAction>

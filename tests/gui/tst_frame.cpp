@@ -1,6 +1,6 @@
 #include "tests/gui/GuiFixture.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "resources/Resources.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 // The window's twips arithmetic and its tool-state table, without widgets.
-#include "mainwindow/MainLayout.h"
-#include "mainwindow/ToolStates.h"
+#include "gui/models/MainLayout.h"
+#include "gui/models/ToolStates.h"
 
 #include <QTest>
 

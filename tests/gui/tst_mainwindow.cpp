@@ -2,9 +2,9 @@
 // the layout limits and the interface languages.
 #include "tests/gui/GuiFixture.h"
 
-#include "app/TextTable.h"
-#include "mainwindow/SplitterHandle.h"
-#include "mainwindow/VocabularyCombo.h"
+#include "core/TextTable.h"
+#include "gui/widgets/SplitterHandle.h"
+#include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
 #include <QAction>

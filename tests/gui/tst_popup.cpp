@@ -3,7 +3,7 @@
 // Hide, Disable and Enable, an empty vocabulary and a desktop without tray.
 #include "tests/gui/GuiFixture.h"
 
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "resources/Resources.h"
 
 #include <QAction>

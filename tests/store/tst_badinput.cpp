@@ -1,6 +1,6 @@
 // Files and texts the engine must survive: each gives a clear error number
 // or the original reaction, never a crash and never a changed row.
-#include "app/SharedProcedures.h"
+#include "core/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/ExclusiveLock.h"

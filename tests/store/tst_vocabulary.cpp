@@ -1,6 +1,6 @@
 // The dictionary rules (new dictionaries, vocabulary names, the recognition
 // rule, older tables) and the data control with its bound fields.
-#include "app/TextTable.h"
+#include "core/TextTable.h"
 #include "store/BoundField.h"
 #include "store/DataControl.h"
 #include "store/Database.h"

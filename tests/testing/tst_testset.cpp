@@ -1,4 +1,4 @@
-#include "platform/linux/StdRandomSource.h"
+#include "core/StdRandomSource.h"
 #include "store/BoundField.h"
 #include "testing/TestSet.h"
 #include "tests/testing/VocabularyFixture.h"

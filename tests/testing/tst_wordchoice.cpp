@@ -1,4 +1,4 @@
-#include "platform/linux/StdRandomSource.h"
+#include "core/StdRandomSource.h"
 #include "testing/TestSet.h"
 #include "testing/WordChoice.h"
 #include "tests/fakes/FakeRandomSource.h"

@@ -1,0 +1,87 @@
+#include "core/Paths.h"
+
+#include "core/SharedProcedures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace {
+QString& overriddenDataFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString stem(const QString& databaseName)
+{
+    return databaseName.left(qMax(0, databaseName.size() - 3));
+}
+} // namespace
+
+namespace Paths {
+
+QString dataFolder()
+{
+    if (!overriddenDataFolder().isEmpty())
+        return overriddenDataFolder();
+    static const QString folder = [] {
+        const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
+                                                  QStringLiteral("/../share/verbarium"));
+        if (QDir(installed).exists())
+            return installed;
+        return QStringLiteral(VERBARIUM_STAGED_DATA);
+    }();
+    return folder;
+}
+
+void setDataFolder(const QString& folder)
+{
+    overriddenDataFolder() = folder;
+}
+
+QString defaultDatabaseName()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Verbarium/Dict.vdb");
+}
+
+QString starterDictionary()
+{
+    return dataFolder() + QStringLiteral("/Dict.vdb");
+}
+
+QString effectSound(const QString& fileName)
+{
+    return dataFolder() + QLatin1Char('/') + fileName;
+}
+
+QString helpPage(qint32 languageBase, int page)
+{
+    return dataFolder() + QStringLiteral("/Help/") +
+           (languageBase == 0 ? QStringLiteral("r") : QString()) + QStringLiteral("verbarium") +
+           QString::number(page) + QStringLiteral(".htm");
+}
+
+QString appearanceFile(const QString& databaseName)
+{
+    return stem(databaseName) + QStringLiteral("ini");
+}
+
+QString soundFolder(const QString& databaseName)
+{
+    return stem(databaseName) + QStringLiteral("snd/");
+}
+
+QString wordSound(const QString& databaseName, const QString& original)
+{
+    QString word = original.trimmed();
+    return soundFolder(databaseName) + CleanFileName(word) + QStringLiteral(".wav");
+}
+
+QString fileStem(const QString& databaseName)
+{
+    return databaseName.mid(FindLastChar(databaseName, QLatin1Char('/')));
+}
+
+} // namespace Paths

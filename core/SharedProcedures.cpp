@@ -1,0 +1,112 @@
+#include "core/SharedProcedures.h"
+
+#include "platform/Autostart.h"
+#include "platform/DocumentOpener.h"
+#include "platform/SoundPlayer.h"
+
+#include <QFileInfo>
+
+#include <array>
+#include <utility>
+
+bool FileExists(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
+}
+
+void PlaySoundFile(SoundPlayer& player, quint8 soundEffects, const QString& path)
+{
+    if (soundEffects != 0)
+        player.play(path);
+}
+
+void OpenDocument(DocumentOpener& opener, const QString& target)
+{
+    opener.open(target);
+}
+
+int FindLastChar(const QString& text, QChar ch)
+{
+    return text.lastIndexOf(ch) + 1;
+}
+
+void AddBackslash(QString& path)
+{
+    const QString trimmed = path.trimmed();
+    if (trimmed.endsWith(QLatin1Char('/')) || trimmed.endsWith(QLatin1Char('\\')))
+        return;
+    qsizetype end = path.size();
+    while (end > 0 && path.at(end - 1) == QLatin1Char(' '))
+        --end;
+    path = path.left(end) + QLatin1Char('/');
+}
+
+QString GetShellFolder(const Autostart& autostart)
+{
+    QString folder = autostart.folder();
+    if (!folder.isEmpty())
+        AddBackslash(folder);
+    return folder;
+}
+
+namespace {
+// Coding index -> character set; Western European has a second code (3) that
+// maps back to it.
+constexpr std::array<int, 9> kCharsets = {0, 177, 178, 161, 162, 186, 238, 204, 222};
+} // namespace
+
+int CodingToCharset(int coding, bool winNT)
+{
+    if (coding < 0 || coding >= int(kCharsets.size()))
+        return 0;
+    if (coding == 0)
+        return winNT ? 0 : 3;
+    return kCharsets[coding];
+}
+
+int CharsetToCoding(int charset)
+{
+    if (charset == 3)
+        return 0;
+    for (int coding = 0; coding < int(kCharsets.size()); ++coding)
+        if (kCharsets[coding] == charset)
+            return coding;
+    return 0;
+}
+
+QString EscapeLikePattern(const QString& text)
+{
+    QString result = text;
+    for (QChar cut : {QLatin1Char(']'), QLatin1Char('"')}) {
+        const qsizetype at = result.indexOf(cut);
+        if (at >= 0)
+            result.truncate(at);
+    }
+    for (QChar special : {QLatin1Char('['), QLatin1Char('*'), QLatin1Char('?'), QLatin1Char('#')}) {
+        qsizetype from = 0;
+        qsizetype at;
+        while ((at = result.indexOf(special, from)) >= 0) {
+            result.replace(at, 1, QStringLiteral("[") + special + QStringLiteral("]"));
+            from = at + 3;
+        }
+    }
+    return result;
+}
+
+QString CleanFileName(QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    for (QChar cut : {QLatin1Char('\r'), QLatin1Char('\n')}) {
+        const qsizetype at = text.indexOf(cut);
+        if (at >= 0)
+            text.truncate(at);
+    }
+    static const QString forbidden = QStringLiteral("\r\n\\/:*?\"><|.");
+    for (QChar c : forbidden)
+        text.remove(c);
+    return text;
+}

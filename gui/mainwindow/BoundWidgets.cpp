@@ -1,0 +1,36 @@
+#include "gui/mainwindow/BoundWidgets.h"
+
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+void BoundTextField::showValue(const QVariant& value)
+{
+    m_edit->setPlainText(value.isValid() ? value.toString() : QString());
+    m_edit->document()->setModified(false);
+}
+
+bool BoundTextField::dataChanged() const
+{
+    return m_edit->document()->isModified();
+}
+
+QVariant BoundTextField::editedValue() const
+{
+    return m_edit->toPlainText();
+}
+
+void BoundCheckBox::showValue(const QVariant& value)
+{
+    m_shown = value.isValid() && value.toBool();
+    m_box->setChecked(m_shown);
+}
+
+bool BoundCheckBox::dataChanged() const
+{
+    return m_box->isChecked() != m_shown;
+}
+
+QVariant BoundCheckBox::editedValue() const
+{
+    return m_box->isChecked();
+}

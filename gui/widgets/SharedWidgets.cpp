@@ -1,0 +1,83 @@
+#include "gui/widgets/SharedWidgets.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+namespace {
+const char kExtendedUI[] = "verbariumExtendedUI";
+
+class ExtendedUIFilter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* combo = qobject_cast<QComboBox*>(watched);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!combo || key->key() != Qt::Key_Down || key->modifiers() != Qt::NoModifier ||
+            !combo->property(kExtendedUI).toBool())
+            return false;
+        combo->showPopup();
+        return true;
+    }
+};
+} // namespace
+
+void SetComboExtendedUI(QComboBox* combo, bool flag)
+{
+    if (!combo)
+        return;
+    static const char kFilterInstalled[] = "verbariumExtendedUIFilter";
+    combo->setProperty(kExtendedUI, flag);
+    if (flag && !combo->property(kFilterInstalled).toBool()) {
+        combo->installEventFilter(new ExtendedUIFilter(combo));
+        combo->setProperty(kFilterInstalled, true);
+    }
+}
+
+bool GetComboExtendedUI(const QComboBox* combo)
+{
+    return combo && combo->property(kExtendedUI).toBool();
+}
+
+QFontDatabase::WritingSystem CharsetWritingSystem(int charset)
+{
+    switch (charset) {
+    case 177:
+        return QFontDatabase::Hebrew;
+    case 178:
+        return QFontDatabase::Arabic;
+    case 161:
+        return QFontDatabase::Greek;
+    case 204:
+        return QFontDatabase::Cyrillic;
+    case 222:
+        return QFontDatabase::Thai;
+    default:
+        // Western, Turkish, Baltic and Central European are all Latin script.
+        return QFontDatabase::Latin;
+    }
+}
+
+void ApplyFieldCharset(int charset, std::initializer_list<QWidget*> widgets)
+{
+    const QFontDatabase::WritingSystem script = CharsetWritingSystem(charset);
+    for (QWidget* widget : widgets) {
+        if (!widget)
+            continue;
+        QFont font = widget->font();
+        if (QFontDatabase::writingSystems(font.family()).contains(script))
+            continue;
+        const QStringList families = QFontDatabase::families(script);
+        if (families.isEmpty())
+            continue;
+        font.setFamilies({families.first()});
+        widget->setFont(font);
+    }
+}

@@ -1,0 +1,78 @@
+#include "gui/widgets/SharedWidgets.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+class TestSharedWidgets : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void downOpensTheListOnlyWithTheExtendedInterface()
+    {
+        QComboBox combo;
+        combo.addItems({QStringLiteral("General"), QStringLiteral("Learned")});
+        combo.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&combo));
+        QVERIFY(!GetComboExtendedUI(&combo));
+
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(combo.currentIndex(), 1); // plain combo: Down steps
+        QVERIFY(!combo.view()->isVisible());
+
+        combo.setCurrentIndex(0);
+        SetComboExtendedUI(&combo, true);
+        QVERIFY(GetComboExtendedUI(&combo));
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(combo.currentIndex(), 0);
+        QTRY_VERIFY(combo.view()->isVisible());
+        combo.hidePopup();
+
+        SetComboExtendedUI(&combo, false);
+        QVERIFY(!GetComboExtendedUI(&combo));
+        QTest::keyClick(&combo, Qt::Key_Down);
+        QCOMPARE(combo.currentIndex(), 1);
+    }
+
+    void charsetsMapToScripts_data()
+    {
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<int>("script");
+        QTest::newRow("western") << 0 << int(QFontDatabase::Latin);
+        QTest::newRow("western 9x") << 3 << int(QFontDatabase::Latin);
+        QTest::newRow("hebrew") << 177 << int(QFontDatabase::Hebrew);
+        QTest::newRow("arabic") << 178 << int(QFontDatabase::Arabic);
+        QTest::newRow("greek") << 161 << int(QFontDatabase::Greek);
+        QTest::newRow("turkish") << 162 << int(QFontDatabase::Latin);
+        QTest::newRow("baltic") << 186 << int(QFontDatabase::Latin);
+        QTest::newRow("central european") << 238 << int(QFontDatabase::Latin);
+        QTest::newRow("cyrillic") << 204 << int(QFontDatabase::Cyrillic);
+        QTest::newRow("thai") << 222 << int(QFontDatabase::Thai);
+    }
+    void charsetsMapToScripts()
+    {
+        QFETCH(int, charset);
+        QFETCH(int, script);
+        QCOMPARE(int(CharsetWritingSystem(charset)), script);
+    }
+
+    void fieldFontCoversTheScript()
+    {
+        QLineEdit field;
+        QLineEdit twin;
+        QFont font = field.font();
+        font.setPointSize(17);
+        field.setFont(font);
+        ApplyFieldCharset(204, {&field, &twin, nullptr});
+        QCOMPARE(field.font().pointSize(), 17);
+        if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
+            QSKIP("no Cyrillic font installed");
+        QVERIFY(QFontDatabase::writingSystems(field.font().family()).contains(QFontDatabase::Cyrillic));
+        QVERIFY(QFontDatabase::writingSystems(twin.font().family()).contains(QFontDatabase::Cyrillic));
+    }
+};
+
+QTEST_MAIN(TestSharedWidgets)
+#include "tst_sharedwidgets.moc"
