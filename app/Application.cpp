@@ -1,7 +1,8 @@
 #include "app/Application.h"
 
 #include "core/AppSettings.h"
-#include "gui/MVerbarium.h"
+#include "core/Startup.h"
+#include "core/Texts.h"
 #include "app/UnixSignals.h"
 #include "gui/mainwindow/FMain.h"
 #include "gui/dialogs/FileDialogs.h"
@@ -47,7 +48,10 @@ int Main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("verbarium"));
     QApplication::setQuitOnLastWindowClosed(false);
 
-    SettingsStore settings;
+    SettingsStore settingsStore;
+    const SettingsStore::StartupValues startup = startUp(settingsStore);
+    SettingsRecord settings = startup.settings;
+    const Texts texts(settings);
     WidgetMessageBoxes messages;
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
@@ -59,8 +63,9 @@ int Main(int argc, char** argv)
     StdRandomSource random;
     QtFileDialogs files;
 
-    MVerbarium::gfLoadFailed = false;
-    FMain window({settings, messages, tray, sound, documents, layouts, autostart, timer, random, &files});
+    FMain window({settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart,
+                  timer, random, &files},
+                 startup);
     messages.setOwner(&window);
     QObject::connect(&window, &FMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
 
@@ -72,8 +77,7 @@ int Main(int argc, char** argv)
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
                      [&window](QSessionManager&) { window.Unload(FMain::ClosedBySystem); });
 
-    window.Form_Load();
-    if (MVerbarium::gfLoadFailed) {
+    if (!window.Form_Load()) {
         window.Unload(FMain::ClosedByProgram);
         return 0;
     }

@@ -5,7 +5,8 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
-#include "gui/MVerbarium.h"
+#include "core/Startup.h"
+#include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -101,7 +102,10 @@ int main(int argc, char** argv)
         raw.setValue(QStringLiteral("Settings/TableName"), QStringLiteral("General"));
         raw.setValue(QStringLiteral("Settings/Language"), 1000);
     }
-    SettingsStore settings(ini);
+    SettingsStore settingsStore(ini);
+    const SettingsStore::StartupValues startup = startUp(settingsStore);
+    SettingsRecord settings = startup.settings;
+    const Texts texts(settings);
     YesMessageBoxes messages;
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
@@ -111,10 +115,9 @@ int main(int argc, char** argv)
     QtTickSource timer;
     StdRandomSource random(1);
     double now = 1000; // the search pause is always over
-    FMainServices services{settings, messages, tray, sound, documents, layouts, autostart, timer, random};
+    FMainServices services{settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart, timer, random};
     services.timeOfDay = [&now] { return now += 1; };
-    MVerbarium::gfLoadFailed = false;
-    FMain w(services);
+    FMain w(services, startup);
     print("open_100k", milliseconds([&] { w.Form_Load(); }), "ms");
     w.cmdEditWords_Click();
 

@@ -51,8 +51,7 @@ public:
     {
     }
     bool isWindowVisible() const override { return visible; }
-    qint32 testStatus() const override { return 1; }
-    void ChangeStatus(qint32) override {}
+    void showTestingEnabled(bool) override {}
     void setDisableCommandEnabled(bool) override {}
     void addTrayIcon(TrayPicture) override {}
     void modifyTrayIcon(TrayPicture) override {}
@@ -138,7 +137,7 @@ int main(int argc, char** argv)
         const double ms = milliseconds([&] { ticks.fire(); });
         popupWorst = std::max(popupWorst, ms);
         popupBest = std::min(popupBest, ms);
-        cycle.HideToTray();
+        cycle.hideToTray();
     }
     print("popup_count_mode_100000_best_ms", popupBest, "ms");
     print("popup_count_mode_100000_worst_ms", popupWorst, "ms");

@@ -8,7 +8,7 @@
 class QSettings;
 
 // The settings the program reads once at start-up, one field per key, named
-// as the key. The program-wide instance is MVerbarium::AppSettings.
+// as the key. The composition root owns the record in force and hands it in.
 struct SettingsRecord
 {
     qint32 MSecBeforeAnswer = 1000;

@@ -31,14 +31,3 @@ QString EscapeLikePattern(const QString& text);
 // Keeps the first line and removes the characters a file name cannot hold.
 // Changes the argument and returns it.
 QString CleanFileName(QString& text);
-
-// The platform tests of the original program: Linux counts as the NT family, and real
-// right-to-left reading is always available.
-constexpr bool IsWindowsNT()
-{
-    return true;
-}
-constexpr bool IsWindowsNT5()
-{
-    return true;
-}

@@ -6,21 +6,21 @@ PopupCycle::PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, Q
     : QObject(parent), m_timer(tmrTimer), m_view(view), m_secTimes(secTimes)
 {
     m_timer.setInterval(TickMs);
-    connect(&m_timer, &TickSource::tick, this, &PopupCycle::tmrTimer_Timer);
+    connect(&m_timer, &TickSource::tick, this, &PopupCycle::tick);
 }
 
-void PopupCycle::tmrTimer_Timer()
+void PopupCycle::tick()
 {
     const qint32 n = interval();
-    ++m_mlTicks;
-    if (m_mlTicks < n - BlinkTicks)
+    ++m_ticks;
+    if (m_ticks < n - BlinkTicks)
         return;
     if (!m_view.isWindowVisible()) {
-        if (m_miBlinks < BlinkTicks) {
-            ++m_miBlinks;
+        if (m_blinks < BlinkTicks) {
+            ++m_blinks;
             // Back to N - 8 on the next tick, so every blink takes one tick.
-            m_mlTicks = n - BlinkTicks - 1;
-            m_view.modifyTrayIcon(m_miBlinks % 2 == 1 ? TrayPicture::Blink : TrayPicture::Own);
+            m_ticks = n - BlinkTicks - 1;
+            m_view.modifyTrayIcon(m_blinks % 2 == 1 ? TrayPicture::Blink : TrayPicture::Own);
             return;
         }
         m_timer.stop();
@@ -30,10 +30,10 @@ void PopupCycle::tmrTimer_Timer()
 
 void PopupCycle::popUp()
 {
-    m_mlTicks = 0;
-    m_miBlinks = 0;
-    if (!m_view.showTestWord(m_mfNewWordOnPopup)) {
-        m_view.ChangeStatus(0);
+    m_ticks = 0;
+    m_blinks = 0;
+    if (!m_view.showTestWord(m_newWordOnPopup)) {
+        setEnabled(false);
         m_view.setDisableCommandEnabled(false);
     }
     if (!m_view.isWindowVisible()) {
@@ -42,24 +42,24 @@ void PopupCycle::popUp()
         m_view.deleteTrayIcon();
         m_view.showWindow();
     }
-    if (m_mfPopupSound)
+    if (m_popupSound)
         m_view.playPopupSound();
-    m_mfPopupSound = true;
+    m_popupSound = true;
     m_view.focusAnswer();
 }
 
-void PopupCycle::mnuPopupShow_Click()
+void PopupCycle::popUpNow()
 {
-    m_mlTicks = interval();
-    m_miBlinks = BlinkTicks;
-    m_mfPopupSound = false;
-    tmrTimer_Timer();
+    m_ticks = interval();
+    m_blinks = BlinkTicks;
+    m_popupSound = false;
+    tick();
 }
 
-void PopupCycle::mnuPopupDisable_Click()
+void PopupCycle::toggleEnabled()
 {
-    const bool enable = m_view.testStatus() == 0;
-    m_view.ChangeStatus(enable ? 1 : 0);
+    const bool enable = !m_enabled;
+    setEnabled(enable);
     m_view.modifyTrayIcon(statusPicture());
     if (enable)
         m_timer.start();
@@ -67,12 +67,18 @@ void PopupCycle::mnuPopupDisable_Click()
         m_timer.stop();
 }
 
-void PopupCycle::HideToTray()
+void PopupCycle::hideToTray()
 {
     m_view.addTrayIcon(statusPicture());
     m_view.hideWindow();
-    if (m_view.testStatus() == 1)
+    if (m_enabled)
         m_timer.start();
+}
+
+void PopupCycle::setEnabled(bool enabled)
+{
+    m_enabled = enabled;
+    m_view.showTestingEnabled(enabled);
 }
 
 void PopupCycle::suspend()
@@ -82,13 +88,13 @@ void PopupCycle::suspend()
 
 void PopupCycle::resume()
 {
-    if (!m_view.isWindowVisible() && m_view.testStatus() == 1)
+    if (!m_view.isWindowVisible() && m_enabled)
         m_timer.start();
 }
 
 void PopupCycle::switchOff()
 {
-    m_view.ChangeStatus(0);
+    setEnabled(false);
     m_view.setDisableCommandEnabled(false);
     if (!m_view.isWindowVisible()) {
         m_view.modifyTrayIcon(TrayPicture::Disabled);
@@ -98,7 +104,7 @@ void PopupCycle::switchOff()
 
 void PopupCycle::switchOn()
 {
-    m_view.ChangeStatus(1);
+    setEnabled(true);
     m_view.setDisableCommandEnabled(true);
     if (!m_view.isWindowVisible()) {
         m_view.modifyTrayIcon(TrayPicture::Own);
@@ -108,5 +114,5 @@ void PopupCycle::switchOn()
 
 TrayPicture PopupCycle::statusPicture() const
 {
-    return m_view.testStatus() == 1 ? TrayPicture::Own : TrayPicture::Disabled;
+    return m_enabled ? TrayPicture::Own : TrayPicture::Disabled;
 }

@@ -24,16 +24,16 @@ public:
     qint32 interval() const { return m_secTimes * 20; }
 
     // One tick.
-    void tmrTimer_Timer();
+    void tick();
     // "Show" in the tray menu, a click on the icon, "Next": the popup at
     // once, without blinking and without the popup sound.
-    void mnuPopupShow_Click();
+    void popUpNow();
     // "Disable"/"Enable": toggles testing; the tick count is kept.
-    void mnuPopupDisable_Click();
+    void toggleEnabled();
     // After the window left the editing view and the slide show: the tray
     // icon for the testing status, the window hidden, the timer started
     // when testing is on. The tick count is not reset.
-    void HideToTray();
+    void hideToTray();
 
     // A dialog opened from the tray: no tick while it is open.
     void suspend();
@@ -46,11 +46,16 @@ public:
     // testing on, "Disable" enabled, and, while hidden, ticking again.
     void switchOn();
 
-    qint32 mlTicks() const { return m_mlTicks; }
-    qint16 miBlinks() const { return m_miBlinks; }
-    bool mfPopupSound() const { return m_mfPopupSound; }
-    bool mfNewWordOnPopup() const { return m_mfNewWordOnPopup; }
-    void setNewWordOnPopup(bool newWord) { m_mfNewWordOnPopup = newWord; }
+    // Testing on: the cycle pops the window up; off: it only keeps the tray
+    // icon. Changing it tells the view, nothing more.
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled);
+
+    qint32 ticks() const { return m_ticks; }
+    qint16 blinks() const { return m_blinks; }
+    bool popupSound() const { return m_popupSound; }
+    bool newWordOnPopup() const { return m_newWordOnPopup; }
+    void setNewWordOnPopup(bool newWord) { m_newWordOnPopup = newWord; }
 
 private:
     static constexpr int TickMs = 500;
@@ -61,8 +66,9 @@ private:
     TickSource& m_timer;
     PopupView& m_view;
     qint32 m_secTimes;
-    qint32 m_mlTicks = 0;
-    qint16 m_miBlinks = 0;
-    bool m_mfPopupSound = true;
-    bool m_mfNewWordOnPopup = true;
+    bool m_enabled = true;
+    qint32 m_ticks = 0;
+    qint16 m_blinks = 0;
+    bool m_popupSound = true;
+    bool m_newWordOnPopup = true;
 };

@@ -22,10 +22,8 @@ public:
     // Shown and not minimized (without a tray the window is minimized
     // instead of hidden).
     virtual bool isWindowVisible() const = 0;
-    // glTestStatus, and ChangeStatus, which also sets the caption of
-    // "Disable"/"Enable".
-    virtual qint32 testStatus() const = 0;
-    virtual void ChangeStatus(qint32 status) = 0;
+    // Testing was switched on or off: the caption of "Disable"/"Enable".
+    virtual void showTestingEnabled(bool enabled) = 0;
     // Enables or greys the tray menu's "Disable"/"Enable".
     virtual void setDisableCommandEnabled(bool enabled) = 0;
 
@@ -34,10 +32,10 @@ public:
     virtual void deleteTrayIcon() = 0;
 
     // Fills the window for a popup: its test-view height and, in the test
-    // view, the fields and tools, then ChoseWord when fNewWord, else only
-    // ChooseTest. False when the test view shows an empty vocabulary (the
+    // view, the fields and tools, then a new word when newWord, else only
+    // the side asked again. False when the test view shows an empty vocabulary (the
     // message label instead of the fields, cmdCheck disabled).
-    virtual bool showTestWord(bool fNewWord) = 0;
+    virtual bool showTestWord(bool newWord) = 0;
     // The opening animation out of the tray (normal window state only).
     virtual void animateFromTray() = 0;
     // Shows the window, on top when OnTop is set, in the foreground.

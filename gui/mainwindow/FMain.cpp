@@ -1,9 +1,9 @@
 #include "gui/mainwindow/FMain.h"
 
 #include "core/AppSettings.h"
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "core/Paths.h"
+#include "core/Texts.h"
 #include "core/SharedProcedures.h"
 #include "gui/mainwindow/NotifyIcon.h"
 #include "gui/widgets/SplitterHandle.h"
@@ -18,20 +18,15 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QToolButton>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 
-using namespace MVerbarium;
-
-FMain::FMain(const FMainServices& services, QWidget* parent)
+FMain::FMain(const FMainServices& services, const SettingsStore::StartupValues& startup,
+             QWidget* parent)
     : QMainWindow(parent), s(services)
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
     setWindowIcon(Resources::applicationIcon());
-    gFMain = this;
-    Form_Initialize();
+    Form_Initialize(startup);
 }
 
 FMain::~FMain()
@@ -39,44 +34,22 @@ FMain::~FMain()
     for (const auto& field : mBound)
         datDataBase.unbind(field.get());
     datDataBase.close();
-    if (gFMain == this)
-        gFMain = nullptr;
 }
 
-void FMain::Form_Initialize()
+void FMain::Form_Initialize(const SettingsStore::StartupValues& startup)
 {
-    gfWinNT = IsWindowsNT();
-    glTestStatus = 1;
-    // The foreground lock timeout of the original program has no Linux counterpart:
-    // raise() and activateWindow() bring the window up.
-    const QString defaultDatabase = Paths::defaultDatabaseName();
-    const bool firstStart = !s.settings.contains(QStringLiteral("DatabaseName"));
-    const SettingsStore::StartupValues values = s.settings.readAtStartup(defaultDatabase);
-    AppSettings = values.settings;
-    mlHeight = values.height;
-    mlWidth = values.width;
-    DatabaseName = values.databaseName;
-    glPrevLanguage = 1000;
+    mlHeight = startup.height;
+    mlWidth = startup.width;
+    DatabaseName = startup.databaseName;
     mfTestView = true;
-    CopyStarterDictionary(firstStart);
 }
 
-void FMain::CopyStarterDictionary(bool firstStart)
+QString FMain::text(int relativeId) const
 {
-    // Only the very first start gets the starter dictionary; later a missing
-    // dictionary leads the user to the Open command.
-    if (!firstStart || DatabaseName != Paths::defaultDatabaseName() || QFileInfo::exists(DatabaseName))
-        return;
-    const QString starter = Paths::starterDictionary();
-    if (!QFileInfo::exists(starter))
-        return;
-    QDir().mkpath(QFileInfo(DatabaseName).absolutePath());
-    if (QFile::copy(starter, DatabaseName))
-        QFile::setPermissions(DatabaseName, QFile::ReadOwner | QFile::WriteOwner |
-                                                QFile::ReadGroup | QFile::ReadOther);
+    return s.texts.text(relativeId);
 }
 
-void FMain::Form_Load()
+bool FMain::Form_Load()
 {
     // The tray icon goes up before the window is built: building the controls
     // loads the fonts, and the icon need not wait for that. Clicks on it are
@@ -103,18 +76,18 @@ void FMain::Form_Load()
         mLayout.moveVSplitter(x);
         Form_Resize();
     });
-    cboVocabularies->setToolTip(AppSettings.TableName);
-    cboUserVocabs->setToolTip(AppSettings.ToTableName);
+    cboVocabularies->setToolTip(s.settings.TableName);
+    cboUserVocabs->setToolTip(s.settings.ToTableName);
     // Any stored tool other than the list is the find tool.
-    const qint16 find = s.settings.readFind();
+    const qint16 find = s.settingsStore.readFind();
     ChangeTool(find == 101 || find == 102 ? find : 101);
-    if (AppSettings.WhichWords == 0)
+    if (s.settings.WhichWords == 0)
         chkTest->setEnabled(false);
     QAction* pin = toolbarButton(QStringLiteral("Pin"));
-    pin->setChecked(AppSettings.OnTop != 0);
-    pin->setIcon(Resources::toolbarIcon(AppSettings.OnTop != 0 ? Resources::ImagePinOn
+    pin->setChecked(s.settings.OnTop != 0);
+    pin->setIcon(Resources::toolbarIcon(s.settings.OnTop != 0 ? Resources::ImagePinOn
                                                                 : Resources::ImagePinOff));
-    cmdCheck->setText(Text(201));
+    cmdCheck->setText(text(201));
     ChangeLanguage();
     CreatePopupTest();
 
@@ -128,6 +101,7 @@ void FMain::Form_Load()
     // while opening it already has the program visible in the tray.
     if (OpenDictionaryAtStartup())
         mfLoaded = true;
+    return !m_loadFailed;
 }
 
 int FMain::FormLoadErrorHandler(int number, const QString& description)
@@ -150,8 +124,8 @@ int FMain::FormLoadErrorHandler(int number, const QString& description)
         return 0;
     case 3045:
     case 3356:
-        s.messages.show(Text(276), MessageBoxes::Icon::Critical);
-        gfLoadFailed = true;
+        s.messages.show(text(276), MessageBoxes::Icon::Critical);
+        m_loadFailed = true;
         mfExitRequested = true;
         return 2;
     default:
@@ -190,7 +164,7 @@ void FMain::closeEvent(QCloseEvent* event)
 bool FMain::Form_QueryUnload(UnloadMode mode)
 {
     // Without a notification area there is nowhere to hide to: close exits.
-    if (AppSettings.HideToSysTray != 0 && !mfExitRequested && mode < ClosedBySystem &&
+    if (s.settings.HideToSysTray != 0 && !mfExitRequested && mode < ClosedBySystem &&
         s.tray.isAvailable()) {
         HideToTray();
         return false;
@@ -200,7 +174,7 @@ bool FMain::Form_QueryUnload(UnloadMode mode)
         hide();
     QuitTestSet();
     const qint32 height = mfTestView ? mlHeight : mlHeight - 915;
-    s.settings.writeAtExit(AppSettings, DatabaseName, height, mlWidth);
+    s.settingsStore.writeAtExit(s.settings, DatabaseName, height, mlWidth);
     NotifyIcon(s.tray, NotifyMessage::Delete, QIcon(), QString());
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AppSettings.h"
 #include "gui/models/MainLayout.h"
 #include "platform/TrayIcon.h"
 #include "store/BoundField.h"
@@ -38,13 +39,17 @@ class QAction;
 class QMenu;
 class RandomSource;
 class SettingsStore;
+struct SettingsRecord;
+class Texts;
 class SoundPlayer;
 class TickSource;
 
 // What the main window is given by the composition root.
 struct FMainServices
 {
-    SettingsStore& settings;
+    SettingsStore& settingsStore;
+    SettingsRecord& settings; // the settings in force, read at start-up
+    const Texts& texts;
     MessageBoxes& messages;
     TrayIcon& tray;
     SoundPlayer& sound;
@@ -68,19 +73,22 @@ public:
     enum UnloadMode { ClosedByUser = 0, ClosedByProgram = 1, ClosedBySystem = 2 };
 
     // Runs Form_Initialize.
-    explicit FMain(const FMainServices& services, QWidget* parent = nullptr);
+    FMain(const FMainServices& services, const SettingsStore::StartupValues& startup,
+          QWidget* parent = nullptr);
     ~FMain() override;
 
-    void Form_Load();
+    // Builds the window and opens the dictionary; false when the program
+    // cannot go on (the reason has been shown).
+    bool Form_Load();
     // Closes the window the way the given reason asks; true when the window
     // was unloaded, false when it only hid itself.
     bool Unload(UnloadMode mode);
     bool isUnloaded() const { return m_unloaded; }
+    bool loadFailed() const { return m_loadFailed; }
 
     // Tray menu and tray icon.
     void mnuPopupDisable_Click();
     void mnuPopupExit_Click();
-    void ChangeStatus(qint32 status) override;
     QMenu* trayMenu() const { return mnuPopup; }
 
     // The popup test (FMainPopup.cpp, FMainCheck.cpp, FMainTestSet.cpp).
@@ -226,11 +234,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Form_Initialize();
+    void Form_Initialize(const SettingsStore::StartupValues& startup);
+    // The text of the interface language.
+    QString text(int relativeId) const;
     bool Form_QueryUnload(UnloadMode mode);
     // Answers 0 = run the step again, 1 = go on, 2 = leave Form_Load.
     int FormLoadErrorHandler(int number, const QString& description);
-    void CopyStarterDictionary(bool firstStart);
 
     void CreateControls();
     void BindFields();
@@ -279,6 +288,11 @@ private:
 
     FMainServices s;
     bool m_unloaded = false;
+    bool m_loadFailed = false;
+    // A choice was confirmed in a drop-down list since it opened.
+    bool m_listPicked = false;
+    // The language the captions were set in last.
+    qint32 m_captionLanguage = 1000;
     // The popup test's state; set up by Form_Load (CreatePopupTest).
     TestSet mTestSet{s.random};
     WordChoice mWordChoice{s.random};
@@ -292,7 +306,7 @@ private:
     void QuitTestSet();
     // PopupView
     bool isWindowVisible() const override;
-    qint32 testStatus() const override;
+    void showTestingEnabled(bool enabled) override;
     void setDisableCommandEnabled(bool enabled) override;
     void addTrayIcon(TrayPicture picture) override;
     void modifyTrayIcon(TrayPicture picture) override;

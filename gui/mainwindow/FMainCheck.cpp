@@ -2,7 +2,6 @@
 // then the next word), and Insert, which marks the shown word.
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
@@ -14,8 +13,6 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-
-using namespace MVerbarium;
 
 namespace {
 // Sees every key of the window before the focused control does.
@@ -92,7 +89,7 @@ void FMain::cmdCheck_Click()
     // "Update" is the editing view's and has its own handler.
     const QString caption = cmdCheck->text();
     try {
-        if (caption == Text(201)) {
+        if (caption == text(201)) {
             const bool fOriginal = !txtField[10]->isHidden();
             QPlainTextEdit* typed = txtField[fOriginal ? 10 : 11];
             QPlainTextEdit* correct = txtField[fOriginal ? 0 : 1];
@@ -101,11 +98,11 @@ void FMain::cmdCheck_Click()
             miMatchPos = check.miMatchPos;
             switch (check.verdict()) {
             case AnswerCheck::Verdict::Right:
-                PlaySoundFile(s.sound, AppSettings.SoundEffects,
+                PlaySoundFile(s.sound, s.settings.SoundEffects,
                               Paths::effectSound(QStringLiteral("correct.wav")));
                 break;
             case AnswerCheck::Verdict::Wrong:
-                PlaySoundFile(s.sound, AppSettings.SoundEffects,
+                PlaySoundFile(s.sound, s.settings.SoundEffects,
                               Paths::effectSound(QStringLiteral("bad.wav")));
                 mfNoSelectAll = true;
                 break;
@@ -125,12 +122,12 @@ void FMain::cmdCheck_Click()
                                QTextCursor::KeepAnchor);
             correct->setTextCursor(cursor);
             miMatchPos = 0;
-            cmdCheck->setText(Text(203));
+            cmdCheck->setText(text(203));
             cmdCheck->setAccessibleName(cmdCheck->text());
-            if (AppSettings.SetFocus != 0 && ++miCheckedWords >= AppSettings.AfterWordsCount)
+            if (s.settings.SetFocus != 0 && ++miCheckedWords >= s.settings.AfterWordsCount)
                 cmdMinimize->setFocus();
-        } else if (caption == Text(203)) {
-            cmdCheck->setText(Text(201));
+        } else if (caption == text(203)) {
+            cmdCheck->setText(text(201));
             cmdCheck->setAccessibleName(cmdCheck->text());
             mnuPopupShow_Click();
         }

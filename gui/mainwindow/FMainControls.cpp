@@ -2,7 +2,6 @@
 // moves them on every resize (FMainLayout.cpp).
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/widgets/SharedWidgets.h"
 #include "gui/widgets/DefaultButtonKeys.h"
 #include "gui/widgets/FieldToolStrip.h"
@@ -21,8 +20,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
-
-using namespace MVerbarium;
 
 namespace {
 template <typename W> W* named(W* widget, const QString& name)

@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "core/SharedProcedures.h"
 #include "gui/mainwindow/BoundWidgets.h"
@@ -31,8 +30,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 
-using namespace MVerbarium;
-
 void FMain::BindFields()
 {
     static const char* const fields[] = {"original", "translation", "pronounce"};
@@ -47,7 +44,7 @@ void FMain::BindFields()
 
 void FMain::SetTableName(const QString& table)
 {
-    AppSettings.TableName = table;
+    s.settings.TableName = table;
     cboVocabularies->setToolTip(table);
     datDataBase.setRecordSource(table);
 }
@@ -70,7 +67,7 @@ bool FMain::OpenDictionaryAtStartup()
     };
     miMissingTableCounter = 0;
     datDataBase.setDatabaseName(DatabaseName);
-    datDataBase.setRecordSource(AppSettings.TableName);
+    datDataBase.setRecordSource(s.settings.TableName);
     if (!step([this] { datDataBase.refresh(); }))
         return false;
     if (!step([this] {
@@ -81,7 +78,7 @@ bool FMain::OpenDictionaryAtStartup()
     if (!step([this] { AfterTableOpen(); }))
         return false;
     if (mlRecNumber == 0) {
-        ChangeStatus(0);
+        mPopupCycle.setEnabled(false);
         NotifyIcon(s.tray, NotifyMessage::Modify, Resources::trayDisabledIcon(), TrayTip(240));
         s.timer.stop();
         mnuPopupDisable->setEnabled(false);
@@ -101,17 +98,17 @@ bool FMain::AfterDatabaseOpen()
         cboUserVocabs->clear();
         for (const QString& name : std::as_const(names)) {
             AddSorted(cboVocabularies, name);
-            if (name != AppSettings.TableName)
+            if (name != s.settings.TableName)
                 AddSorted(cboUserVocabs, name);
         }
         if (cboVocabularies->count() == 0)
             return false;
         int current = -1, target = -1;
         for (int i = 0; i < cboVocabularies->count() && current < 0; ++i)
-            if (cboVocabularies->itemText(i) == AppSettings.TableName)
+            if (cboVocabularies->itemText(i) == s.settings.TableName)
                 current = i;
         for (int i = 0; i < cboUserVocabs->count() && target < 0; ++i)
-            if (cboUserVocabs->itemText(i) == AppSettings.ToTableName)
+            if (cboUserVocabs->itemText(i) == s.settings.ToTableName)
                 target = i;
         cboVocabularies->setCurrentIndex(current);
         cboUserVocabs->setCurrentIndex(target);
@@ -129,8 +126,8 @@ bool FMain::AfterDatabaseOpen()
 void FMain::AfterTableOpen()
 {
     Database* db = datDataBase.database();
-    if (db && db->hasTable(AppSettings.TableName)) {
-        const bool older = VocabularyRules::MissingFields(db->tableDef(AppSettings.TableName).fields()) != 0;
+    if (db && db->hasTable(s.settings.TableName)) {
+        const bool older = VocabularyRules::MissingFields(db->tableDef(s.settings.TableName).fields()) != 0;
         if (older) {
             // The table is changed through a second opening, with no record
             // set on it.
@@ -138,7 +135,7 @@ void FMain::AfterTableOpen()
             datDataBase.close();
             skipOnError([&] {
                 auto second = Database::open(path);
-                VocabularyRules::UpgradeOlderTable(*second, AppSettings.TableName);
+                VocabularyRules::UpgradeOlderTable(*second, s.settings.TableName);
                 second->close();
             });
             skipOnError([this] { datDataBase.refresh(); });
@@ -172,11 +169,11 @@ void FMain::AfterTableOpen()
             toolbarButton(QStringLiteral("DeleteTo"))->setEnabled(true);
         }
         // Testing comes back with words, even after an empty test set.
-        if (glTestStatus == 0)
+        if (!mPopupCycle.isEnabled())
             mPopupCycle.switchOn();
         else
             mnuPopupDisable->setEnabled(true);
-        chkTest->setEnabled(AppSettings.WhichWords != 0);
+        chkTest->setEnabled(s.settings.WhichWords != 0);
     }
     UpdateNoRecordCaption();
     if (mfTestView) {
@@ -202,8 +199,8 @@ void FMain::AfterTableOpen()
         else
             cmdAddNew->setFocus();
     } else {
-        if (cmdCheck->text() == Text(203))
-            cmdCheck->setText(Text(201));
+        if (cmdCheck->text() == text(203))
+            cmdCheck->setText(text(201));
         if (!lblNoOneRecord->isHidden())
             cboVocabularies->setFocus();
     }
@@ -211,7 +208,7 @@ void FMain::AfterTableOpen()
 
 void FMain::OpenCurrentTable()
 {
-    datDataBase.setRecordSource(AppSettings.TableName);
+    datDataBase.setRecordSource(s.settings.TableName);
     mfRepositionArmed = false;
     skipOnError([this] { datDataBase.refresh(); });
     mfRepositionArmed = true;
@@ -223,7 +220,7 @@ void FMain::NewOrOpen(const QString& key)
     mfSlideShowRunning = false;
     const QString oldDatabase = datDataBase.databaseName();
     const QString oldSource = datDataBase.recordSource();
-    const QString oldTarget = AppSettings.ToTableName;
+    const QString oldTarget = s.settings.ToTableName;
     const QString oldName = DatabaseName;
     bool retry = false;
     UpdatesGuard frozen(this);
@@ -238,18 +235,18 @@ void FMain::NewOrOpen(const QString& key)
                 datDataBase.setDatabaseName(oldDatabase);
                 SetTableName(oldSource);
                 skipOnError([this] { datDataBase.refresh(); });
-                AppSettings.ToTableName = oldTarget;
+                s.settings.ToTableName = oldTarget;
                 cboUserVocabs->setToolTip(oldTarget);
                 if (AfterDatabaseOpen()) {
                     AfterTableOpen();
                     cmdEditWords->setEnabled(true);
                 } else {
-                    gfLoadFailed = true;
+                    m_loadFailed = true;
                     mfExitRequested = true;
                     datDataBase.setDatabaseName(QString());
                 }
             } else if (cboVocabularies->count() == 0) {
-                gfLoadFailed = true;
+                m_loadFailed = true;
                 mfExitRequested = true;
                 datDataBase.setDatabaseName(QString());
             }
@@ -258,7 +255,7 @@ void FMain::NewOrOpen(const QString& key)
         // Qt's Open dialog has no create prompt: ask before a typed new name
         // becomes a dictionary; No shows the dialog again.
         if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
-            s.messages.show(path + QStringLiteral("\r\n") + Text(278), MessageBoxes::Icon::Question,
+            s.messages.show(path + QStringLiteral("\r\n") + text(278), MessageBoxes::Icon::Question,
                             MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
             continue;
         // The field appearance of the dictionary left is saved here once it
@@ -282,8 +279,8 @@ void FMain::NewOrOpen(const QString& key)
             skipOnError([this] { datDataBase.refresh(); });
             return;
         }
-        AppSettings.ToTableName = VocabularyRules::Learned;
-        cboUserVocabs->setToolTip(AppSettings.ToTableName);
+        s.settings.ToTableName = VocabularyRules::Learned;
+        cboUserVocabs->setToolTip(s.settings.ToTableName);
         cmdAddNewVocabulary->setEnabled(false);
         cmdDeleteVocabulary->setEnabled(false);
         bool opened = false;

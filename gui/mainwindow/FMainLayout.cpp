@@ -2,7 +2,8 @@
 // splitter drags, and for the size limits of each view.
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
+#include "core/Texts.h"
+
 #include "gui/widgets/SplitterHandle.h"
 #include "gui/widgets/VocabularyCombo.h"
 
@@ -21,7 +22,8 @@
 namespace {
 // Twips a push button needs to show the longest of the texts `ids` whole in
 // its own font and style.
-int captionTwips(const QPushButton* button, std::initializer_list<int> ids, int tpp)
+int captionTwips(const Texts& texts, const QPushButton* button, std::initializer_list<int> ids,
+                 int tpp)
 {
     const QFontMetrics metrics(button->font());
     QStyleOptionButton option;
@@ -35,10 +37,8 @@ int captionTwips(const QPushButton* button, std::initializer_list<int> ids, int 
                         probe;
     int widest = 0;
     for (int id : ids) {
-        try {
-            widest = std::max(widest, metrics.horizontalAdvance(MVerbarium::Text(id)));
-        } catch (const std::exception&) {
-        }
+        // A missing text is logged where the caption is set.
+        widest = std::max(widest, metrics.horizontalAdvance(Texts::textIn(texts.language(), id)));
     }
     return (widest + margins) * tpp;
 }
@@ -55,12 +55,12 @@ constexpr int PanelRow = 375;
 constexpr int RecordsWidth = 720;
 constexpr int ExtendedWidth = 165;
 
-PanelWidths panelWidths(const FMain& w, int tpp)
+PanelWidths panelWidths(const Texts& texts, const FMain& w, int tpp)
 {
     PanelWidths p;
-    p.button = std::max(1125, captionTwips(w.cmdEdit, {209, 210, 211}, tpp));
-    p.move0 = std::max(1275, captionTwips(w.cmdMove[0], {212}, tpp));
-    p.move1 = std::max(1425, captionTwips(w.cmdMove[1], {213}, tpp));
+    p.button = std::max(1125, captionTwips(texts, w.cmdEdit, {209, 210, 211}, tpp));
+    p.move0 = std::max(1275, captionTwips(texts, w.cmdMove[0], {212}, tpp));
+    p.move1 = std::max(1425, captionTwips(texts, w.cmdMove[1], {213}, tpp));
     const int row1 = RecordsWidth + 60 + 900 + 90 + PanelRow + 3 * p.button + 120;
     const int row2 =
         p.move0 + ExtendedWidth + 60 + p.move1 + ExtendedWidth + 60 + 1200 + 60 + 2 * p.button + 60;
@@ -126,8 +126,8 @@ void FMain::Form_Resize()
     const int tpp = twipsPerPixel();
     const int minimumWidth = mLayout.minimumWidth();
     mLayout.setColumnWidth(
-        captionTwips(cmdCheck, {201, 202, 203, 237, 238, 204, 124, 205, 206, 207, 208}, tpp));
-    mLayout.setPanelMinimumWidth(panelWidths(*this, tpp).minimum);
+        captionTwips(s.texts, cmdCheck, {201, 202, 203, 237, 238, 204, 124, 205, 206, 207, 208}, tpp));
+    mLayout.setPanelMinimumWidth(panelWidths(s.texts, *this, tpp).minimum);
     if (mLayout.minimumWidth() != minimumWidth)
         ApplyMinimumSize();
     if (mfTrackSize) {
@@ -163,8 +163,6 @@ void FMain::Form_Resize()
         txtField[i + 10]->setGeometry(px(g.txtField[i]));
         picFieldTools[i]->setGeometry(px(g.picFieldTools[i]));
     }
-    const bool columnOpen = mLayout.isPronounceShown();
-    MVerbarium::gbPronounceShown = columnOpen ? 1 : 0;
     ApplyTranscriptionVisibility();
     PlaceEditingPanel();
     setUpdatesEnabled(updates);
@@ -175,7 +173,7 @@ void FMain::PlaceEditingPanel()
     // Two rows inside the panel; the scroll bar and the target list take
     // what the buttons leave.
     const int w = mLayout.geometry().fraDataControlPanel.width();
-    const PanelWidths widths = panelWidths(*this, twipsPerPixel());
+    const PanelWidths widths = panelWidths(s.texts, *this, twipsPerPixel());
     const int rowHeight = PanelRow;
     const int row2 = 450;
     const int button = widths.button;

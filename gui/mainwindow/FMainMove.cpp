@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Connection.h"
@@ -23,8 +22,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolBar>
-
-using namespace MVerbarium;
 
 namespace {
 class ArrowTap : public QObject
@@ -92,7 +89,7 @@ bool FMain::CopyRecord(const QString& Source, const QString& Destination)
         return true;
     } catch (const EngineError& e) {
         if (e.isDuplicate()) {
-            s.messages.show(Text(254) + Destination + Text(269) + Text(270), MessageBoxes::Icon::Warning);
+            s.messages.show(text(254) + Destination + text(269) + text(270), MessageBoxes::Icon::Warning);
             if (!mfTestView)
                 cmdEdit_Click();
         } else {
@@ -147,7 +144,7 @@ void FMain::cmdMove_Click(int Index)
     const QString current = cboVocabularies->currentText();
     const QString target = cboUserVocabs->currentText();
     if (Index == 1) {
-        if (s.messages.show(Text(265) + current + Text(266) + target + Text(267),
+        if (s.messages.show(text(265) + current + text(266) + target + text(267),
                             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
                             MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return;
@@ -155,7 +152,7 @@ void FMain::cmdMove_Click(int Index)
         const bool all = MoveAllRecords(current, target);
         chkTest->setUpdatesEnabled(true);
         if (!all)
-            s.messages.show(Text(272) + target + Text(273), MessageBoxes::Icon::Warning);
+            s.messages.show(text(272) + target + text(273), MessageBoxes::Icon::Warning);
         return;
     }
     Database* db = datDataBase.database();
@@ -189,7 +186,7 @@ void FMain::mnuCopyAll_Click()
     imgExtendedMove[1]->setFrameShadow(QFrame::Raised);
     const QString current = cboVocabularies->currentText();
     const QString target = cboUserVocabs->currentText();
-    if (s.messages.show(Text(264) + current + Text(266) + target + Text(255),
+    if (s.messages.show(text(264) + current + text(266) + target + text(255),
                         MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
                         MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
@@ -205,8 +202,8 @@ void FMain::tbrVocabulary_ButtonClick(int lButton)
     setUpdatesEnabled(false);
     if (mfWordMoved) {
         if (mfTestView) {
-            if (cmdCheck->text() == Text(203))
-                cmdCheck->setText(Text(201));
+            if (cmdCheck->text() == text(203))
+                cmdCheck->setText(text(201));
             mnuPopupShow_Click();
         } else {
             cmdAddNew->setFocus();
@@ -222,7 +219,7 @@ void FMain::imgExtendedMove_MouseDown(int Index)
         return;
     QMenu* menu = Index == 0 ? mnuPopupCopy : mnuPopupCopyAll;
     // The caption follows the interface language at every showing.
-    const QString caption = Text(Index == 0 ? 226 : 227);
+    const QString caption = text(Index == 0 ? 226 : 227);
     menu->actions().constFirst()->setText(caption);
     menu->setAccessibleName(caption);
     imgExtendedMove[Index]->setFrameShadow(QFrame::Sunken);

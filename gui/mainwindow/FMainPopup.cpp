@@ -3,7 +3,6 @@
 // of the cycle (PopupView).
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
 #include "gui/mainwindow/NotifyIcon.h"
@@ -22,8 +21,6 @@
 #include <QPushButton>
 #include <QRubberBand>
 #include <QToolBar>
-
-using namespace MVerbarium;
 
 namespace {
 // Suspends repainting while the popup fills the window.
@@ -48,7 +45,7 @@ constexpr int AnimationMs = 150;
 
 void FMain::CreatePopupTest()
 {
-    mPopupCycle.setSecTimes(AppSettings.SecTimes > 0 ? AppSettings.SecTimes : 24);
+    mPopupCycle.setSecTimes(s.settings.SecTimes > 0 ? s.settings.SecTimes : 24);
     connect(&s.tray, &TrayIcon::activated, this, &FMain::picNotifier_MouseMove);
     connect(cmdCheck, &QPushButton::clicked, this, &FMain::cmdCheck_Click);
     // A tray click while the menu is open must neither open a second menu
@@ -62,12 +59,12 @@ void FMain::CreatePopupTest()
 
 void FMain::tmrTimer_Timer()
 {
-    mPopupCycle.tmrTimer_Timer();
+    mPopupCycle.tick();
 }
 
 void FMain::mnuPopupShow_Click()
 {
-    mPopupCycle.mnuPopupShow_Click();
+    mPopupCycle.popUpNow();
 }
 
 void FMain::picNotifier_MouseMove(TrayIcon::Activation reason)
@@ -76,11 +73,11 @@ void FMain::picNotifier_MouseMove(TrayIcon::Activation reason)
         return;
     switch (reason) {
     case TrayIcon::Activation::Trigger:
-        if (AppSettings.SingleClick != 0)
+        if (s.settings.SingleClick != 0)
             mnuPopupShow_Click();
         break;
     case TrayIcon::Activation::DoubleClick:
-        if (AppSettings.SingleClick == 0)
+        if (s.settings.SingleClick == 0)
             mnuPopupShow_Click();
         break;
     case TrayIcon::Activation::Context:
@@ -106,7 +103,7 @@ void FMain::HideToTray()
         test->setChecked(true);
         tbrDictionary_ButtonClick(int(tbrDictionary->actions().indexOf(test)));
     }
-    mPopupCycle.HideToTray();
+    mPopupCycle.hideToTray();
 }
 
 void FMain::AnimateWindowMoving(bool fTo)
@@ -139,10 +136,6 @@ bool FMain::isWindowVisible() const
     return isVisible() && !isMinimized();
 }
 
-qint32 FMain::testStatus() const
-{
-    return glTestStatus;
-}
 
 void FMain::setDisableCommandEnabled(bool enabled)
 {
@@ -240,7 +233,7 @@ void FMain::hideWindow()
         hide();
     else
         showMinimized();
-    cmdCheck->setText(Text(201));
+    cmdCheck->setText(text(201));
     cmdCheck->setAccessibleName(cmdCheck->text());
     txtField[10]->clear();
     txtField[11]->clear();
@@ -248,7 +241,7 @@ void FMain::hideWindow()
 
 void FMain::playPopupSound()
 {
-    PlaySoundFile(s.sound, AppSettings.SoundEffects,
+    PlaySoundFile(s.sound, s.settings.SoundEffects,
                   Paths::effectSound(QStringLiteral("popup.wav")));
 }
 

@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -19,8 +18,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
-
-using namespace MVerbarium;
 
 namespace {
 const QString General = QStringLiteral("General");
@@ -44,7 +41,7 @@ void FMain::ConnectEditing()
     connect(cmdDelete, &QPushButton::clicked, this, &FMain::cmdDelete_Click);
     // The other captions of cmdCheck belong to the test view.
     connect(cmdCheck, &QPushButton::clicked, this, [this] {
-        if (cmdCheck->text() == Text(202))
+        if (cmdCheck->text() == text(202))
             cmdCheck_Update();
     });
     // Only the user's scrolling moves the record (the counter sets the value
@@ -89,7 +86,7 @@ void FMain::cmdAddNew_Click()
         cmdMinimize_Click();
         return;
     }
-    if (AppSettings.WhichWords != 0)
+    if (s.settings.WhichWords != 0)
         chkTest->setEnabled(true);
     mfAddingNew = true;
 }
@@ -136,11 +133,11 @@ void FMain::cmdCheck_Update()
         doc->setModified(changed);
     }
 
-    const QString& table = AppSettings.TableName;
+    const QString& table = s.settings.TableName;
     const int originalSize = fieldSize(datDataBase.database(), table, QStringLiteral("original"));
     const int translationSize = fieldSize(datDataBase.database(), table, QStringLiteral("translation"));
     const auto tooLong = [this](qsizetype excess, int field) {
-        s.messages.show(QString::number(excess) + Text(257), MessageBoxes::Icon::Warning);
+        s.messages.show(QString::number(excess) + text(257), MessageBoxes::Icon::Warning);
         txtField[field]->setFocus();
     };
     if (originalSize > 0 && o.length() > originalSize)
@@ -159,7 +156,7 @@ void FMain::cmdCheck_Update()
         } catch (const EngineError& e) {
             mfRepositionArmed = true;
             if (e.isDuplicate()) {
-                s.messages.show(Text(254) + cboVocabularies->currentText() + Text(269) + Text(271),
+                s.messages.show(text(254) + cboVocabularies->currentText() + text(269) + text(271),
                                 MessageBoxes::Icon::Warning);
                 txtField[0]->setFocus();
             } else {
@@ -183,7 +180,7 @@ void FMain::cmdCheck_Update()
             mfAddingNew = false;
             TestSetsAfterSave(id);
             if (mlRecNumber == 1) {
-                ChangeStatus(1);
+                mPopupCycle.setEnabled(true);
                 mnuPopupDisable->setEnabled(true);
             }
         }
@@ -200,13 +197,13 @@ void FMain::cmdCheck_Update()
         } else if (focused == txtField[2]) {
             txtField[1]->setFocus();
         } else {
-            s.messages.show(Text(259), MessageBoxes::Icon::Warning);
+            s.messages.show(text(259), MessageBoxes::Icon::Warning);
             txtField[1]->setFocus();
         }
         return;
     }
     if (!t.isEmpty()) {
-        s.messages.show(Text(258), MessageBoxes::Icon::Warning);
+        s.messages.show(text(258), MessageBoxes::Icon::Warning);
         txtField[0]->setFocus();
         return;
     }
@@ -217,7 +214,7 @@ void FMain::cmdDelete_Click()
 {
     const QString current = cboVocabularies->currentText();
     const QString keeping = current == Learned ? General : Learned;
-    const auto answer = s.messages.show(Text(260) + keeping + Text(261), MessageBoxes::Icon::Question,
+    const auto answer = s.messages.show(text(260) + keeping + text(261), MessageBoxes::Icon::Question,
                                         MessageBoxes::Buttons::YesNoCancel);
     if (answer == MessageBoxes::Answer::Yes) {
         if (!CopyRecord(current, keeping))
@@ -274,13 +271,13 @@ void FMain::TestSetsAfterSave(qint32 id)
     bool testField = false;
     if (Recordset* rs = datDataBase.recordset())
         skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
-    skipOnError([&] { mTestSet.NewRecordSaved(id, chkTest->isChecked(), testField, AppSettings); });
+    skipOnError([&] { mTestSet.NewRecordSaved(id, chkTest->isChecked(), testField, s.settings); });
 }
 
 void FMain::TestSetsAfterDelete(qint32 id)
 {
     bool off = false;
-    skipOnError([&] { off = mTestSet.RecordDeleted(datDataBase, id, AppSettings); });
+    skipOnError([&] { off = mTestSet.RecordDeleted(datDataBase, id, s.settings); });
     if (off)
         mPopupCycle.switchOff();
 }

@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "core/SharedProcedures.h"
 #include "core/QtTickSource.h"
 #include "store/Recordset.h"
@@ -13,8 +12,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTime>
-
-using namespace MVerbarium;
 
 namespace {
 // Hands the events of watched objects to a function; true swallows one.

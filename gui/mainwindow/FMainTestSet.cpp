@@ -2,7 +2,6 @@
 // set, drawing a word and its side, and marking words with chkTest.
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
@@ -11,11 +10,9 @@
 #include <QCheckBox>
 #include <QPushButton>
 
-using namespace MVerbarium;
-
 void FMain::FillInArrays()
 {
-    if (mTestSet.FillInArrays(datDataBase, AppSettings, mlRecNumber))
+    if (mTestSet.FillInArrays(datDataBase, s.settings, mlRecNumber))
         mPopupCycle.switchOff();
 }
 
@@ -23,7 +20,7 @@ void FMain::ChoseWord()
 {
     if (Recordset* rs = datDataBase.recordset()) {
         try {
-            mWordChoice.ChoseWord(*rs, mTestSet, AppSettings, mlRecNumber);
+            mWordChoice.ChoseWord(*rs, mTestSet, s.settings, mlRecNumber);
         } catch (const std::exception&) {
             // The side is still chosen for whatever record is current.
         }
@@ -34,7 +31,7 @@ void FMain::ChoseWord()
 void FMain::ChooseTest()
 {
     if (const std::optional<bool> fOriginal =
-            mWordChoice.ChooseTest(AppSettings.TestWords, mlRecNumber))
+            mWordChoice.ChooseTest(s.settings.TestWords, mlRecNumber))
         TextboxesVisible(*fOriginal, !*fOriginal, false);
 }
 
@@ -65,8 +62,8 @@ void FMain::chkTest_MouseUp()
         return;
     }
     const TestSet::Mark mark =
-        mTestSet.chkTest_MouseUp(id, ticked, mbTestValue, AppSettings, [this] {
-            return s.messages.show(Text(277), MessageBoxes::Icon::Question,
+        mTestSet.chkTest_MouseUp(id, ticked, mbTestValue, s.settings, [this] {
+            return s.messages.show(text(277), MessageBoxes::Icon::Question,
                                    MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
         });
     switch (mark) {
@@ -76,7 +73,7 @@ void FMain::chkTest_MouseUp()
         chkTest->setChecked(false);
         return;
     case TestSet::Mark::TestingBack:
-        ChangeStatus(1);
+        mPopupCycle.setEnabled(true);
         mnuPopupDisable->setEnabled(true);
         cmdCheck->setEnabled(true);
         break;

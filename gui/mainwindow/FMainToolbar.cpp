@@ -1,7 +1,6 @@
 // The dictionary toolbar: pin, sound, and the dispatch of its buttons.
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
 #include "resources/Resources.h"
@@ -9,8 +8,6 @@
 #include <QAction>
 #include <QPlainTextEdit>
 #include <QToolBar>
-
-using namespace MVerbarium;
 
 QAction* FMain::toolbarButton(const QString& key) const
 {
@@ -39,13 +36,13 @@ void FMain::tbrDictionary_ButtonClick(int lButton)
     if (key == QLatin1String("Pin")) {
         // The action has toggled itself already.
         const bool pinned = button->isChecked();
-        AppSettings.OnTop = pinned ? 1 : 0;
+        s.settings.OnTop = pinned ? 1 : 0;
         button->setIcon(Resources::toolbarIcon(pinned ? Resources::ImagePinOn : Resources::ImagePinOff));
         ApplyOnTop();
     } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
         NewOrOpen(key);
     } else if (key == QLatin1String("Sound")) {
-        PlaySoundFile(s.sound, AppSettings.SoundEffects,
+        PlaySoundFile(s.sound, s.settings.SoundEffects,
                       Paths::wordSound(DatabaseName, txtField[0]->toPlainText()));
     }
     // Test and SlideShow switch modes with the slide show.
@@ -53,7 +50,7 @@ void FMain::tbrDictionary_ButtonClick(int lButton)
 
 void FMain::ApplyOnTop()
 {
-    const bool onTop = AppSettings.OnTop != 0;
+    const bool onTop = s.settings.OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag hides a shown window; keep it where it was.

@@ -1,7 +1,8 @@
 // The tray icon, its menu and the testing switch.
 #include "gui/mainwindow/FMain.h"
 
-#include "gui/MVerbarium.h"
+#include "core/Texts.h"
+
 #include "gui/mainwindow/NotifyIcon.h"
 #include "core/TickSource.h"
 #include "resources/Resources.h"
@@ -9,11 +10,9 @@
 #include <QAction>
 #include <QMenu>
 
-using namespace MVerbarium;
-
 QString FMain::TrayTip(int textId) const
 {
-    return QStringLiteral("Verbarium") + Text(textId);
+    return QStringLiteral("Verbarium") + text(textId);
 }
 
 void FMain::CreateTrayMenu()
@@ -50,32 +49,27 @@ void FMain::CreateTrayMenu()
 
 void FMain::SetTrayMenuCaptions()
 {
-    const auto caption = [](QAction* action, int textId) {
-        try {
-            action->setText(Text(textId));
-        } catch (const std::exception&) {
-            // A missing text leaves the caption as it was.
-        }
+    const auto caption = [this](QAction* action, int textId) {
+        // A missing text leaves the caption as it was.
+        if (const QString t = Texts::textIn(s.texts.language(), textId); !t.isEmpty())
+            action->setText(t);
     };
     caption(mnuPopupShow, 220);
     caption(mnuPopupOptions, 206);
-    caption(mnuPopupDisable, glTestStatus != 0 ? 222 : 223);
+    caption(mnuPopupDisable, mPopupCycle.isEnabled() ? 222 : 223);
     caption(mnuPopupAbout, 205);
     caption(mnuPopupExit, 225);
 }
 
-void FMain::ChangeStatus(qint32 status)
+void FMain::showTestingEnabled(bool enabled)
 {
-    glTestStatus = status != 0 ? 1 : 0;
-    try {
-        mnuPopupDisable->setText(Text(glTestStatus != 0 ? 222 : 223));
-    } catch (const std::exception&) {
-    }
+    if (const QString t = Texts::textIn(s.texts.language(), enabled ? 222 : 223); !t.isEmpty())
+        mnuPopupDisable->setText(t);
 }
 
 void FMain::mnuPopupDisable_Click()
 {
-    mPopupCycle.mnuPopupDisable_Click();
+    mPopupCycle.toggleEnabled();
 }
 
 void FMain::mnuPopupExit_Click()

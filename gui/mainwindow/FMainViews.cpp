@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/widgets/SplitterHandle.h"
 #include "gui/models/ToolStates.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -20,8 +19,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-using namespace MVerbarium;
-
 void FMain::TextboxesVisible(bool fOriginal, bool fTranslation, bool fAffectBoth)
 {
     txtField[0]->setVisible(fOriginal);
@@ -34,7 +31,7 @@ void FMain::TextboxesVisible(bool fOriginal, bool fTranslation, bool fAffectBoth
 
 void FMain::ApplyTranscriptionVisibility()
 {
-    const bool open = gbPronounceShown != 0;
+    const bool open = mLayout.isPronounceShown();
     if (!open || !lblNoOneRecord->isHidden()) {
         txtField[2]->hide();
         txtField[12]->hide();
@@ -42,7 +39,7 @@ void FMain::ApplyTranscriptionVisibility()
     }
     const bool fOriginal = !txtField[0]->isHidden();
     const bool fTranslation = !txtField[1]->isHidden();
-    const qint32 show = AppSettings.ShowPronounce;
+    const qint32 show = s.settings.ShowPronounce;
     const bool shown = fOriginal == fTranslation
                            ? fOriginal
                            : ((show & 1) && fOriginal) || ((show & 2) && fTranslation);
@@ -86,22 +83,22 @@ void FMain::SwitchToEditMode()
     cmdAddNew->setEnabled(false);
     MovingToolsEnable(false);
     cmdMinimize->setEnabled(true);
-    cmdMinimize->setText(Text(124));
+    cmdMinimize->setText(text(124));
     cmdCheck->setEnabled(true);
-    cmdCheck->setText(Text(202));
+    cmdCheck->setText(text(202));
     setDefaultButton(cmdCheck);
     setCancelButton(cmdMinimize);
 }
 
 void FMain::ChangeTool(qint32 lTool)
 {
-    s.settings.writeFind(qint16(lTool == 101 ? 101 : 102));
+    s.settingsStore.writeFind(qint16(lTool == 101 ? 101 : 102));
     if (lTool == 101) {
         txtFind->show();
         txtFind->raise();
         hsbRecords->setFocusPolicy(Qt::NoFocus);
         cmdFind->setIcon(QIcon(Resources::findPicture(Resources::FindPictureList)));
-        cmdFind->setToolTip(Text(217));
+        cmdFind->setToolTip(text(217));
     } else {
         txtFind->hide();
         mfFindChangeArmed = false;
@@ -109,7 +106,7 @@ void FMain::ChangeTool(qint32 lTool)
         mfFindChangeArmed = true;
         hsbRecords->setFocusPolicy(Qt::StrongFocus);
         cmdFind->setIcon(QIcon(Resources::findPicture(Resources::FindPictureSearch)));
-        cmdFind->setToolTip(Text(216));
+        cmdFind->setToolTip(text(216));
     }
     cmdFind->setAccessibleName(cmdFind->toolTip());
 }
@@ -145,15 +142,15 @@ void FMain::ApplyToolStates()
     using namespace ToolStates;
     const bool hasRecords = mlRecNumber > 0;
     const Tools t = toolsFor(stateOf(mfTestView, mfEditing, hasRecords), hasRecords,
-                             AppSettings.WhichWords != 0);
+                             s.settings.WhichWords != 0);
     fraDataControlPanel->setEnabled(t.panelEnabled);
     for (int i = 0; i < 3; ++i)
         txtField[i]->setReadOnly(t.fieldsReadOnly);
     cmdCheck->setEnabled(t.cmdCheck);
     setDefaultButton(t.cmdCheckDefault ? cmdCheck : nullptr);
     cmdMinimize->setEnabled(t.cmdMinimize);
-    cmdMinimize->setText(Text(t.cmdMinimizeText));
-    cmdEditWords->setText(Text(t.cmdEditWordsText));
+    cmdMinimize->setText(text(t.cmdMinimizeText));
+    cmdEditWords->setText(text(t.cmdEditWordsText));
     if (t.cmdEditWordsCancel)
         setCancelButton(cmdEditWords);
     else if (t.cmdMinimize)
@@ -182,11 +179,11 @@ void FMain::cmdEditWords_Click()
         // The slide show and its disabled pin end with the test view.
         mfSlideShowRunning = false;
         toolbarButton(QStringLiteral("Pin"))->setEnabled(true);
-        cmdEditWords->setText(Text(208));
-        cmdCheck->setText(Text(202));
+        cmdEditWords->setText(text(208));
+        cmdCheck->setText(text(202));
         cmdCheck->setGeometry(px(QRect(0, 0, MainLayout::ColumnWidth, MainLayout::ButtonHeight)));
         cmdCheck->raise();
-        cmdMinimize->setText(Text(124));
+        cmdMinimize->setText(text(124));
         fraDataControlPanel->setEnabled(true);
         lblNoOneRecord->hide();
         imgSplitter->show();
@@ -209,8 +206,8 @@ void FMain::cmdEditWords_Click()
         if (mfAddingNew)
             cmdMinimize_Click();
         mfEditing = false;
-        cmdEditWords->setText(Text(207));
-        cmdMinimize->setText(Text(204));
+        cmdEditWords->setText(text(207));
+        cmdMinimize->setText(text(204));
         cmdMinimize->setEnabled(true);
         setCancelButton(cmdMinimize);
         miCheckedWords = 0;
@@ -219,11 +216,11 @@ void FMain::cmdEditWords_Click()
         if (toolbarButton(QStringLiteral("SlideShow"))->isChecked())
             tbrDictionary_ButtonClick(8);
         else
-            cmdCheck->setText(Text(201));
+            cmdCheck->setText(text(201));
         ApplyToolStates();
         if (!hiding && isVisible()) {
             // A test word at once; the shown word stays when it is tested.
-            mPopupCycle.setNewWordOnPopup(AppSettings.WhichWords != 0 && !chkTest->isChecked());
+            mPopupCycle.setNewWordOnPopup(s.settings.WhichWords != 0 && !chkTest->isChecked());
             mnuPopupShow_Click();
             mPopupCycle.setNewWordOnPopup(true);
         }
@@ -233,7 +230,7 @@ void FMain::cmdEditWords_Click()
 
 void FMain::cmdMinimize_Click()
 {
-    if (cmdMinimize->text() != Text(124)) {
+    if (cmdMinimize->text() != text(124)) {
         miCheckedWords = 0;
         HideToTray();
         return;

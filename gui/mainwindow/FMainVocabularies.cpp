@@ -4,7 +4,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
@@ -13,8 +12,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
-
-using namespace MVerbarium;
 
 namespace {
 const QString General = QStringLiteral("General");
@@ -39,7 +36,7 @@ void FMain::SetMoveToolTip(const QString& target)
 {
     QAction* deleteTo = toolbarButton(QStringLiteral("DeleteTo"));
     try {
-        const QString tip = Text(212) + QStringLiteral(" ") + target;
+        const QString tip = text(212) + QStringLiteral(" ") + target;
         deleteTo->setToolTip(tip);
         deleteTo->setText(tip);
     } catch (const std::exception&) {
@@ -61,10 +58,10 @@ void FMain::cboUserVocabs_Change()
         cmdAddNewVocabulary->setEnabled(false);
         if (ownEnabled(cmdEdit))
             MovingToolsEnable(true);
-        AppSettings.ToTableName = typed;
-        cboUserVocabs->setToolTip(AppSettings.ToTableName);
+        s.settings.ToTableName = typed;
+        cboUserVocabs->setToolTip(s.settings.ToTableName);
         ChangeButtonBmp();
-        SetMoveToolTip(AppSettings.ToTableName);
+        SetMoveToolTip(s.settings.ToTableName);
         return;
     }
     cmdDeleteVocabulary->setEnabled(false);
@@ -74,17 +71,17 @@ void FMain::cboUserVocabs_Change()
 
 void FMain::CboSelChange()
 {
-    if (gfListPicked) {
+    if (m_listPicked) {
         if (cboUserVocabs->currentText() != msListText) {
-            AppSettings.ToTableName = cboUserVocabs->currentText();
-            cboUserVocabs->setToolTip(AppSettings.ToTableName);
-            SetMoveToolTip(AppSettings.ToTableName);
+            s.settings.ToTableName = cboUserVocabs->currentText();
+            cboUserVocabs->setToolTip(s.settings.ToTableName);
+            SetMoveToolTip(s.settings.ToTableName);
             ChangeButtonBmp();
             if (mlRecNumber <= 0)
                 MovingToolsEnable(false);
             else if (ownEnabled(cmdAddNew))
                 IfCanEnableTools();
-            const QString target = AppSettings.ToTableName;
+            const QString target = s.settings.ToTableName;
             cmdDeleteVocabulary->setEnabled(target != Learned && target != General);
             cmdAddNewVocabulary->setEnabled(false);
         }
@@ -100,12 +97,12 @@ void FMain::DeleteFromList()
 {
     {
         QSignalBlocker quiet(cboUserVocabs);
-        const int current = findExact(cboUserVocabs, AppSettings.TableName);
+        const int current = findExact(cboUserVocabs, s.settings.TableName);
         if (current >= 0)
             cboUserVocabs->removeItem(current);
     }
-    AppSettings.TableName = cboVocabularies->currentText();
-    cboVocabularies->setToolTip(AppSettings.TableName);
+    s.settings.TableName = cboVocabularies->currentText();
+    cboVocabularies->setToolTip(s.settings.TableName);
 
     int generalAt = -1, learnedAt = -1, partnerAt = -1, sourceAt = -1;
     for (int i = 0; i < cboUserVocabs->count(); ++i) {
@@ -114,11 +111,11 @@ void FMain::DeleteFromList()
             generalAt = i;
         } else if (item == Learned) {
             learnedAt = i;
-        } else if (item == AppSettings.TableName + LearnedSuffix) {
+        } else if (item == s.settings.TableName + LearnedSuffix) {
             partnerAt = i;
             break;
         }
-        if (AppSettings.TableName == item + LearnedSuffix) {
+        if (s.settings.TableName == item + LearnedSuffix) {
             sourceAt = i;
             break;
         }
@@ -145,15 +142,15 @@ void FMain::DeleteFromList()
     }
     AfterChangeDeleteToIcon();
     cmdAddNewVocabulary->setEnabled(false);
-    AppSettings.ToTableName = cboUserVocabs->currentText();
-    cboUserVocabs->setToolTip(AppSettings.ToTableName);
-    SetMoveToolTip(AppSettings.ToTableName);
+    s.settings.ToTableName = cboUserVocabs->currentText();
+    cboUserVocabs->setToolTip(s.settings.ToTableName);
+    SetMoveToolTip(s.settings.ToTableName);
 }
 
 void FMain::ChangeButtonBmp()
 {
-    const QString& table = AppSettings.TableName;
-    const QString& target = AppSettings.ToTableName;
+    const QString& table = s.settings.TableName;
+    const QString& target = s.settings.ToTableName;
     if (table == target + LearnedSuffix)
         miDeleteToImage = Resources::ImageMoveBack;
     else if (target != General)
@@ -173,7 +170,7 @@ void FMain::AfterChangeDeleteToIcon()
 void FMain::cboVocabularies_DropDown()
 {
     mfListClosed = false;
-    gfListPicked = false;
+    m_listPicked = false;
     mlListIndex = cboVocabularies->currentIndex();
     msListText = cboVocabularies->currentText();
 }
@@ -181,7 +178,7 @@ void FMain::cboVocabularies_DropDown()
 void FMain::cboVocabularies_CloseUp()
 {
     mfListClosed = true;
-    if (!gfListPicked) {
+    if (!m_listPicked) {
         QSignalBlocker quiet(cboVocabularies);
         cboVocabularies->setCurrentIndex(mlListIndex);
     }
@@ -196,7 +193,7 @@ void FMain::closeUpLater(void (FMain::*closeUp)())
 
 void FMain::cboVocabularies_SelEndOk()
 {
-    gfListPicked = true;
+    m_listPicked = true;
     if (cboVocabularies->currentText() == msListText)
         return;
     SwitchVocabulary();
@@ -205,7 +202,7 @@ void FMain::cboVocabularies_SelEndOk()
 void FMain::cboUserVocabs_DropDown()
 {
     mfListClosed = false;
-    gfListPicked = false;
+    m_listPicked = false;
     mlListIndex = cboUserVocabs->currentIndex();
     msListText = cboUserVocabs->currentText();
 }
@@ -227,7 +224,7 @@ void FMain::ConnectVocabularyLists()
     connect(cboUserVocabs, &VocabularyCombo::closedUp, this,
             [this] { closeUpLater(&FMain::cboUserVocabs_CloseUp); });
     connect(cboUserVocabs, &QComboBox::activated, this, [this] {
-        gfListPicked = true;
+        m_listPicked = true;
         CboSelChange();
     });
     connect(cboUserVocabs, &QComboBox::editTextChanged, this, [this] { cboUserVocabs_Change(); });
@@ -244,12 +241,12 @@ void FMain::ConnectVocabularyLists()
 void FMain::SwitchVocabulary()
 {
     mfSlideShowRunning = false;
-    AppSettings.TableName = cboVocabularies->currentText();
-    cboVocabularies->setToolTip(AppSettings.TableName);
+    s.settings.TableName = cboVocabularies->currentText();
+    cboVocabularies->setToolTip(s.settings.TableName);
     AddSorted(cboUserVocabs, msListText);
     DeleteFromList();
     OpenCurrentTable();
-    Q_EMIT vocabularySwitched(AppSettings.TableName);
+    Q_EMIT vocabularySwitched(s.settings.TableName);
     mlListIndex = cboVocabularies->currentIndex();
     msListText = cboVocabularies->currentText();
     UpdateNoRecordCaption();

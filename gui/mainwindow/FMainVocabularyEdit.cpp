@@ -3,7 +3,6 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
-#include "gui/MVerbarium.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -15,8 +14,6 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollBar>
-
-using namespace MVerbarium;
 
 void FMain::ConnectVocabularyEditing()
 {
@@ -48,13 +45,13 @@ bool FMain::CreateVocabulary(const QString& name)
 void FMain::cmdAddNewVocabulary_Click()
 {
     const QString name = cboUserVocabs->currentText().trimmed();
-    if (!VocabularyRules::CorrectTableName(name, s.messages, AppSettings.Language))
+    if (!VocabularyRules::CorrectTableName(name, s.messages, s.settings.Language))
         return;
     if (!CreateVocabulary(name))
         return;
     if (!name.contains(VocabularyRules::Learned)) {
         const QString partner = name + QStringLiteral(" ") + VocabularyRules::Learned;
-        if (s.messages.show(Text(274) + partner + Text(275), MessageBoxes::Icon::Question,
+        if (s.messages.show(text(274) + partner + text(275), MessageBoxes::Icon::Question,
                             MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes)
             CreateVocabulary(partner);
     }
@@ -63,11 +60,11 @@ void FMain::cmdAddNewVocabulary_Click()
     cmdAddNewVocabulary->setEnabled(false);
     if (ownEnabled(cmdEdit))
         MovingToolsEnable(true);
-    AppSettings.ToTableName = cboUserVocabs->currentText();
-    cboUserVocabs->setToolTip(AppSettings.ToTableName);
+    s.settings.ToTableName = cboUserVocabs->currentText();
+    cboUserVocabs->setToolTip(s.settings.ToTableName);
     ChangeButtonBmp();
-    SetMoveToolTip(AppSettings.ToTableName);
-    s.messages.show(Text(254) + name + Text(256), MessageBoxes::Icon::Warning);
+    SetMoveToolTip(s.settings.ToTableName);
+    s.messages.show(text(254) + name + text(256), MessageBoxes::Icon::Warning);
 }
 
 void FMain::cmdDeleteVocabulary_Click()
@@ -76,7 +73,7 @@ void FMain::cmdDeleteVocabulary_Click()
                                   ? VocabularyRules::Learned
                                   : VocabularyRules::General;
     const QString name = cboUserVocabs->currentText().trimmed();
-    const auto answer = s.messages.show(Text(262) + receiving + Text(263), MessageBoxes::Icon::Question,
+    const auto answer = s.messages.show(text(262) + receiving + text(263), MessageBoxes::Icon::Question,
                                         MessageBoxes::Buttons::YesNoCancel);
     if (answer != MessageBoxes::Answer::Yes && answer != MessageBoxes::Answer::No)
         return;
@@ -106,7 +103,7 @@ void FMain::cmdDeleteVocabulary_Click()
             if (!empty) {
                 if (mlRecNumber <= 65536)
                     hsbRecords->setEnabled(true);
-                s.messages.show(Text(272) + receiving + Text(273), MessageBoxes::Icon::Warning);
+                s.messages.show(text(272) + receiving + text(273), MessageBoxes::Icon::Warning);
                 return;
             }
             try {
@@ -118,7 +115,7 @@ void FMain::cmdDeleteVocabulary_Click()
             }
         }
     }
-    AppSettings.TableName = name;
+    s.settings.TableName = name;
     {
         const QSignalBlocker quiet(cboVocabularies);
         const int at = findExact(cboVocabularies, name);

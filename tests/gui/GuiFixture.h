@@ -1,7 +1,8 @@
 #pragma once
 
 #include "core/AppSettings.h"
-#include "gui/MVerbarium.h"
+#include "core/Startup.h"
+#include "core/Texts.h"
 #include "gui/mainwindow/FMain.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
@@ -75,22 +76,31 @@ struct GuiFixture
 
     FMain& create()
     {
-        MVerbarium::gfLoadFailed = false;
-        store = std::make_unique<SettingsStore>(settingsFile());
-        window = std::make_unique<FMain>(FMainServices{*store, messages, tray, sound, documents,
-                                                       layouts, autostart, timer, random, &files});
-        return *window;
+        return createWith(services());
     }
 
     // A window whose search delay (tmrDelay) and clock the test drives.
     FMain& createWithSearchClock()
     {
-        MVerbarium::gfLoadFailed = false;
+        FMainServices withClock = services();
+        withClock.delay = &delay;
+        withClock.timeOfDay = [this] { return now; };
+        return createWith(withClock);
+    }
+
+    FMainServices services()
+    {
+        window.reset();
         store = std::make_unique<SettingsStore>(settingsFile());
-        FMainServices services{*store, messages, tray, sound, documents, layouts, autostart, timer, random, &files};
-        services.delay = &delay;
-        services.timeOfDay = [this] { return now; };
-        window = std::make_unique<FMain>(services);
+        startup = startUp(*store);
+        settings = startup.settings;
+        return FMainServices{*store,  settings, texts,     messages, tray,   sound,
+                             documents, layouts, autostart, timer,    random, &files};
+    }
+
+    FMain& createWith(const FMainServices& services)
+    {
+        window = std::make_unique<FMain>(services, startup);
         return *window;
     }
 
@@ -107,6 +117,9 @@ struct GuiFixture
     FakeTickSource delay;
     double now = 1000; // seconds since midnight
     std::unique_ptr<SettingsStore> store;
+    SettingsStore::StartupValues startup;
+    SettingsRecord settings;
+    Texts texts{settings};
     std::unique_ptr<FMain> window;
 };
 

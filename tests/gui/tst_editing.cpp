@@ -236,13 +236,13 @@ private Q_SLOTS:
     {
         EditingFixture f({}, {});
         FMain& w = f.w();
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
         w.cmdAddNew->click();
         type(w.txtField[0], QStringLiteral("cat"));
         type(w.txtField[1], QStringLiteral("Katze"));
         w.cmdCheck->click();
         QCOMPARE(w.mlRecNumber, 1);
-        QCOMPARE(MVerbarium::glTestStatus, 1);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
         QCOMPARE(w.lblRecords->text(), QStringLiteral("1\n1"));
         QVERIFY(w.cmdDelete->isEnabled());
     }
@@ -301,7 +301,8 @@ private Q_SLOTS:
         QFETCH(bool, transcription);
         EditingFixture f({}, {"General:apple"});
         FMain& w = f.w();
-        MVerbarium::gbPronounceShown = transcription ? 1 : 0;
+        if (!transcription)
+            w.setSplitterPositions(w.layoutModel().splitterTop(), 10000);
         w.cmdAddNew->click();
         QCOMPARE(w.txtField[2]->isHidden(), !transcription);
         w.txtField[0]->insertPlainText(original);
@@ -438,7 +439,7 @@ private Q_SLOTS:
         QFETCH(bool, joins);
         EditingFixture f({}, {"General:apple"});
         FMain& w = f.w();
-        MVerbarium::AppSettings.WhichWords = qint16(whichWords);
+        f.settings.WhichWords = qint16(whichWords);
         w.OpenCurrentTable();
         w.cmdAddNew->click();
         QCOMPARE(w.chkTest->isEnabled(), whichWords != 0);
@@ -454,7 +455,7 @@ private Q_SLOTS:
         w.cmdDelete->click();
         QVERIFY(!w.testSet().ids(QStringLiteral("TestWords")).contains(id));
         QVERIFY(!w.testSet().ids(QStringLiteral("Words")).contains(id));
-        MVerbarium::AppSettings.WhichWords = 2;
+        f.settings.WhichWords = 2;
     }
 
     void messagesInEveryLanguage_data()

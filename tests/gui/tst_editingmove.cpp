@@ -287,7 +287,7 @@ private Q_SLOTS:
         for (const QString& table : created)
             QVERIFY(w.datDataBase.database()->hasTable(table));
         QCOMPARE(w.cboUserVocabs->currentText(), target);
-        QCOMPARE(MVerbarium::AppSettings.ToTableName, target);
+        QCOMPARE(f.settings.ToTableName, target);
         QCOMPARE(w.toolbarButton(QStringLiteral("DeleteTo"))->toolTip(), "Move To > " + target);
         QVERIFY(w.cmdDeleteVocabulary->isEnabled());
         QVERIFY(!w.cmdAddNewVocabulary->isEnabled());
@@ -362,10 +362,10 @@ private Q_SLOTS:
         QCOMPARE(f.words(QStringLiteral("Learned")), learned);
         QCOMPARE(items(w.cboVocabularies).contains(QStringLiteral("Verbs")), !deleted);
         QCOMPARE(items(w.cboUserVocabs).contains(QStringLiteral("Verbs")), !deleted);
-        QCOMPARE(MVerbarium::AppSettings.TableName, QStringLiteral("General"));
+        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
         if (deleted) {
             QCOMPARE(w.cboUserVocabs->currentText(), QStringLiteral("Learned"));
-            QCOMPARE(MVerbarium::AppSettings.ToTableName, QStringLiteral("Learned"));
+            QCOMPARE(f.settings.ToTableName, QStringLiteral("Learned"));
             QVERIFY(!w.cmdDeleteVocabulary->isEnabled());
             QVERIFY(w.cmdMove[0]->isEnabled());
         }

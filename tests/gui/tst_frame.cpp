@@ -68,7 +68,7 @@ private Q_SLOTS:
         QVERIFY(disable);
 
         disable->trigger();
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
         QCOMPARE(disable->text(), QStringLiteral("Enable"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QCOMPARE(f.tray.icon().pixmap(32).toImage(),
@@ -77,7 +77,7 @@ private Q_SLOTS:
         QVERIFY(!f.timer.isActive());
 
         disable->trigger();
-        QCOMPARE(MVerbarium::glTestStatus, 1);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
         QCOMPARE(disable->text(), QStringLiteral("Disable"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         QVERIFY(f.timer.isActive());

@@ -79,7 +79,7 @@ private Q_SLOTS:
         GuiFixture f;
         FMain& w = load(f, {QStringLiteral("English")}, {QStringLiteral("General:house")});
         QVERIFY(w.mfLoaded);
-        QVERIFY(!MVerbarium::gfLoadFailed);
+        QVERIFY(!w.loadFailed());
         QCOMPARE(w.windowTitle(), QStringLiteral("Verbarium - Dict"));
         QCOMPARE(items(w.cboVocabularies), (QStringList{"English", "General", "Learned"}));
         QCOMPARE(items(w.cboUserVocabs), (QStringList{"English", "Learned"}));
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(w.lblNoOneRecord->text().contains(QStringLiteral("\"General\"")));
         QVERIFY(!w.cmdCheck->isEnabled());
         QVERIFY(!w.chkTest->isEnabled());
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QVERIFY(!f.timer.isActive());
     }
@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         GuiFixture f;
         FMain& w = load(f, {}, {}, QStringLiteral("Vanished"));
-        QCOMPARE(MVerbarium::AppSettings.TableName, QStringLiteral("General"));
+        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
         QCOMPARE(w.cboVocabularies->toolTip(), QStringLiteral("General"));
         QVERIFY(f.messages.shown.isEmpty());
     }
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(f.files.shown, QStringList{QStringLiteral("Open")});
         // Only the question before creating (answered Yes).
         QCOMPARE(f.messages.shown.size(), answered ? 1 : 0);
-        QCOMPARE(MVerbarium::gfLoadFailed, !answered);
+        QCOMPARE(w.loadFailed(), !answered);
         QCOMPARE(w.mfExitRequested, !answered);
         if (answered) {
             QCOMPARE(w.DatabaseName, fresh);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("English"));
         QCOMPARE(w.cboUserVocabs->currentText(), target);
         QCOMPARE(w.windowTitle(), QStringLiteral("Verbarium - Dict"));
-        QVERIFY(!MVerbarium::gfLoadFailed);
+        QVERIFY(!w.loadFailed());
     }
 
     void openAsksBeforeCreating_data()
@@ -186,12 +186,12 @@ private Q_SLOTS:
         QFETCH(bool, yes);
         GuiFixture f;
         FMain& w = load(f, {}, {QStringLiteral("General:sun")});
-        MVerbarium::AppSettings.Language = language;
+        f.settings.Language = language;
         const QString fresh = f.dir.filePath(QStringLiteral("Fresh.vdb"));
         f.files.setNextFileName(fresh);
         f.messages.setNextAnswer(yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
         w.toolbarButton(QStringLiteral("Open"))->trigger();
-        MVerbarium::AppSettings.Language = 1000;
+        f.settings.Language = 1000;
 
         QCOMPARE(f.messages.shown.size(), 1);
         const FakeMessageBoxes::Shown& box = f.messages.shown.first();
@@ -399,17 +399,17 @@ private Q_SLOTS:
         GuiFixture f;
         f.preset(QStringLiteral("ShowPronounce"), showPronounce);
         FMain& w = shown(f);
-        QCOMPARE(MVerbarium::AppSettings.ShowPronounce, showPronounce);
+        QCOMPARE(f.settings.ShowPronounce, showPronounce);
         if (editingView)
             w.cmdEditWords_Click();
         else
             w.TextboxesVisible(original, translation, false);
         drag(w.imgVSplitter, QPoint(400, 0));
-        QCOMPARE(MVerbarium::gbPronounceShown, 0);
+        QVERIFY(!w.layoutModel().isPronounceShown());
         QVERIFY(w.txtField[2]->isHidden());
         QVERIFY(w.txtField[12]->isHidden());
         drag(w.imgVSplitter, QPoint(-150, 0));
-        QCOMPARE(MVerbarium::gbPronounceShown, 1);
+        QVERIFY(w.layoutModel().isPronounceShown());
         QCOMPARE(!w.txtField[2]->isHidden(), bound);
         QCOMPARE(!w.txtField[12]->isHidden(), twin);
     }
@@ -422,7 +422,7 @@ private Q_SLOTS:
         // The splitters are hidden here; the relayout a dictionary opening
         // runs must not bring the column's fields back either.
         w.setSplitterPositions(MainLayout::DefaultSplitterTop, MainLayout::DefaultVSplitterLeft);
-        QCOMPARE(MVerbarium::gbPronounceShown, 1);
+        QVERIFY(w.layoutModel().isPronounceShown());
         QVERIFY(w.txtField[2]->isHidden());
         QVERIFY(w.txtField[12]->isHidden());
     }
@@ -526,9 +526,9 @@ private Q_SLOTS:
                                                                    : QStringLiteral("Learned");
         choose(w, start);
         choose(w, current);
-        QCOMPARE(MVerbarium::AppSettings.TableName, current);
+        QCOMPARE(f.settings.TableName, current);
         QCOMPARE(w.cboUserVocabs->currentText(), target);
-        QCOMPARE(MVerbarium::AppSettings.ToTableName, target);
+        QCOMPARE(f.settings.ToTableName, target);
         QCOMPARE(w.deleteToImage(), image);
         QCOMPARE(FMain::ownEnabled(w.cmdDeleteVocabulary), deletable);
         // The vocabulary left is back in the target list; the current is not.
@@ -549,7 +549,7 @@ private Q_SLOTS:
         w.cboVocabularies->hidePopup();
         QCoreApplication::processEvents();
         QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("General"));
-        QCOMPARE(MVerbarium::AppSettings.TableName, QStringLiteral("General"));
+        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
     }
 
     void typingATargetSetsTheButtons_data()
@@ -582,7 +582,7 @@ private Q_SLOTS:
         QCOMPARE(w.cboUserVocabs->currentText(), typed);
         QCOMPARE(w.cmdAddNewVocabulary->isEnabled(), addNew);
         QCOMPARE(w.cmdDeleteVocabulary->isEnabled(), deletable);
-        QCOMPARE(MVerbarium::AppSettings.ToTableName, target);
+        QCOMPARE(f.settings.ToTableName, target);
         if (addNew)
             QVERIFY(!w.cmdMove[0]->isEnabled());
     }
@@ -651,15 +651,14 @@ private Q_SLOTS:
             w.cmdEditWords_Click();
         else
             w.cmdCheck->setText(TextTable::LoadText(1203));
-        MVerbarium::glPrevLanguage = 1000;
-        MVerbarium::AppSettings.Language = to;
+        f.settings.Language = to;
         w.ChangeLanguage();
         QCOMPARE(w.cmdCheck->text(), TextTable::LoadText(to + (editing ? 202 : 203)));
         QCOMPARE(w.cmdMinimize->text(), TextTable::LoadText(to + (editing ? 124 : 204)));
         QCOMPARE(w.cmdEditWords->text(), TextTable::LoadText(to + (editing ? 208 : 207)));
         QCOMPARE(w.toolbarButton(QStringLiteral("Open"))->toolTip(), TextTable::LoadText(to + 231));
         QCOMPARE(w.cmdMove[1]->accessibleName(), TextTable::LoadText(to + 213));
-        MVerbarium::AppSettings.Language = 1000;
+        f.settings.Language = 1000;
     }
 
     void pinKeepsTheWindowOnTop()
@@ -670,10 +669,10 @@ private Q_SLOTS:
         QAction* pin = w.toolbarButton(QStringLiteral("Pin"));
         QVERIFY(!pin->isChecked());
         pin->trigger();
-        QCOMPARE(int(MVerbarium::AppSettings.OnTop), 1);
+        QCOMPARE(int(f.settings.OnTop), 1);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         pin->trigger();
-        QCOMPARE(int(MVerbarium::AppSettings.OnTop), 0);
+        QCOMPARE(int(f.settings.OnTop), 0);
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 

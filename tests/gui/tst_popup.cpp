@@ -343,13 +343,13 @@ private Q_SLOTS:
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QCOMPARE(disable->text(), QStringLiteral("Enable"));
         QVERIFY(!f.timer.isActive());
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
 
         disable->trigger();
         QCOMPARE(f.pictures(before), QStringLiteral("DO"));
         QCOMPARE(disable->text(), QStringLiteral("Disable"));
         QVERIFY(f.timer.isActive());
-        QCOMPARE(MVerbarium::glTestStatus, 1);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
         // Counting resumes at tick 5: the blinking begins 7 ticks later.
         f.timer.fire(6);
         QCOMPARE(f.pictures(before), QStringLiteral("DO"));
@@ -376,7 +376,7 @@ private Q_SLOTS:
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QVERIFY(!f.timer.isActive());
         QVERIFY(!disable->isEnabled());
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
 
         f.show();
         QVERIFY(!f.w().lblNoOneRecord->isHidden());
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QVERIFY(f.w().chkTest->isChecked());
         QVERIFY(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
         QVERIFY(f.w().testSet().ids(QStringLiteral("Words")).contains(id));
-        QCOMPARE(MVerbarium::AppSettings.WordsCount, 2);
+        QCOMPARE(f.settings.WordsCount, 2);
         auto stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
         stored->findFirst(QStringLiteral("id = %1").arg(id));
         QVERIFY(stored->value(QStringLiteral("test")).toBool());
@@ -436,7 +436,7 @@ private Q_SLOTS:
         toggle();
         QVERIFY(!f.w().chkTest->isChecked());
         QVERIFY(!f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
-        QCOMPARE(MVerbarium::AppSettings.WordsCount, 1);
+        QCOMPARE(f.settings.WordsCount, 1);
         stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
         stored->findFirst(QStringLiteral("id = %1").arg(id));
         QVERIFY(!stored->value(QStringLiteral("test")).toBool());
@@ -452,11 +452,11 @@ private Q_SLOTS:
         QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
 
         QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
-        QCOMPARE(MVerbarium::glTestStatus, 0);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
         QVERIFY(!disable->isEnabled());
         // Ticking it again brings testing back.
         QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
-        QCOMPARE(MVerbarium::glTestStatus, 1);
+        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
         QVERIFY(disable->isEnabled());
         QVERIFY(f.w().cmdCheck->isEnabled());
     }
@@ -488,8 +488,8 @@ private Q_SLOTS:
         QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Question);
         QCOMPARE(f.w().chkTest->isChecked(), marked);
         QCOMPARE(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id), marked);
-        QTEST(int(MVerbarium::AppSettings.WhichWords), "whichWords");
-        QCOMPARE(MVerbarium::AppSettings.WordsCount, 95);
+        QTEST(int(f.settings.WhichWords), "whichWords");
+        QCOMPARE(f.settings.WordsCount, 95);
     }
 
     void noTrayMinimizesInstead()

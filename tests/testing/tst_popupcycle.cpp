@@ -10,11 +10,9 @@ class RecordingView : public PopupView
 {
 public:
     bool isWindowVisible() const override { return visible; }
-    qint32 testStatus() const override { return status; }
-    void ChangeStatus(qint32 s) override
+    void showTestingEnabled(bool enabled) override
     {
-        status = s != 0 ? 1 : 0;
-        events << QStringLiteral("status %1").arg(status);
+        events << QStringLiteral("status %1").arg(enabled ? 1 : 0);
     }
     void setDisableCommandEnabled(bool enabled) override
     {
@@ -61,7 +59,6 @@ public:
     QStringList take() { return std::exchange(events, {}); }
 
     bool visible = false;
-    qint32 status = 1;
     bool vocabularyHasWords = true;
     QStringList events;
 };
@@ -149,8 +146,8 @@ void TestPopupCycle::intervalBlinksThenPopsUp()
     m_timer->fire(1); // tick N
     QCOMPARE(m_view->take(), Popup);
     QVERIFY(!m_timer->isActive());
-    QCOMPARE(m_cycle->mlTicks(), 0);
-    QCOMPARE(m_cycle->miBlinks(), qint16(0));
+    QCOMPARE(m_cycle->ticks(), 0);
+    QCOMPARE(m_cycle->blinks(), qint16(0));
     QCOMPARE(firstBlinkTick + 8, m_cycle->interval());
 }
 
@@ -169,11 +166,11 @@ void TestPopupCycle::showPopsUpAtOnceAndHideStartsFullInterval()
     m_timer->fire(ticksBefore);
     m_view->take();
 
-    m_cycle->mnuPopupShow_Click();
+    m_cycle->popUpNow();
     QCOMPARE(m_view->take(), SilentPopup);
     QVERIFY(!m_timer->isActive());
 
-    m_cycle->HideToTray();
+    m_cycle->hideToTray();
     QCOMPARE(m_view->take(), (QStringList{"add own icon", "hide"}));
     QVERIFY(m_timer->isActive());
 
@@ -189,10 +186,10 @@ void TestPopupCycle::nextWhileShownStaysQuietAndInPlace()
     m_timer->fire(20);
     m_view->take();
 
-    m_cycle->mnuPopupShow_Click();
+    m_cycle->popUpNow();
     QCOMPARE(m_view->take(), (QStringList{"new word", "focus answer"}));
     QVERIFY(!m_timer->isActive());
-    QVERIFY(m_cycle->mfPopupSound());
+    QVERIFY(m_cycle->popupSound());
 }
 
 void TestPopupCycle::disableKeepsTheTickCount_data()
@@ -212,11 +209,11 @@ void TestPopupCycle::disableKeepsTheTickCount()
     m_timer->fire(ticksBefore);
     m_view->take();
 
-    m_cycle->mnuPopupDisable_Click();
+    m_cycle->toggleEnabled();
     QCOMPARE(m_view->take(), (QStringList{"status 0", "icon 102"}));
     QVERIFY(!m_timer->isActive());
 
-    m_cycle->mnuPopupDisable_Click();
+    m_cycle->toggleEnabled();
     QCOMPARE(m_view->take(), (QStringList{"status 1", "own icon"}));
     QVERIFY(m_timer->isActive());
 
@@ -233,7 +230,7 @@ void TestPopupCycle::emptyVocabularySwitchesTestingOff()
     QCOMPARE(events.mid(8), (QStringList{"new word", "status 0", "Disable greyed", "animate",
                                          "delete icon", "show", "popup.wav", "focus answer"}));
 
-    m_cycle->HideToTray();
+    m_cycle->hideToTray();
     QCOMPARE(m_view->take(), (QStringList{"add icon 102", "hide"}));
     QVERIFY(!m_timer->isActive());
 
@@ -251,7 +248,7 @@ void TestPopupCycle::emptyTestSetSwitchesTestingOff()
     QVERIFY(!m_timer->isActive());
 
     // While the window is shown there is no tray icon to change.
-    m_cycle->mnuPopupShow_Click();
+    m_cycle->popUpNow();
     m_view->take();
     m_cycle->switchOff();
     QCOMPARE(m_view->take(), (QStringList{"status 0", "Disable greyed"}));
@@ -265,16 +262,16 @@ void TestPopupCycle::dialogsFromTheTrayPauseTheTicks()
     m_timer->fire(30);
     m_cycle->resume();
     QVERIFY(m_timer->isActive());
-    QCOMPARE(m_cycle->mlTicks(), 5);
+    QCOMPARE(m_cycle->ticks(), 5);
 
     // Not while testing is off.
     m_cycle->suspend();
-    m_view->status = 0;
+    m_cycle->setEnabled(false);
     m_cycle->resume();
     QVERIFY(!m_timer->isActive());
 
     // Not while the window is shown.
-    m_view->status = 1;
+    m_cycle->setEnabled(true);
     m_view->visible = true;
     m_cycle->resume();
     QVERIFY(!m_timer->isActive());
@@ -284,7 +281,7 @@ void TestPopupCycle::keepsTheShownWordWhenAsked()
 {
     start(1);
     m_cycle->setNewWordOnPopup(false);
-    m_cycle->mnuPopupShow_Click();
+    m_cycle->popUpNow();
     QCOMPARE(m_view->take().first(), QStringLiteral("same word"));
 }
 

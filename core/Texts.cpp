@@ -1,0 +1,25 @@
+#include "core/Texts.h"
+
+#include "core/AppSettings.h"
+#include "core/TextTable.h"
+
+Texts::Texts(const SettingsRecord& settings) : m_settings(settings) {}
+
+qint32 Texts::language() const
+{
+    return m_settings.Language;
+}
+
+QString Texts::text(int relativeId) const
+{
+    return TextTable::LoadText(m_settings.Language + relativeId);
+}
+
+QString Texts::textIn(qint32 language, int relativeId)
+{
+    try {
+        return TextTable::LoadText(language + relativeId);
+    } catch (const TextTable::TextNotFound&) {
+        return QString();
+    }
+}
