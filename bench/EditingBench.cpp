@@ -60,8 +60,8 @@ QString word(QRandomGenerator& random)
 void fill(const QString& path)
 {
     DataControl control;
-    YesMessageBoxes boxes;
-    VocabularyRules::CreateDictionary(control, path, boxes);
+    if (const auto error = VocabularyRules::createDictionary(control, path))
+        throw *error;
     Database& db = *control.database();
     VocabularyRules::CreateTable(db, QStringLiteral("Bulk"));
     VocabularyRules::CreateTable(db, QStringLiteral("Empty"));

@@ -1,11 +1,11 @@
 #include "store/VocabularyRules.h"
 
-#include "gui/dialogs/MessageBoxes.h"
-#include "core/TextTable.h"
 #include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
+#include "store/Statements.h"
+#include "store/StoreLog.h"
 #include "store/TableDef.h"
 
 namespace VocabularyRules {
@@ -43,21 +43,40 @@ Field TestField()
     return TableDef::createField(QStringLiteral("test"), Field::Boolean);
 }
 
-bool CreateDictionary(DataControl& datDataBase, const QString& path, MessageBoxes& boxes)
+VocabularyChange VocabularyChange::badName(NameProblem problem)
+{
+    VocabularyChange change(BadName);
+    change.m_problem = problem;
+    return change;
+}
+
+VocabularyChange VocabularyChange::wordsLeft(std::optional<EngineError> error)
+{
+    VocabularyChange change(WordsLeft);
+    change.m_error = std::move(error);
+    return change;
+}
+
+VocabularyChange VocabularyChange::refused(const EngineError& error)
+{
+    VocabularyChange change(Refused);
+    change.m_error = error;
+    return change;
+}
+
+std::optional<EngineError> createDictionary(DataControl& data, const QString& path)
 {
     try {
         // The engine's object is released at once; the file stays.
         Database::create(path, QLatin1String(Database::LangGeneral));
-        datDataBase.setDatabaseName(path);
-        datDataBase.setRecordSource(QString());
-        datDataBase.refresh();
-        CreateTable(*datDataBase.database(), General);
-        CreateTable(*datDataBase.database(), Learned);
-        return true;
+        data.setDatabaseName(path);
+        data.setRecordSource(QString());
+        data.refresh();
+        CreateTable(*data.database(), General);
+        CreateTable(*data.database(), Learned);
+        return std::nullopt;
     } catch (const EngineError& e) {
-        boxes.show(e.text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
-                   QStringLiteral("CreateDictionary"));
-        return false;
+        return e;
     }
 }
 
@@ -77,21 +96,81 @@ void CreateTable(Database& db, const QString& tableName)
     db.append(table);
 }
 
-bool CorrectTableName(const QString& tableName, MessageBoxes& boxes, int language)
+NameProblem checkName(const QString& name)
 {
-    auto refuse = [&](int text) {
-        boxes.show(TextTable::LoadText(language + text), MessageBoxes::Icon::Warning,
-                   MessageBoxes::Buttons::Ok, TextTable::LoadText(language + 250));
-        return false;
-    };
-    if (tableName.size() > 64)
-        return refuse(252);
-    for (QChar c : tableName) {
+    if (name.size() > MaxNameLength)
+        return NameProblem::TooLong;
+    for (QChar c : name) {
         if (c == QLatin1Char('.') || c == QLatin1Char('!') || c == QLatin1Char('[') ||
             c == QLatin1Char(']'))
-            return refuse(251);
+            return NameProblem::ForbiddenCharacter;
     }
-    return true;
+    return NameProblem::None;
+}
+
+VocabularyChange createVocabulary(Database& db, const QString& name)
+{
+    if (const NameProblem problem = checkName(name); problem != NameProblem::None)
+        return VocabularyChange::badName(problem);
+    try {
+        CreateTable(db, name);
+        return VocabularyChange::done();
+    } catch (const EngineError& e) {
+        return VocabularyChange::refused(e);
+    }
+}
+
+std::optional<QString> offeredPartner(const QString& name)
+{
+    if (name.contains(Learned))
+        return std::nullopt;
+    const QString partner = LearnedPartner(name);
+    if (checkName(partner) != NameProblem::None)
+        return std::nullopt;
+    return partner;
+}
+
+bool isStandard(const QString& name)
+{
+    return name == General || name == Learned;
+}
+
+QString receivingVocabulary(const QStringList& vocabularies)
+{
+    return vocabularies.contains(Learned) ? Learned : General;
+}
+
+QString keepingVocabulary(const QString& current)
+{
+    return current == Learned ? General : Learned;
+}
+
+VocabularyChange deleteVocabulary(Database& db, const QString& name, const QString& moveTo)
+{
+    std::optional<EngineError> moveFailure;
+    if (!moveTo.isEmpty()) {
+        try {
+            if (Statements::moveAllAndDelete(db, name, moveTo))
+                return VocabularyChange::done();
+        } catch (const EngineError& e) {
+            // Nothing moved; an empty vocabulary still goes below.
+            qCInfo(storeLog) << "moving the words of" << name << "to" << moveTo
+                             << "failed:" << e.text();
+            moveFailure = e;
+        }
+        try {
+            if (db.tableDef(name).recordCount() != 0)
+                return VocabularyChange::wordsLeft(moveFailure);
+        } catch (const EngineError& e) {
+            return VocabularyChange::refused(e);
+        }
+    }
+    try {
+        db.deleteTableDef(name);
+        return VocabularyChange::done();
+    } catch (const EngineError& e) {
+        return VocabularyChange::refused(e);
+    }
 }
 
 bool IsVocabulary(const TableDef& table)
@@ -176,7 +255,8 @@ bool EnsurePronounce(Database& db, const QString& tableName)
         if (MissingFields(table.fields()) & MissingPronounce)
             table.appendField(PronounceField());
         return true;
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        qCInfo(storeLog) << "no pronounce field for" << tableName << "-" << e.text();
         return false;
     }
 }

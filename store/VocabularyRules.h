@@ -1,24 +1,68 @@
 #pragma once
 
+#include "store/EngineError.h"
 #include "store/Field.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 class DataControl;
 class Database;
-class MessageBoxes;
 class TableDef;
 
 // The dictionary rules: creating a dictionary and its vocabularies, the
 // vocabulary layout, which tables count as vocabularies, the standard names
 // and the learned-words pairing. The combo boxes that list vocabularies
-// belong to the main window: these functions hand it names instead.
+// belong to the main window: these functions hand it names and results,
+// and the window shows the messages for them.
 namespace VocabularyRules {
 
 inline const QString General = QStringLiteral("General");
 inline const QString Learned = QStringLiteral("Learned");
+inline constexpr int MaxNameLength = 64;
+
+// Why a vocabulary name cannot be used. The window shows text 252 for
+// TooLong and 251 for ForbiddenCharacter, under caption 250.
+enum class NameProblem
+{
+    None,
+    TooLong,
+    ForbiddenCharacter
+};
+
+// What creating or deleting a vocabulary did.
+class VocabularyChange
+{
+public:
+    enum Outcome
+    {
+        Done,
+        BadName,   // creating: the name breaks the name rules; nothing created
+        WordsLeft, // deleting: words could not move, the vocabulary stays
+        Refused    // the engine refused; error() says why
+    };
+
+    static VocabularyChange done() { return VocabularyChange(Done); }
+    static VocabularyChange badName(NameProblem problem);
+    static VocabularyChange wordsLeft(std::optional<EngineError> error = std::nullopt);
+    static VocabularyChange refused(const EngineError& error);
+
+    Outcome outcome() const { return m_outcome; }
+    NameProblem nameProblem() const { return m_problem; }
+    // Refused: the engine's error. WordsLeft: the failure of the move, when
+    // it failed rather than leaving duplicates behind.
+    const std::optional<EngineError>& error() const { return m_error; }
+
+private:
+    explicit VocabularyChange(Outcome outcome) : m_outcome(outcome) {}
+
+    Outcome m_outcome;
+    NameProblem m_problem = NameProblem::None;
+    std::optional<EngineError> m_error;
+};
 
 // Flags of MissingFields.
 enum MissingField
@@ -30,9 +74,9 @@ enum MissingField
 
 // Creates the dictionary file at `path` (locale recorded), points the data
 // control at it with an empty record source and creates "General" and
-// "Learned". On an engine error it shows "number - description" (critical
-// icon, title "CreateDictionary") and returns false; what was done stays.
-bool CreateDictionary(DataControl& datDataBase, const QString& path, MessageBoxes& boxes);
+// "Learned". Returns the engine's error when a step failed (the window
+// shows its text under the title "CreateDictionary"); what was done stays.
+std::optional<EngineError> createDictionary(DataControl& data, const QString& path);
 
 // One vocabulary table: id (Long, auto-increment), original (Text 100,
 // required), translation (Text 255, required), pronounce (Text 100, zero
@@ -40,10 +84,32 @@ bool CreateDictionary(DataControl& datDataBase, const QString& path, MessageBoxe
 // "original_idx" on original. Engine errors reach the caller.
 void CreateTable(Database& db, const QString& tableName);
 
-// At most 64 characters and none of . ! [ ]; otherwise shows texts 252 or
-// 251 under caption 250 with the warning icon and returns false.
-// `language` is the text table's base (0, 1000, 2000).
-bool CorrectTableName(const QString& tableName, MessageBoxes& boxes, int language);
+// At most 64 characters and none of . ! [ ], checked in that order. The
+// empty name is the caller's to refuse (its button is disabled then).
+NameProblem checkName(const QString& name);
+
+// checkName, then CreateTable. The engine still refuses some names that
+// pass (one differing only in letter case from an existing vocabulary).
+VocabularyChange createVocabulary(Database& db, const QString& name);
+// The learned-words partner to offer after `name` was created: none when the
+// name holds "Learned" (exact case), or when the partner's name would break
+// the name rules.
+std::optional<QString> offeredPartner(const QString& name);
+
+// "General" and "Learned" are never offered for deletion.
+bool isStandard(const QString& name);
+// Where the words of a deleted vocabulary may go: "Learned" when listed
+// (exact case), otherwise "General".
+QString receivingVocabulary(const QStringList& vocabularies);
+// Where a deleted word may be kept: "General" for a word of "Learned",
+// "Learned" for any other.
+QString keepingVocabulary(const QString& current);
+// Deletes the vocabulary `name`. With `moveTo` its words first move there
+// in the same transaction; when some cannot (the destination holds their
+// originals), the vocabulary stays with them (WordsLeft), while an empty
+// one goes all the same. Without `moveTo` it goes with its words.
+VocabularyChange deleteVocabulary(Database& db, const QString& name,
+                                  const QString& moveTo = QString());
 
 // The recognition rule: the name does not begin with "MSys" and the fields
 // "original" (size 100) and "translation" (size 255) exist, all in exact case.
@@ -64,7 +130,7 @@ int MissingFields(const QList<Field>& fields);
 // never changed. Returns the MissingFields flags found before.
 int UpgradeOlderTable(Database& db, const QString& tableName);
 // The preparation of copying one word: gives the destination `pronounce`
-// when it lacks it. Returns false when that failed.
+// when it lacks it. Returns false when that failed (logged).
 bool EnsurePronounce(Database& db, const QString& tableName);
 
 // The layout's field definitions.

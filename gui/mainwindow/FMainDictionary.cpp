@@ -261,9 +261,17 @@ void FMain::NewOrOpen(const QString& key)
         // The field appearance of the dictionary left is saved here once it
         // exists.
         datDataBase.close();
+        const auto createDictionary = [this, &path] {
+            const std::optional<EngineError> error =
+                VocabularyRules::createDictionary(datDataBase, path);
+            if (error)
+                s.messages.show(error->text(), MessageBoxes::Icon::Critical,
+                                MessageBoxes::Buttons::Ok, QStringLiteral("CreateDictionary"));
+            return !error;
+        };
         bool created = true;
         if (key == QLatin1String("New")) {
-            created = VocabularyRules::CreateDictionary(datDataBase, path, s.messages);
+            created = createDictionary();
         } else {
             datDataBase.setRecordSource(QString());
             datDataBase.setDatabaseName(path);
@@ -272,7 +280,7 @@ void FMain::NewOrOpen(const QString& key)
             } catch (const EngineError& e) {
                 // A new name typed in Open makes a new dictionary.
                 if (e.number() == EngineError::FileNotFound)
-                    created = VocabularyRules::CreateDictionary(datDataBase, path, s.messages);
+                    created = createDictionary();
             }
         }
         if (!created) {

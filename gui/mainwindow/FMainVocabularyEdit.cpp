@@ -3,12 +3,11 @@
 #include "gui/mainwindow/FMain.h"
 #include "gui/widgets/Guards.h"
 
+#include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
-#include "store/Statements.h"
-#include "store/TableDef.h"
 #include "store/VocabularyRules.h"
 
 #include <QApplication>
@@ -21,18 +20,41 @@ void FMain::ConnectVocabularyEditing()
     connect(cmdDeleteVocabulary, &QPushButton::clicked, this, &FMain::cmdDeleteVocabulary_Click);
 }
 
+namespace {
+
+// Texts 251 and 252 under caption 250; false when the name is usable.
+bool showNameProblem(MessageBoxes& boxes, const Texts& texts, VocabularyRules::NameProblem problem)
+{
+    if (problem == VocabularyRules::NameProblem::None)
+        return false;
+    const int id = problem == VocabularyRules::NameProblem::TooLong ? 252 : 251;
+    boxes.show(texts.text(id), MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
+               texts.text(250));
+    return true;
+}
+
+void showEngineError(MessageBoxes& boxes, const std::optional<EngineError>& error,
+                     const char* title)
+{
+    if (error)
+        boxes.show(error->text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
+                   QLatin1String(title));
+}
+
+} // namespace
+
 bool FMain::CreateVocabulary(const QString& name)
 {
     Database* db = datDataBase.database();
     if (!db)
         return false;
-    try {
-        VocabularyRules::CreateTable(*db, name);
-    } catch (const EngineError& e) {
-        // The engine may still refuse a name that passed the name rules
-        // (one differing only in letter case from an existing vocabulary).
-        s.messages.show(e.text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
-                        QStringLiteral("cmdAddNewVocabulary_Click"));
+    const VocabularyRules::VocabularyChange created = VocabularyRules::createVocabulary(*db, name);
+    if (created.outcome() == VocabularyRules::VocabularyChange::BadName) {
+        showNameProblem(s.messages, s.texts, created.nameProblem());
+        return false;
+    }
+    if (created.outcome() != VocabularyRules::VocabularyChange::Done) {
+        showEngineError(s.messages, created.error(), "cmdAddNewVocabulary_Click");
         return false;
     }
     const QSignalBlocker quiet(cboUserVocabs);
@@ -45,17 +67,16 @@ bool FMain::CreateVocabulary(const QString& name)
 void FMain::cmdAddNewVocabulary_Click()
 {
     const QString name = cboUserVocabs->currentText().trimmed();
-    if (!VocabularyRules::CorrectTableName(name, s.messages, s.settings.Language))
+    if (showNameProblem(s.messages, s.texts, VocabularyRules::checkName(name)))
         return;
     if (!CreateVocabulary(name))
         return;
-    if (!name.contains(VocabularyRules::Learned)) {
-        const QString partner = name + QStringLiteral(" ") + VocabularyRules::Learned;
-        if (s.messages.show(text(274) + partner + text(275), MessageBoxes::Icon::Question,
+    if (const std::optional<QString> partner = VocabularyRules::offeredPartner(name)) {
+        if (s.messages.show(text(274) + *partner + text(275), MessageBoxes::Icon::Question,
                             MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes)
-            CreateVocabulary(partner);
+            CreateVocabulary(*partner);
     }
-    if (name != VocabularyRules::General && name != VocabularyRules::Learned)
+    if (!VocabularyRules::isStandard(name))
         cmdDeleteVocabulary->setEnabled(true);
     cmdAddNewVocabulary->setEnabled(false);
     if (ownEnabled(cmdEdit))
@@ -69,9 +90,10 @@ void FMain::cmdAddNewVocabulary_Click()
 
 void FMain::cmdDeleteVocabulary_Click()
 {
-    const QString receiving = findExact(cboVocabularies, VocabularyRules::Learned) >= 0
-                                  ? VocabularyRules::Learned
-                                  : VocabularyRules::General;
+    QStringList listed;
+    for (int i = 0; i < cboVocabularies->count(); ++i)
+        listed.append(cboVocabularies->itemText(i));
+    const QString receiving = VocabularyRules::receivingVocabulary(listed);
     const QString name = cboUserVocabs->currentText().trimmed();
     const auto answer = s.messages.show(text(262) + receiving + text(263), MessageBoxes::Icon::Question,
                                         MessageBoxes::Buttons::YesNoCancel);
@@ -82,37 +104,17 @@ void FMain::cmdDeleteVocabulary_Click()
         return;
     {
         WaitCursor wait;
-        bool deleted = false;
-        try {
-            // Yes: the move and the deletion are one change, so a crash
-            // loses or doubles no word.
-            if (answer == MessageBoxes::Answer::Yes)
-                deleted = Statements::moveAllAndDelete(*db, name, receiving);
-        } catch (const std::exception&) {
+        const VocabularyRules::VocabularyChange deleted = VocabularyRules::deleteVocabulary(
+            *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
+        if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
+            if (mlRecNumber <= 65536)
+                hsbRecords->setEnabled(true);
+            s.messages.show(text(272) + receiving + text(273), MessageBoxes::Icon::Warning);
+            return;
         }
-        if (!deleted) {
-            bool empty = answer == MessageBoxes::Answer::No;
-            if (!empty) {
-                // A missing receiving vocabulary takes nothing; an empty
-                // vocabulary goes all the same.
-                try {
-                    empty = db->tableDef(name).recordCount() == 0;
-                } catch (const std::exception&) {
-                }
-            }
-            if (!empty) {
-                if (mlRecNumber <= 65536)
-                    hsbRecords->setEnabled(true);
-                s.messages.show(text(272) + receiving + text(273), MessageBoxes::Icon::Warning);
-                return;
-            }
-            try {
-                db->deleteTableDef(name);
-            } catch (const EngineError& e) {
-                s.messages.show(e.text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
-                                QStringLiteral("cmdDeleteVocabulary_Click"));
-                return;
-            }
+        if (deleted.outcome() != VocabularyRules::VocabularyChange::Done) {
+            showEngineError(s.messages, deleted.error(), "cmdDeleteVocabulary_Click");
+            return;
         }
     }
     s.settings.TableName = name;

@@ -53,7 +53,8 @@ struct GuiFixture
     {
         const QString path = dir.filePath(name);
         DataControl control;
-        VocabularyRules::CreateDictionary(control, path, messages);
+        if (const auto error = VocabularyRules::createDictionary(control, path))
+            throw *error;
         for (const QString& table : tables)
             VocabularyRules::CreateTable(*control.database(), table);
         for (const QString& word : words) {
@@ -134,7 +135,8 @@ struct EditingFixture : GuiFixture
         const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
         {
             DataControl control;
-            VocabularyRules::CreateDictionary(control, path, messages);
+            if (const auto error = VocabularyRules::createDictionary(control, path))
+                throw *error;
             Database& db = *control.database();
             for (const QString& table : tables)
                 VocabularyRules::CreateTable(db, table);

@@ -2,6 +2,7 @@
 // deleting vocabularies, driven offscreen.
 #include "tests/gui/GuiFixture.h"
 
+#include "core/TextTable.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
@@ -297,24 +298,39 @@ private Q_SLOTS:
     void refusedVocabularyNames_data()
     {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<int>("icon");
-        QTest::newRow("65 characters") << QString(65, QLatin1Char('v')) << int(MessageBoxes::Icon::Warning);
-        QTest::newRow("a dot") << "v.1" << int(MessageBoxes::Icon::Warning);
+        QTest::addColumn<int>("language");
+        QTest::addColumn<int>("text"); // 0: the engine's refusal
+        QTest::newRow("65 characters")
+            << QString(65, QLatin1Char('v')) << TextTable::English << 252;
+        QTest::newRow("65 characters, Russian")
+            << QString(65, QLatin1Char('v')) << TextTable::Russian << 252;
+        QTest::newRow("a dot") << "v.1" << TextTable::English << 251;
+        QTest::newRow("a bracket, Russian") << "v]" << TextTable::Russian << 251;
         QTest::newRow("general for General: the engine refuses")
-            << "general" << int(MessageBoxes::Icon::Critical);
+            << "general" << TextTable::English << 0;
     }
     void refusedVocabularyNames()
     {
         QFETCH(QString, typed);
-        QFETCH(int, icon);
-        EditingFixture f({}, {"General:apple"});
+        QFETCH(int, language);
+        QFETCH(int, text);
+        EditingFixture f({}, {"General:apple"}, QStringLiteral("General"), language);
         FMain& w = f.w();
         const QStringList tables = w.datDataBase.database()->tableNames();
         typeTarget(w, typed);
         QVERIFY(w.cmdAddNewVocabulary->isEnabled());
         w.cmdAddNewVocabulary->click();
         QCOMPARE(f.messages.shown.size(), qsizetype(1));
-        QCOMPARE(int(f.messages.shown.value(0).icon), icon);
+        const FakeMessageBoxes::Shown shown = f.messages.shown.value(0);
+        if (text != 0) {
+            QCOMPARE(shown.text, TextTable::LoadText(language + text));
+            QCOMPARE(shown.title, TextTable::LoadText(language + 250));
+            QCOMPARE(shown.icon, MessageBoxes::Icon::Warning);
+        } else {
+            QVERIFY2(shown.text.startsWith(QStringLiteral("3010 - ")), qPrintable(shown.text));
+            QCOMPARE(shown.title, QStringLiteral("cmdAddNewVocabulary_Click"));
+            QCOMPARE(shown.icon, MessageBoxes::Icon::Critical);
+        }
         QCOMPARE(w.datDataBase.database()->tableNames(), tables);
         QCOMPARE(items(w.cboVocabularies), (QStringList{"General", "Learned"}));
     }

@@ -157,7 +157,7 @@ private Q_SLOTS:
         const QString foreign = f.dir.filePath(QStringLiteral("Foreign.vdb"));
         {
             DataControl control;
-            VocabularyRules::CreateDictionary(control, foreign, f.messages);
+            QVERIFY(!VocabularyRules::createDictionary(control, foreign));
             control.database()->deleteTableDef(QStringLiteral("General"));
             control.database()->deleteTableDef(QStringLiteral("Learned"));
             control.close();

@@ -29,7 +29,8 @@ struct PopupFixture : GuiFixture
         const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
         {
             DataControl control;
-            VocabularyRules::CreateDictionary(control, path, messages);
+            if (const auto error = VocabularyRules::createDictionary(control, path))
+                throw *error;
             auto rs = control.database()->openRecordset(QStringLiteral("General"));
             for (const QString& word : words) {
                 rs->addNew();

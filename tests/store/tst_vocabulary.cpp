@@ -1,6 +1,6 @@
-// The dictionary rules (new dictionaries, vocabulary names, the recognition
-// rule, older tables) and the data control with its bound fields.
-#include "core/TextTable.h"
+// The dictionary rules (new dictionaries, vocabulary names, creating and
+// deleting vocabularies, the learned-words partner, the recognition rule,
+// older tables) and the data control with its bound fields.
 #include "store/BoundField.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
@@ -8,7 +8,6 @@
 #include "store/Recordset.h"
 #include "store/TableDef.h"
 #include "store/VocabularyRules.h"
-#include "tests/fakes/FakeMessageBoxes.h"
 #include "tests/store/StoreTestSupport.h"
 
 #include <QSignalSpy>
@@ -51,6 +50,17 @@ Field textField(const QString& name, int size)
     return TableDef::createField(name, Field::Text, size);
 }
 
+// "original=translation" for each word of a table, in key order.
+QStringList pairs(Database& db, const QString& table)
+{
+    QStringList result;
+    const QStringList originals = column(db, table);
+    const QStringList translations = column(db, table, QStringLiteral("translation"));
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        result.append(originals[i] + QLatin1Char('=') + translations[i]);
+    return result;
+}
+
 } // namespace
 
 class TestVocabulary : public QObject
@@ -87,11 +97,10 @@ private slots:
 
     void createDictionaryMakesGeneralAndLearned()
     {
-        FakeMessageBoxes boxes;
         DataControl dat;
         const QString path = freshPath();
-        QVERIFY(CreateDictionary(dat, path, boxes));
-        QVERIFY(boxes.shown.isEmpty());
+        const std::optional<EngineError> error = createDictionary(dat, path);
+        QVERIFY2(!error, error ? qPrintable(error->text()) : "");
         QCOMPARE(dat.databaseName(), path);
         QVERIFY(dat.recordset() == nullptr);
         Database& db = *dat.database();
@@ -120,45 +129,206 @@ private slots:
         const QString target = path.isEmpty() ? freshPath() : m_dir.filePath(path);
         if (path.isEmpty())
             Database::create(target);
-        FakeMessageBoxes boxes;
         DataControl dat;
-        QVERIFY(!CreateDictionary(dat, target, boxes));
-        QCOMPARE(boxes.shown.size(), 1);
-        QVERIFY2(boxes.shown[0].text.startsWith(number), qPrintable(boxes.shown[0].text));
-        QCOMPARE(boxes.shown[0].icon, MessageBoxes::Icon::Critical);
-        QCOMPARE(boxes.shown[0].title, QStringLiteral("CreateDictionary"));
+        const std::optional<EngineError> error = createDictionary(dat, target);
+        QVERIFY(error);
+        QVERIFY2(error->text().startsWith(number), qPrintable(error->text()));
     }
 
-    void correctTableName_data()
+    void checkName_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("message"); // 0: accepted
-        QTest::newRow("64 characters") << QString(64, 'n') << 0;
-        QTest::newRow("65 characters") << QString(65, 'n') << 252;
-        QTest::newRow("70 with !") << QString(69, 'n') + "!" << 252;
-        QTest::newRow("dot") << "a.b" << 251;
-        QTest::newRow("exclamation") << "a!b" << 251;
-        QTest::newRow("opening bracket") << "[a" << 251;
-        QTest::newRow("closing bracket") << "a]" << 251;
-        QTest::newRow("hyphen, space, parentheses") << "my-words (old)" << 0;
+        QTest::addColumn<NameProblem>("problem");
+        QTest::newRow("64 characters") << QString(64, 'n') << NameProblem::None;
+        QTest::newRow("65 characters") << QString(65, 'n') << NameProblem::TooLong;
+        QTest::newRow("70 with !: the length first")
+            << QString(69, 'n') + "!" << NameProblem::TooLong;
+        QTest::newRow("64 in UTF-16 units, 32 characters beyond the BMP")
+            << QString::fromUtf8("😀").repeated(32) << NameProblem::None;
+        QTest::newRow("dot") << "a.b" << NameProblem::ForbiddenCharacter;
+        QTest::newRow("exclamation") << "a!b" << NameProblem::ForbiddenCharacter;
+        QTest::newRow("opening bracket") << "[a" << NameProblem::ForbiddenCharacter;
+        QTest::newRow("closing bracket") << "a]" << NameProblem::ForbiddenCharacter;
+        QTest::newRow("hyphen, space, parentheses") << "my-words (old)" << NameProblem::None;
+        QTest::newRow("Cyrillic") << "Глаголы" << NameProblem::None;
     }
 
-    void correctTableName()
+    void checkName()
     {
         QFETCH(QString, name);
-        QFETCH(int, message);
-        for (int language : {TextTable::English, TextTable::Russian}) {
-            FakeMessageBoxes boxes;
-            QCOMPARE(CorrectTableName(name, boxes, language), message == 0);
-            if (message == 0) {
-                QVERIFY(boxes.shown.isEmpty());
-                continue;
-            }
-            QCOMPARE(boxes.shown.size(), 1);
-            QCOMPARE(boxes.shown[0].text, TextTable::LoadText(language + message));
-            QCOMPARE(boxes.shown[0].title, TextTable::LoadText(language + 250));
-            QCOMPARE(boxes.shown[0].icon, MessageBoxes::Icon::Warning);
+        QFETCH(NameProblem, problem);
+        QCOMPARE(VocabularyRules::checkName(name), problem);
+        // A refused name is never created.
+        auto db = newDictionary(freshPath());
+        const VocabularyChange created = createVocabulary(*db, name);
+        if (problem == NameProblem::None) {
+            QCOMPARE(created.outcome(), VocabularyChange::Done);
+            QVERIFY(VocabularyNames(*db).contains(name));
+        } else {
+            QCOMPARE(created.outcome(), VocabularyChange::BadName);
+            QCOMPARE(created.nameProblem(), problem);
+            QCOMPARE(VocabularyNames(*db), QStringList({General, Learned}));
         }
+    }
+
+    void createVocabularyRefusedByTheEngine_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("exists") << "Verbs" << int(EngineError::TableExists);
+        QTest::newRow("exists in another letter case") << "VERBS" << int(EngineError::TableExists);
+        QTest::newRow("General in lower case") << "general" << int(EngineError::TableExists);
+    }
+
+    void createVocabularyRefusedByTheEngine()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        auto db = newDictionary(freshPath());
+        QCOMPARE(createVocabulary(*db, "Verbs").outcome(), VocabularyChange::Done);
+        const VocabularyChange created = createVocabulary(*db, name);
+        QCOMPARE(created.outcome(), VocabularyChange::Refused);
+        QVERIFY(created.error());
+        QCOMPARE(created.error()->number(), number);
+        QCOMPARE(VocabularyNames(*db), QStringList({General, Learned, "Verbs"}));
+    }
+
+    void learnedPartner_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("partner"); // empty: none offered
+        QTest::newRow("English") << "English"
+                                 << "English Learned";
+        QTest::newRow("already a partner") << "English Learned" << QString();
+        QTest::newRow("Learned inside") << "Learned verbs" << QString();
+        QTest::newRow("learned in lower case") << "learned verbs"
+                                               << "learned verbs Learned";
+        QTest::newRow("General") << "General"
+                                 << "General Learned";
+        QTest::newRow("partner fits in 64") << QString(56, 'n') << QString(56, 'n') + " Learned";
+        QTest::newRow("partner would be 65 long") << QString(57, 'n') << QString();
+    }
+
+    void learnedPartner()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, partner);
+        const std::optional<QString> offered = offeredPartner(name);
+        QCOMPARE(offered.value_or(QString()), partner);
+        if (!offered)
+            return;
+        // The partner offered can be created beside its vocabulary.
+        auto db = newDictionary(freshPath());
+        if (name != General)
+            QCOMPARE(createVocabulary(*db, name).outcome(), VocabularyChange::Done);
+        QCOMPARE(createVocabulary(*db, *offered).outcome(), VocabularyChange::Done);
+        QVERIFY(VocabularyNames(*db).contains(*offered));
+    }
+
+    void standardAndReceivingVocabularies()
+    {
+        QVERIFY(isStandard(General));
+        QVERIFY(isStandard(Learned));
+        QVERIFY(!isStandard("general"));
+        QVERIFY(!isStandard("English Learned"));
+        QCOMPARE(receivingVocabulary({"English", General, Learned}), Learned);
+        QCOMPARE(receivingVocabulary({"English", General, "learned"}), General);
+        QCOMPARE(receivingVocabulary({}), General);
+        QCOMPARE(keepingVocabulary(Learned), General);
+        QCOMPARE(keepingVocabulary(General), Learned);
+        QCOMPARE(keepingVocabulary("learned"), Learned);
+        QCOMPARE(keepingVocabulary("English"), Learned);
+    }
+
+    void deleteVocabulary_data()
+    {
+        // Words "vocabulary:original=translation"; moveTo empty: deleted with its words.
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QString>("moveTo");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("verbsAfter"); // empty and deleted when outcome is Done
+        QTest::addColumn<QStringList>("learnedAfter");
+        QTest::newRow("empty, moving") << QStringList{} << Learned << int(VocabularyChange::Done)
+                                       << QStringList{} << QStringList{};
+        QTest::newRow("all words move") << QStringList{"Verbs:go=gehen", "Verbs:run=laufen"}
+                                        << Learned << int(VocabularyChange::Done) << QStringList{}
+                                        << QStringList{"go=gehen", "run=laufen"};
+        QTest::newRow("same word already there leaves")
+            << QStringList{"Verbs:go=gehen", "Learned:GO=gehen"} << Learned
+            << int(VocabularyChange::Done) << QStringList{} << QStringList{"GO=gehen"};
+        QTest::newRow("another translation stays, the vocabulary too")
+            << QStringList{"Verbs:go=gehen", "Verbs:run=laufen", "Learned:RUN=rennen"} << Learned
+            << int(VocabularyChange::WordsLeft) << QStringList{"run=laufen"}
+            << QStringList{"go=gehen", "RUN=rennen"};
+        QTest::newRow("translation differing in case stays")
+            << QStringList{"Verbs:go=gehen", "Learned:go=Gehen"} << Learned
+            << int(VocabularyChange::WordsLeft) << QStringList{"go=gehen"}
+            << QStringList{"go=Gehen"};
+        QTest::newRow("without moving: deleted with its words")
+            << QStringList{"Verbs:go=gehen"} << QString() << int(VocabularyChange::Done)
+            << QStringList{} << QStringList{};
+        QTest::newRow("missing destination keeps the words")
+            << QStringList{"Verbs:go=gehen"} << "Nowhere" << int(VocabularyChange::WordsLeft)
+            << QStringList{"go=gehen"} << QStringList{};
+        QTest::newRow("missing destination, empty vocabulary goes")
+            << QStringList{} << "Nowhere" << int(VocabularyChange::Done) << QStringList{}
+            << QStringList{};
+        QTest::newRow("into itself: nothing lost")
+            << QStringList{"Verbs:go=gehen"} << "VERBS" << int(VocabularyChange::WordsLeft)
+            << QStringList{"go=gehen"} << QStringList{};
+    }
+
+    void deleteVocabulary()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(QString, moveTo);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, verbsAfter);
+        QFETCH(QStringList, learnedAfter);
+        auto db = newDictionary(freshPath());
+        CreateTable(*db, "Verbs");
+        CreateTable(*db, "Verbs Learned");
+        addWord(*db, "Verbs Learned", "stay", "bleiben");
+        for (const QString& word : std::as_const(words)) {
+            const QString table = word.section(':', 0, 0);
+            const QString pair = word.section(':', 1);
+            addWord(*db, table, pair.section('=', 0, 0), pair.section('=', 1));
+        }
+        const VocabularyChange deleted = VocabularyRules::deleteVocabulary(*db, "Verbs", moveTo);
+        QCOMPARE(int(deleted.outcome()), outcome);
+        QCOMPARE(db->hasTable("Verbs"), outcome != VocabularyChange::Done);
+        if (db->hasTable("Verbs"))
+            QCOMPARE(pairs(*db, "Verbs"), verbsAfter);
+        QCOMPARE(pairs(*db, Learned), learnedAfter);
+        // The pairing is by name only: the partner stays as it was.
+        QCOMPARE(pairs(*db, "Verbs Learned"), QStringList{"stay=bleiben"});
+        QVERIFY(!db->hasTable("Nowhere"));
+        if (moveTo == "Nowhere" && !words.isEmpty()) {
+            QVERIFY(deleted.error());
+            QCOMPARE(deleted.error()->number(), int(EngineError::TableNotFound));
+        }
+    }
+
+    void deleteVocabularyRefused()
+    {
+        auto db = newDictionary(freshPath());
+        const VocabularyChange missing = VocabularyRules::deleteVocabulary(*db, "Nowhere");
+        QCOMPARE(missing.outcome(), VocabularyChange::Refused);
+        QCOMPARE(missing.error()->number(), int(EngineError::ItemNotFound));
+        QCOMPARE(VocabularyRules::deleteVocabulary(*db, "Nowhere", Learned).outcome(),
+                 VocabularyChange::Refused);
+
+        // An open record set keeps its vocabulary, words and all.
+        CreateTable(*db, "Verbs");
+        addWord(*db, "Verbs", "go", "gehen");
+        auto open = db->openRecordset("Verbs");
+        const VocabularyChange inUse = VocabularyRules::deleteVocabulary(*db, "Verbs");
+        QCOMPARE(inUse.outcome(), VocabularyChange::Refused);
+        QCOMPARE(inUse.error()->number(), int(EngineError::TableInUse));
+        QCOMPARE(VocabularyRules::deleteVocabulary(*db, "Verbs", Learned).outcome(),
+                 VocabularyChange::WordsLeft);
+        QCOMPARE(column(*db, "Verbs"), QStringList{"go"});
+        QCOMPARE(column(*db, Learned), QStringList{});
     }
 
     void recognitionRule()
