@@ -26,6 +26,7 @@
 namespace {
 
 constexpr int Words = 100000;
+constexpr int ManyWords = 1000000;
 
 struct Word
 {
@@ -43,11 +44,11 @@ QString randomText(QRandomGenerator& random, int minimum, int maximum, char16_t 
     return text;
 }
 
-std::vector<Word> makeWords(QRandomGenerator& random)
+std::vector<Word> makeWords(QRandomGenerator& random, int count = Words)
 {
     std::vector<Word> words;
     QSet<QString> seen;
-    while (int(words.size()) < Words) {
+    while (int(words.size()) < count) {
         QString original = randomText(random, 3, 15, u'a', 26);
         if (seen.contains(original))
             continue;
@@ -67,8 +68,8 @@ double bestOf(int runs, const std::function<void()>& work)
     return best;
 }
 
-// The raw baseline: a plain connection with only the collation registered,
-// so that it can read the same files.
+// The raw baseline: a plain connection with our functions registered, so
+// that it can write the sort keys the same way.
 struct Raw
 {
     explicit Raw(const QString& path)
@@ -126,8 +127,8 @@ int main(int argc, char** argv)
         Raw raw(rawPath);
         sqlite3_stmt* s = nullptr;
         sqlite3_prepare_v2(raw.db,
-                           "INSERT INTO General (original, translation, pronounce) "
-                           "VALUES (?1, ?2, ?3)",
+                           "INSERT INTO General (original, translation, pronounce, original_key) "
+                           "VALUES (?1, ?2, ?3, casefold(?1))",
                            -1, &s, nullptr);
         raw.exec("BEGIN");
         for (const Word& w : words) {
@@ -145,19 +146,24 @@ int main(int argc, char** argv)
     });
     print("raw_create_100k", rawCreate, "ms");
 
-    // open_100k: open, load the keyset, count, go to the last word.
-    const double open = bestOf(5, [&] {
+    // open_100k: open, load the keyset, count, go to the last word. The
+    // first open in a process also checks every sort key (open_100k_first);
+    // later ones trust keys nobody else has written since.
+    const auto openOnce = [&] {
         auto db = Database::open(path);
         auto rs = db->openRecordset(General);
         const int count = rs->recordCount();
         rs->moveLast();
         if (count != Words || rs->value(QStringLiteral("original")).isNull())
             std::fprintf(stderr, "open_100k: wrong keyset\n");
-    });
+    };
+    print("open_100k_first", milliseconds(openOnce), "ms");
+    const double open = bestOf(5, openOnce);
     const double rawScan = bestOf(5, [&] {
         Raw raw(path);
         sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(raw.db, "SELECT rowid FROM General ORDER BY original", -1, &s, nullptr);
+        sqlite3_prepare_v2(raw.db, "SELECT rowid FROM General ORDER BY original_key", -1, &s,
+                           nullptr);
         std::vector<qint64> keys;
         while (sqlite3_step(s) == SQLITE_ROW)
             keys.push_back(sqlite3_column_int64(s, 0));
@@ -251,16 +257,19 @@ int main(int argc, char** argv)
         Raw raw(rawPath);
         const double insertSelect = milliseconds([&] {
             raw.exec("BEGIN");
-            raw.exec("INSERT OR IGNORE INTO Target (original, translation, pronounce) "
-                     "SELECT original, translation, pronounce FROM General ORDER BY original");
+            raw.exec(
+                "INSERT OR IGNORE INTO Target (original, translation, pronounce, original_key) "
+                "SELECT original, translation, pronounce, original_key FROM General "
+                "ORDER BY original_key");
         });
-        const double rawMove = insertSelect + milliseconds([&] {
-                                   raw.exec("DELETE FROM General WHERE rowid IN (SELECT s.rowid "
-                                            "FROM General AS s JOIN Target AS d ON s.original = "
-                                            "d.original WHERE s.translation = d.translation "
-                                            "COLLATE BINARY)");
-                                   raw.exec("COMMIT");
-                               });
+        const double rawMove =
+            insertSelect + milliseconds([&] {
+                raw.exec("DELETE FROM General WHERE rowid IN (SELECT s.rowid "
+                         "FROM General AS s JOIN Target AS d ON s.original_key = "
+                         "d.original_key WHERE s.translation = "
+                         "d.translation COLLATE BINARY)");
+                raw.exec("COMMIT");
+            });
         print("raw_insert_select_100k", insertSelect, "ms");
         print("raw_move_all_100k", rawMove, "ms");
         print("move_all_100k_ratio", moveAll / rawMove, "x");
@@ -277,6 +286,70 @@ int main(int argc, char** argv)
         // delete_vocabulary_100k: a vocabulary of 100 000 words dropped.
         print("delete_vocabulary_100k",
               milliseconds([&] { db->deleteTableDef(QStringLiteral("Dup")); }), "ms");
+    }
+
+    // open_1m, find_prefix_1m, count_1m: a vocabulary of 1 000 000 words.
+    {
+        const QString many = dir.filePath(QStringLiteral("many.vdb"));
+        {
+            const std::vector<Word> manyWords = makeWords(random, ManyWords);
+            auto db = Database::create(many);
+            CreateTable(*db, General);
+            auto rs = db->openRecordset(General, Database::Dynaset, Database::AppendOnly);
+            db->beginTrans();
+            for (const Word& w : manyWords) {
+                rs->addNew();
+                rs->setValue(QStringLiteral("original"), w.original);
+                rs->setValue(QStringLiteral("translation"), w.translation);
+                rs->update();
+            }
+            db->commitTrans();
+        }
+        print("open_1m",
+              bestOf(3,
+                     [&] {
+                         auto db = Database::open(many);
+                         auto rs = db->openRecordset(General);
+                         rs->moveLast();
+                         if (rs->recordCount() != ManyWords)
+                             std::fprintf(stderr, "open_1m: wrong keyset\n");
+                     }),
+              "ms");
+        print("raw_ordered_scan_1m",
+              bestOf(3,
+                     [&] {
+                         Raw raw(many);
+                         sqlite3_stmt* s = nullptr;
+                         sqlite3_prepare_v2(raw.db,
+                                            "SELECT rowid FROM General ORDER BY original_key", -1,
+                                            &s, nullptr);
+                         std::vector<qint64> keys;
+                         while (sqlite3_step(s) == SQLITE_ROW)
+                             keys.push_back(sqlite3_column_int64(s, 0));
+                         sqlite3_finalize(s);
+                     }),
+              "ms");
+        auto db = Database::open(many);
+        auto rs = db->openRecordset(General);
+        QRandomGenerator typing(98);
+        const int finds = 1000;
+        const double total = milliseconds([&] {
+            for (int i = 0; i < finds; ++i) {
+                const QString typed = randomText(typing, 1, 4, u'a', 26);
+                rs->findFirst(QStringLiteral("original Like \"") + EscapeLikePattern(typed) +
+                              QStringLiteral("*\""));
+            }
+        });
+        print("find_prefix_1m", total / finds, "ms");
+        // count_1m: the keyset reloaded and counted, as a refresh does.
+        print("count_1m",
+              bestOf(3,
+                     [&] {
+                         rs->requery();
+                         if (rs->recordCount() != ManyWords)
+                             std::fprintf(stderr, "count_1m: wrong count\n");
+                     }),
+              "ms");
     }
     return 0;
 }

@@ -1,9 +1,5 @@
 #include "core/SharedProcedures.h"
 
-#include "platform/Autostart.h"
-#include "platform/DocumentOpener.h"
-#include "platform/SoundPlayer.h"
-
 #include <QFileInfo>
 
 #include <array>
@@ -17,39 +13,9 @@ bool FileExists(const QString& path)
     return info.isFile() && info.isReadable();
 }
 
-void PlaySoundFile(SoundPlayer& player, quint8 soundEffects, const QString& path)
-{
-    if (soundEffects != 0)
-        player.play(path);
-}
-
-void OpenDocument(DocumentOpener& opener, const QString& target)
-{
-    opener.open(target);
-}
-
 int FindLastChar(const QString& text, QChar ch)
 {
     return text.lastIndexOf(ch) + 1;
-}
-
-void AddBackslash(QString& path)
-{
-    const QString trimmed = path.trimmed();
-    if (trimmed.endsWith(QLatin1Char('/')) || trimmed.endsWith(QLatin1Char('\\')))
-        return;
-    qsizetype end = path.size();
-    while (end > 0 && path.at(end - 1) == QLatin1Char(' '))
-        --end;
-    path = path.left(end) + QLatin1Char('/');
-}
-
-QString GetShellFolder(const Autostart& autostart)
-{
-    QString folder = autostart.folder();
-    if (!folder.isEmpty())
-        AddBackslash(folder);
-    return folder;
 }
 
 namespace {

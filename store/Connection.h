@@ -59,6 +59,13 @@ public:
     // Throws 3211 while a record set is open on the table.
     void requireNoRecordsetOn(const QString& table) const;
 
+    // Whether the sort keys of `table` were checked and nobody but this
+    // process wrote the file since (its change counter tells): the check
+    // of every row is then skipped. Never for a file in WAL mode, whose
+    // counter does not move with every write.
+    bool keysTrusted(const QString& table) const;
+    void trustKeys(const QString& table);
+
     // "name" with inner quotes doubled: no name can change a statement.
     static QString quote(QStringView identifier);
 

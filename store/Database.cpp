@@ -144,8 +144,15 @@ std::unique_ptr<Database> Database::open(const QString& path)
     auto connection = std::make_shared<Connection>(db, canonical, readOnly, false, lock);
     try {
         // Reading the schema proves the file is a database.
-        SqlStatement s = connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
-        s.step();
+        {
+            SqlStatement s =
+                connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+            s.step();
+        }
+        // Dictionaries of earlier builds declared our collation, which no
+        // other tool has: upgraded once, where the file can be written.
+        if (!readOnly)
+            Schema::upgradeOldCollation(*connection);
     } catch (const EngineError&) {
         connection->close();
         throw;

@@ -8,13 +8,16 @@ class QLockFile;
 
 // Keeps a dictionary to this process: a QLockFile "<file>.lock" beside it, or,
 // when its folder is read-only, one in the runtime folder named after the
-// canonical path. A second process is refused at once (3045); a lock left by
-// a killed process is stale (its pid is gone) and taken over. Opening the
-// same dictionary again inside this process shares the lock.
+// canonical path. A second process is refused at once (3045). A lock no live
+// process holds is taken over, whatever was left: a killed holder's file, an
+// empty or garbled one, an unreadable one, an empty folder (a folder with
+// content sends the lock to the runtime folder). Opening the same dictionary
+// again inside this process shares the lock.
 class ExclusiveLock
 {
 public:
-    // Throws EngineError 3045 when another process holds the dictionary.
+    // Throws EngineError 3045 when another process holds the dictionary, 3051
+    // with the reason when no lock can be taken for another one.
     static std::shared_ptr<ExclusiveLock> acquire(const QString& canonicalPath,
                                                   bool folderWritable);
     ~ExclusiveLock();

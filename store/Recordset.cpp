@@ -27,13 +27,27 @@ QString q(QStringView identifier)
     return Connection::quote(identifier);
 }
 
+// The key of the text bound at ?n, folded by SQLite calling our function.
+QString foldedMark(qsizetype n)
+{
+    return QLatin1String(UnicodeNoCase::FoldFunction) + QStringLiteral("(?%1)").arg(n);
+}
+
 } // namespace
 
 Recordset::Recordset(std::shared_ptr<Connection> connection, const QString& table, bool appendOnly)
     : m_connection(std::move(connection)), m_table(table), m_appendOnly(appendOnly)
 {
     Connection& c = *m_connection;
+    // Opening the vocabulary is where rows other programs wrote are checked.
+    if (!m_appendOnly)
+        Schema::repairKeys(c, m_table);
     m_fields = Schema::readFields(c, m_table);
+    const QHash<QString, QString> keys = Schema::keyColumns(c, m_table);
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (keys.contains(m_fields[i].name))
+            m_keyColumns.insert(i, keys.value(m_fields[i].name));
+    }
     QStringList columns;
     for (const Field& f : std::as_const(m_fields))
         columns.append(q(f.name));
@@ -44,12 +58,11 @@ Recordset::Recordset(std::shared_ptr<Connection> connection, const QString& tabl
     for (const Index& index : Schema::readIndexes(c, m_table)) {
         if (!index.primary || index.fields.size() != 1)
             continue;
-        const QString collated = q(index.fields[0]) + QStringLiteral(" COLLATE ") +
-                                 q(QString::fromLatin1(UnicodeNoCase::CollationName));
-        if (m_keyOrder != QStringLiteral("ORDER BY ") + collated)
-            continue;
         const int i = fieldIndex(index.fields[0]);
-        if (i >= 0 && (m_fields[i].type == Field::Text || m_fields[i].type == Field::Memo))
+        if (i < 0 || !m_keyColumns.contains(i))
+            continue;
+        if (m_keyOrder == QStringLiteral("ORDER BY ") + q(m_keyColumns.value(i)) +
+                              QStringLiteral(" COLLATE \"BINARY\""))
             m_keyTextField = i;
     }
     try {
@@ -430,6 +443,12 @@ void Recordset::update()
             columns.append(q(m_fields[i].name));
             marks.append(QStringLiteral("?%1").arg(marks.size() + 1));
         }
+        for (int i : given) {
+            if (m_keyColumns.contains(i)) {
+                columns.append(q(m_keyColumns.value(i)));
+                marks.append(foldedMark(given.indexOf(i) + 1));
+            }
+        }
         QString sql = QStringLiteral("INSERT INTO ") + q(m_table);
         if (columns.isEmpty())
             sql += QStringLiteral(" DEFAULT VALUES");
@@ -453,9 +472,13 @@ void Recordset::update()
     } else {
         if (!given.isEmpty()) {
             QStringList assignments;
-            for (int k = 0; k < given.size(); ++k)
+            for (int k = 0; k < given.size(); ++k) {
                 assignments.append(q(m_fields[given[k]].name) +
                                    QStringLiteral(" = ?%1").arg(k + 2));
+                if (m_keyColumns.contains(given[k]))
+                    assignments.append(q(m_keyColumns.value(given[k])) + QStringLiteral(" = ") +
+                                       foldedMark(k + 2));
+            }
             SqlStatement s = c.prepare(
                 QStringLiteral("UPDATE ") + q(m_table) + QStringLiteral(" SET ") +
                 assignments.join(QStringLiteral(", ")) + QStringLiteral(" WHERE rowid = ?1"));
@@ -608,17 +631,17 @@ void Recordset::find(const QString& criteria, Direction direction)
         // A beginning: walk the index from the prefix while rows begin with
         // it. Rows in key order meet the keyset in the same order, so the
         // first one in the keyset wins; displaced rows are checked apart.
-        const QString column = q(m_fields[field].name) + QStringLiteral(" COLLATE ") +
-                               q(QString::fromLatin1(UnicodeNoCase::CollationName));
+        const QString key = q(m_keyColumns.value(field));
         SqlStatement s =
             c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
-                      QStringLiteral(" FROM ") + q(m_table) + QStringLiteral(" WHERE ") + column +
-                      QStringLiteral(" >= ?1 ORDER BY ") + column);
+                      QStringLiteral(", ") + key + QStringLiteral(" FROM ") + q(m_table) +
+                      QStringLiteral(" WHERE ") + key + QStringLiteral(" >= ?1 ORDER BY ") + key);
+        const QByteArray prefix = pattern->foldedPrefix().toUtf8();
         s.bindText(1, pattern->foldedPrefix());
         while (s.step()) {
-            const QString text = QString::fromUtf8(s.utf8(1));
-            if (!UnicodeNoCase::startsWith(text, pattern->foldedPrefix()))
+            if (!s.utf8(2).startsWith(prefix))
                 break;
+            const QString text = QString::fromUtf8(s.utf8(1));
             const qint64 rowid = s.int64(0);
             if (m_displaced.count(rowid) || !(pattern->isPrefixOnly() || pattern->matches(text)))
                 continue;

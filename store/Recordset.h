@@ -129,8 +129,10 @@ private:
     QString m_selectRow;
     QString m_keyOrder;
     QString m_rowidAlias;
-    // The single text field of the primary index, when it is collated by
-    // UnicodeNoCase: beginnings are then found with an index range.
+    // Field index -> its key column (text fields in an index).
+    QHash<int, QString> m_keyColumns;
+    // The single text field of the primary index, ordered by its key
+    // column: beginnings are then found with an index range.
     int m_keyTextField = -1;
     bool m_appendOnly = false;
 

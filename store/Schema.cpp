@@ -3,15 +3,24 @@
 #include "store/Connection.h"
 #include "store/UnicodeNoCase.h"
 
+#include <QHash>
+#include <QLoggingCategory>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include <algorithm>
 #include <sqlite3.h>
+
+Q_LOGGING_CATEGORY(lcSchema, "verbarium.store.schema")
 
 namespace Schema {
 namespace {
 
 const QString PrimarySuffix = QStringLiteral(".primary");
+const QString KeySuffix = QStringLiteral("_key");
+// The declared type that marks a key column (TEXT affinity for other tools).
+const QString KeyType = QStringLiteral("CASEFOLDED TEXT");
 const QString RebuildTable = QStringLiteral("MSysRebuild");
 
 QString q(QStringView identifier)
@@ -70,7 +79,19 @@ struct Column
     bool autoincrement = false;
     bool hidden = false;
     bool zeroLengthChecked = false;
+    // A key column: the folded text of the column `keyOf`, kept by us.
+    QString keyOf;
 };
+
+QString keyName(const QString& field)
+{
+    return field + KeySuffix;
+}
+
+bool isText(const Field& f)
+{
+    return f.type == Field::Text || f.type == Field::Memo;
+}
 
 QList<Column> readColumns(Connection& connection, const QString& table)
 {
@@ -119,6 +140,16 @@ QList<Column> readColumns(Connection& connection, const QString& table)
         f.allowZeroLength =
             (f.type == Field::Text || f.type == Field::Memo) && !c.zeroLengthChecked;
     }
+    for (Column& c : columns) {
+        if (c.declared.compare(KeyType, Qt::CaseInsensitive) != 0 ||
+            !c.field.name.endsWith(KeySuffix))
+            continue;
+        const QString base = c.field.name.chopped(KeySuffix.size());
+        for (const Column& other : std::as_const(columns)) {
+            if (other.field.name == base && isText(other.field) && other.declared != c.declared)
+                c.keyOf = base;
+        }
+    }
     return columns;
 }
 
@@ -127,10 +158,18 @@ struct IndexInfo
     Index index;
     QString sqliteName;
     QStringList orderTerms;
+    // A key column ordered by another collation than our binary one (a
+    // stand-in some tool offered): the index must be rebuilt.
+    bool foreignKeyOrder = false;
 };
 
 QList<IndexInfo> readIndexInfo(Connection& connection, const QString& table)
 {
+    QHash<QString, QString> keyOf;
+    for (const Column& c : readColumns(connection, table)) {
+        if (!c.keyOf.isEmpty())
+            keyOf.insert(c.field.name, c.keyOf);
+    }
     QList<IndexInfo> result;
     SqlStatement list = connection.prepare(QStringLiteral(
         "SELECT name, \"unique\", origin, partial FROM pragma_index_list(?1) ORDER BY seq DESC"));
@@ -167,8 +206,11 @@ QList<IndexInfo> readIndexInfo(Connection& connection, const QString& table)
                 break; // an index on an expression cannot order the keyset
             }
             const QString column = columns.text(0);
-            info.index.fields.append(column);
-            info.orderTerms.append(q(column) + QStringLiteral(" COLLATE ") + q(columns.text(1)) +
+            const QString collation = columns.text(1);
+            info.index.fields.append(keyOf.value(column, column));
+            if (keyOf.contains(column) && collation.compare(QLatin1String("BINARY")) != 0)
+                info.foreignKeyOrder = true;
+            info.orderTerms.append(q(column) + QStringLiteral(" COLLATE ") + q(collation) +
                                    (columns.int64(2) != 0 ? QStringLiteral(" DESC") : QString()));
         }
     }
@@ -180,11 +222,18 @@ QString sqliteIndexName(const QString& table, const Index& index)
     return table + QLatin1Char('.') + index.name + (index.primary ? PrimarySuffix : QString());
 }
 
-void createIndexSql(Connection& connection, const QString& table, const Index& index)
+// Text fields are indexed through their key columns, so that the index
+// orders and compares by the folded text with SQLite's own binary order.
+void createIndexSql(Connection& connection, const QString& table, const Index& index,
+                    const QList<Field>& fields)
 {
     QStringList columns;
-    for (const QString& f : index.fields)
-        columns.append(q(f));
+    for (const QString& name : index.fields) {
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
+            return UnicodeNoCase::equal(f.name, name);
+        });
+        columns.append(field != fields.end() && isText(*field) ? q(keyName(field->name)) : q(name));
+    }
     connection.exec(QStringLiteral("CREATE ") +
                     (index.unique || index.primary ? QStringLiteral("UNIQUE ") : QString()) +
                     QStringLiteral("INDEX ") + q(sqliteIndexName(table, index)) +
@@ -218,12 +267,69 @@ void validateIndex(const Index& index, const QList<Field>& fields, const QList<I
     }
 }
 
+// An existing column as it is declared, less the collation of earlier
+// builds, which no other tool knows.
+QString definitionOf(const Column& c)
+{
+    QString d = q(c.field.name);
+    if (!c.declared.isEmpty())
+        d += QLatin1Char(' ') + c.declared;
+    if (c.rowidAlias)
+        d += c.autoincrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
+                             : QStringLiteral(" PRIMARY KEY");
+    if (c.notNull)
+        d += QStringLiteral(" NOT NULL");
+    if (!c.defaultSql.isEmpty())
+        d += QStringLiteral(" DEFAULT ") + c.defaultSql;
+    if (!c.collation.isEmpty() && c.collation.compare(QLatin1String("BINARY")) != 0 &&
+        c.collation.compare(QLatin1String(UnicodeNoCase::CollationName)) != 0)
+        d += QStringLiteral(" COLLATE ") + q(c.collation);
+    if (c.zeroLengthChecked)
+        d += QLatin1Char(' ') + zeroLengthCheck(c.field.name);
+    return d;
+}
+
+bool indexed(const QString& field, const QList<Index>& indexes)
+{
+    return std::any_of(indexes.begin(), indexes.end(), [&](const Index& index) {
+        return std::any_of(index.fields.begin(), index.fields.end(),
+                           [&](const QString& f) { return UnicodeNoCase::equal(f, field); });
+    });
+}
+
+QString keyColumnDefinition(const QString& field)
+{
+    return q(keyName(field)) + QLatin1Char(' ') + KeyType;
+}
+
+QString foldOf(const QString& column)
+{
+    return QLatin1String(UnicodeNoCase::FoldFunction) + QLatin1Char('(') + q(column) +
+           QLatin1Char(')');
+}
+
+void requireFreeKeyName(const Field& field, const QList<Field>& fields)
+{
+    for (const Field& other : fields) {
+        if (UnicodeNoCase::equal(other.name, keyName(field.name)))
+            throw EngineError(EngineError::FieldDefinedTwice,
+                              QStringLiteral("The field '%1' takes the name of the sort key of "
+                                             "the indexed field '%2'.")
+                                  .arg(other.name, field.name));
+    }
+}
+
 void rebuildWith(Connection& connection, const QString& table, const Field& added)
 {
     const QList<Column> columns = readColumns(connection, table);
     QStringList definitions;
     QStringList names;
     for (const Column& c : columns) {
+        if (!c.keyOf.isEmpty()) {
+            definitions.append(q(c.field.name) + QLatin1Char(' ') + KeyType);
+            names.append(q(c.field.name));
+            continue;
+        }
         if (c.hidden)
             throw EngineError(EngineError::NotSupported,
                               QStringLiteral("The table '%1' has computed columns; its layout "
@@ -233,21 +339,7 @@ void rebuildWith(Connection& connection, const QString& table, const Field& adde
             throw EngineError(
                 EngineError::InvalidArgument,
                 QStringLiteral("The table '%1' already has an auto-increment key.").arg(table));
-        QString d = q(c.field.name);
-        if (!c.declared.isEmpty())
-            d += QLatin1Char(' ') + c.declared;
-        if (c.rowidAlias)
-            d += c.autoincrement ? QStringLiteral(" PRIMARY KEY AUTOINCREMENT")
-                                 : QStringLiteral(" PRIMARY KEY");
-        if (c.notNull)
-            d += QStringLiteral(" NOT NULL");
-        if (!c.defaultSql.isEmpty())
-            d += QStringLiteral(" DEFAULT ") + c.defaultSql;
-        if (!c.collation.isEmpty() && c.collation.compare(QLatin1String("BINARY")) != 0)
-            d += QStringLiteral(" COLLATE ") + q(c.collation);
-        if (c.zeroLengthChecked)
-            d += QLatin1Char(' ') + zeroLengthCheck(c.field.name);
-        definitions.append(d);
+        definitions.append(definitionOf(c));
         names.append(q(c.field.name));
     }
     definitions.append(columnDefinition(added));
@@ -281,7 +373,198 @@ void rebuildWith(Connection& connection, const QString& table, const Field& adde
     transaction.commit();
 }
 
+// Refuses (3022) rows whose texts differ only in case where a unique index
+// on one text field wants them unique, naming them so that the user can
+// remove one with the tool that wrote them.
+void requireUniqueFolded(Connection& connection, const QString& table,
+                         const QList<IndexInfo>& indexes, const QList<Field>& fields)
+{
+    QStringList clashes;
+    for (const IndexInfo& info : indexes) {
+        if (!(info.index.unique || info.index.primary) || info.index.fields.size() != 1)
+            continue;
+        const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field& f) {
+            return f.name == info.index.fields[0];
+        });
+        if (field == fields.end() || !isText(*field))
+            continue;
+        SqlStatement s = connection.prepare(
+            QStringLiteral("SELECT group_concat(quote(") + q(field->name) +
+            QStringLiteral(") || ' (row ' || rowid || ')', ', ') FROM ") + q(table) +
+            QStringLiteral(" WHERE ") + q(field->name) + QStringLiteral(" IS NOT NULL GROUP BY ") +
+            foldOf(field->name) + QStringLiteral(" HAVING count(*) > 1 LIMIT 5"));
+        while (s.step())
+            clashes.append(s.text(0));
+    }
+    if (!clashes.isEmpty())
+        throw EngineError(EngineError::Duplicate,
+                          QStringLiteral("The table '%1' holds words that differ only in letter "
+                                         "case, written by another program: %2. Remove or "
+                                         "rename one of each with that program.")
+                              .arg(table, clashes.join(QStringLiteral("; "))));
+}
+
+// Rebuilds a table of an earlier build in the present form: no collation
+// in the schema, key columns filled, indexes on them; ids and the
+// AUTOINCREMENT counter kept. Runs inside the caller's transaction.
+void rebuildWithoutCollation(Connection& connection, const QString& table)
+{
+    const QList<Column> columns = readColumns(connection, table);
+    const QList<Field> fields = readFields(connection, table);
+    const QList<IndexInfo> indexes = readIndexInfo(connection, table);
+    QList<Index> plain;
+    for (const IndexInfo& info : indexes) {
+        if (!info.index.fields.isEmpty())
+            plain.append(info.index);
+    }
+    requireUniqueFolded(connection, table, indexes, fields);
+
+    QStringList definitions;
+    QStringList targets;
+    QStringList sources;
+    bool alias = false;
+    for (const Column& c : columns) {
+        if (c.hidden)
+            throw EngineError(EngineError::NotSupported,
+                              QStringLiteral("The table '%1' has computed columns; it cannot be "
+                                             "upgraded here.")
+                                  .arg(table));
+        alias = alias || c.rowidAlias;
+        definitions.append(definitionOf(c));
+        targets.append(q(c.field.name));
+        sources.append(q(c.field.name));
+    }
+    for (const Field& f : fields) {
+        if (!isText(f) || !indexed(f.name, plain))
+            continue;
+        requireFreeKeyName(f, fields);
+        definitions.append(keyColumnDefinition(f.name));
+        targets.append(q(keyName(f.name)));
+        sources.append(foldOf(f.name));
+    }
+    if (!alias) { // the row ids are the bookmarks: kept as they are
+        targets.prepend(QStringLiteral("rowid"));
+        sources.prepend(QStringLiteral("rowid"));
+    }
+    std::optional<qint64> sequence;
+    if (!resolveTable(connection, QStringLiteral("sqlite_sequence")).isEmpty()) {
+        SqlStatement s =
+            connection.prepare(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = ?1"));
+        s.bindText(1, table);
+        if (s.step())
+            sequence = s.int64(0);
+    }
+
+    if (!resolveTable(connection, RebuildTable).isEmpty())
+        connection.exec(QStringLiteral("DROP TABLE ") + q(RebuildTable));
+    connection.exec(QStringLiteral("CREATE TABLE ") + q(RebuildTable) + QStringLiteral(" (") +
+                    definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
+    // By row id, not through the old index, whose order another tool may
+    // have spoilt.
+    connection.exec(QStringLiteral("INSERT INTO ") + q(RebuildTable) + QStringLiteral(" (") +
+                    targets.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
+                    sources.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") + q(table) +
+                    QStringLiteral(" ORDER BY rowid"));
+    connection.exec(QStringLiteral("DROP TABLE ") + q(table));
+    connection.exec(QStringLiteral("ALTER TABLE ") + q(RebuildTable) +
+                    QStringLiteral(" RENAME TO ") + q(table));
+    for (const Index& index : std::as_const(plain))
+        createIndexSql(connection, table, index, fields);
+    if (sequence) {
+        SqlStatement s = connection.prepare(
+            QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?2) WHERE name = ?1"));
+        s.bindText(1, table);
+        s.bindInt64(2, *sequence);
+        s.run();
+    }
+}
+
 } // namespace
+
+QHash<QString, QString> keyColumns(Connection& connection, const QString& table)
+{
+    QHash<QString, QString> keys;
+    for (const Column& c : readColumns(connection, table)) {
+        if (!c.keyOf.isEmpty())
+            keys.insert(c.keyOf, c.field.name);
+    }
+    return keys;
+}
+
+QStringList tablesWithOldCollation(Connection& connection)
+{
+    QStringList tables;
+    SqlStatement s = connection.prepare(
+        QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'table' AND sql LIKE ?1"));
+    s.bindText(1, QString(QStringLiteral("%COLLATE ") +
+                          QLatin1String(UnicodeNoCase::CollationName) + QLatin1Char('%')));
+    while (s.step())
+        tables.append(s.text(0));
+    return tables;
+}
+
+void upgradeOldCollation(Connection& connection)
+{
+    const QStringList tables = tablesWithOldCollation(connection);
+    if (tables.isEmpty())
+        return;
+    connection.requireWritable();
+    Transaction transaction(connection);
+    for (const QString& table : tables)
+        rebuildWithoutCollation(connection, table);
+    transaction.commit();
+    qCInfo(lcSchema) << "upgraded to sort-key columns:" << tables;
+}
+
+void repairKeys(Connection& connection, const QString& table)
+{
+    if (connection.keysTrusted(table))
+        return;
+    const QHash<QString, QString> keys = keyColumns(connection, table);
+    if (keys.isEmpty())
+        return;
+    QStringList staleColumns;
+    for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+        SqlStatement s = connection.prepare(
+            QStringLiteral("SELECT 1 FROM ") + q(table) + QStringLiteral(" WHERE ") +
+            QLatin1String(UnicodeNoCase::KeyStaleFunction) + QLatin1Char('(') + q(it.key()) +
+            QStringLiteral(", ") + q(it.value()) + QStringLiteral(") LIMIT 1"));
+        if (s.step())
+            staleColumns.append(it.key());
+    }
+    QList<IndexInfo> foreignOrder;
+    const QList<IndexInfo> indexes = readIndexInfo(connection, table);
+    for (const IndexInfo& info : indexes) {
+        if (info.foreignKeyOrder)
+            foreignOrder.append(info);
+    }
+    if (staleColumns.isEmpty() && foreignOrder.isEmpty()) {
+        connection.trustKeys(table);
+        return;
+    }
+    if (connection.isReadOnly())
+        throw EngineError(EngineError::ReadOnly,
+                          QStringLiteral("Another program changed words of '%1' without their "
+                                         "sort keys; they can be repaired only where the "
+                                         "dictionary can be written.")
+                              .arg(table));
+    const QList<Field> fields = readFields(connection, table);
+    requireUniqueFolded(connection, table, indexes, fields);
+    Transaction transaction(connection);
+    for (const IndexInfo& info : std::as_const(foreignOrder))
+        connection.exec(QStringLiteral("DROP INDEX ") + q(info.sqliteName));
+    for (const QString& field : std::as_const(staleColumns))
+        connection.exec(QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") +
+                        q(keys.value(field)) + QStringLiteral(" = ") + foldOf(field) +
+                        QStringLiteral(" WHERE ") + q(keys.value(field)) +
+                        QStringLiteral(" IS NOT ") + foldOf(field));
+    for (const IndexInfo& info : std::as_const(foreignOrder))
+        createIndexSql(connection, table, info.index, fields);
+    transaction.commit();
+    connection.trustKeys(table);
+    qCInfo(lcSchema) << "repaired sort keys of" << table << staleColumns << "and rebuilt indexes"
+                     << foreignOrder.size();
+}
 
 void validateName(QStringView name, const char* what)
 {
@@ -352,7 +635,7 @@ QList<Field> readFields(Connection& connection, const QString& table)
 {
     QList<Field> fields;
     for (const Column& c : readColumns(connection, table)) {
-        if (!c.hidden)
+        if (!c.hidden && c.keyOf.isEmpty())
             fields.append(c.field);
     }
     return fields;
@@ -455,11 +738,8 @@ QString columnDefinition(const Field& field)
     }
     if (field.required)
         d += QStringLiteral(" NOT NULL");
-    if (field.type == Field::Text || field.type == Field::Memo) {
-        d += QStringLiteral(" COLLATE ") + QLatin1String(UnicodeNoCase::CollationName);
-        if (!field.allowZeroLength)
-            d += QLatin1Char(' ') + zeroLengthCheck(field.name);
-    }
+    if (isText(field) && !field.allowZeroLength)
+        d += QLatin1Char(' ') + zeroLengthCheck(field.name);
     return d;
 }
 
@@ -496,12 +776,18 @@ void createTable(Connection& connection, const QString& table, QList<Field> fiel
         validateIndex(index, fields, checked);
         checked.append(index);
     }
+    for (const Field& f : std::as_const(fields)) {
+        if (!isText(f) || !indexed(f.name, indexes))
+            continue;
+        requireFreeKeyName(f, fields);
+        definitions.append(keyColumnDefinition(f.name));
+    }
 
     Transaction transaction(connection);
     connection.exec(QStringLiteral("CREATE TABLE ") + q(table) + QStringLiteral(" (") +
                     definitions.join(QStringLiteral(", ")) + QLatin1Char(')'));
     for (const Index& index : indexes)
-        createIndexSql(connection, table, index);
+        createIndexSql(connection, table, index, fields);
     transaction.commit();
 }
 
@@ -529,8 +815,21 @@ void addField(Connection& connection, const QString& table, Field field)
 void addIndex(Connection& connection, const QString& table, const Index& index)
 {
     connection.requireWritable();
-    validateIndex(index, readFields(connection, table), readIndexes(connection, table));
-    createIndexSql(connection, table, index);
+    const QList<Field> fields = readFields(connection, table);
+    validateIndex(index, fields, readIndexes(connection, table));
+    const QHash<QString, QString> keys = keyColumns(connection, table);
+    Transaction transaction(connection);
+    for (const Field& f : fields) {
+        if (!isText(f) || keys.contains(f.name) || !indexed(f.name, {index}))
+            continue;
+        requireFreeKeyName(f, fields);
+        connection.exec(QStringLiteral("ALTER TABLE ") + q(table) + QStringLiteral(" ADD COLUMN ") +
+                        keyColumnDefinition(f.name));
+        connection.exec(QStringLiteral("UPDATE ") + q(table) + QStringLiteral(" SET ") +
+                        q(keyName(f.name)) + QStringLiteral(" = ") + foldOf(f.name));
+    }
+    createIndexSql(connection, table, index, fields);
+    transaction.commit();
 }
 
 void dropTable(Connection& connection, const QString& table)

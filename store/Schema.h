@@ -3,18 +3,23 @@
 #include "store/Field.h"
 #include "store/Index.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 class Connection;
 
-// How the original table definitions live in a SQLite schema, so that the
-// file describes itself (the sqlite3 shell shows it all):
-//   Text n        "f" TEXT(n) COLLATE UNICODE_NOCASE [NOT NULL] [CHECK ("f" <> '')]
+// How table definitions live in a SQLite schema, so that the file describes
+// itself and any SQLite tool reads it without anything of ours:
+//   Text n        "f" TEXT(n) [NOT NULL] [CHECK ("f" <> '')]
 //                 (the CHECK when zero-length texts are not allowed)
 //   Long          "f" INTEGER [NOT NULL]; auto-increment: INTEGER PRIMARY KEY AUTOINCREMENT
 //   Boolean       "f" BOOLEAN NOT NULL DEFAULT 0 (a row inserted without it reads False)
+//   sort key      "f_key" CASEFOLDED TEXT for a text field in an index: the text
+//                 folded by UnicodeNoCase, written by us on every change; indexes
+//                 hold the key column in place of the text, so they compare and
+//                 order without regard to case with SQLite's binary order.
 //   index i of t  CREATE [UNIQUE] INDEX "t.i" (primary: "t.i.primary"): SQLite index
 //                 names are per file, the original per table.
 // Tables of other programs are read as well as their declared types allow.
@@ -40,6 +45,19 @@ QString keyOrder(Connection& connection, const QString& table);
 QString rowidAlias(Connection& connection, const QString& table);
 
 QString columnDefinition(const Field& field);
+
+// Text field -> its key column.
+QHash<QString, QString> keyColumns(Connection& connection, const QString& table);
+// Tables of earlier builds, with our collation in the schema.
+QStringList tablesWithOldCollation(Connection& connection);
+// Rebuilds those tables in the present form in one transaction, every row
+// and id kept; 3022 naming the rows when two differ only in case.
+void upgradeOldCollation(Connection& connection);
+// Checks the rows another program may have written: keys missing or stale,
+// a key index ordered by a stand-in collation. Repairs them in one
+// transaction; 3022 naming the rows that differ only in case, 3027 when the
+// file cannot be written.
+void repairKeys(Connection& connection, const QString& table);
 
 void createTable(Connection& connection, const QString& table, QList<Field> fields,
                  const QList<Index>& indexes);

@@ -71,6 +71,7 @@ void copyAll(Database& db, const QString& source, const QString& destination,
     requireDistinct(s, d);
     const QList<Field> sourceFields = Schema::readFields(c, s);
     const QList<Field> destinationFields = Schema::readFields(c, d);
+    const QHash<QString, QString> keys = Schema::keyColumns(c, d);
     QStringList sourceColumns;
     QStringList destinationColumns;
     QStringList conditions;
@@ -87,6 +88,11 @@ void copyAll(Database& db, const QString& source, const QString& destination,
                                   .arg(name, d));
         sourceColumns.append(q(from->name));
         destinationColumns.append(q(to->name));
+        if (keys.contains(to->name)) {
+            sourceColumns.append(QLatin1String(UnicodeNoCase::FoldFunction) + QLatin1Char('(') +
+                                 q(from->name) + QLatin1Char(')'));
+            destinationColumns.append(q(keys.value(to->name)));
+        }
         // Too long for the destination: skipped like a refused row.
         if (to->type == Field::Text)
             conditions.append(QStringLiteral("coalesce(%1(%2), 0) <= %3")
@@ -121,11 +127,20 @@ void removeMoved(Database& db, const QString& source, const QString& destination
                               QStringLiteral("'%1' is not a field of both '%2' and '%3'.")
                                   .arg(QLatin1String(name), s, d));
     }
-    const QString collation = q(QString::fromLatin1(UnicodeNoCase::CollationName));
+    // Originals equal without regard to case have equal keys; a table
+    // without a key column is compared through the same folding.
+    auto folded = [&](const QString& table, const QString& alias) -> QString {
+        const QString key = Schema::keyColumns(c, table).value(QStringLiteral("original"));
+        if (key.isEmpty())
+            return QLatin1String(UnicodeNoCase::FoldFunction) + QLatin1Char('(') + alias +
+                   QStringLiteral(".\"original\")");
+        return alias + QLatin1Char('.') + q(key);
+    };
     c.prepare(QStringLiteral("DELETE FROM ") + q(s) +
               QStringLiteral(" WHERE rowid IN (SELECT s.rowid FROM ") + q(s) +
-              QStringLiteral(" AS s JOIN ") + q(d) +
-              QStringLiteral(" AS d ON s.\"original\" = d.\"original\" COLLATE ") + collation +
+              QStringLiteral(" AS s JOIN ") + q(d) + QStringLiteral(" AS d ON ") +
+              folded(s, QStringLiteral("s")) + QStringLiteral(" = ") +
+              folded(d, QStringLiteral("d")) +
               QStringLiteral(" WHERE s.\"translation\" = d.\"translation\" COLLATE BINARY)"))
         .run();
 }

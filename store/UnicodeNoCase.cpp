@@ -78,6 +78,60 @@ void utf16Length(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_int64(context, sqlite3_value_bytes16(argv[0]) / 2);
 }
 
+void foldFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    int i = 0;
+    while (i < size && text[i] < 0x80 && !(text[i] >= 'A' && text[i] <= 'Z'))
+        ++i;
+    if (i == size) { // already folded ASCII, the usual case
+        sqlite3_result_text(context, reinterpret_cast<const char*>(text), size, SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded =
+        fold(QString::fromUtf8(reinterpret_cast<const char*>(text), size)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// keystale(text, key): 1 unless `key` is the folded `text` (both Null counts
+// as right). Checks every row when a vocabulary opens, so plain ASCII is
+// compared in place without building the folded text.
+void keyStaleFunction(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    const bool textNull = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+    const bool keyNull = sqlite3_value_type(argv[1]) == SQLITE_NULL;
+    if (textNull || keyNull || sqlite3_value_type(argv[1]) != SQLITE_TEXT) {
+        sqlite3_result_int(context, textNull == keyNull && textNull ? 0 : 1);
+        return;
+    }
+    const auto* text = sqlite3_value_text(argv[0]);
+    const int size = sqlite3_value_bytes(argv[0]);
+    const auto* key = sqlite3_value_text(argv[1]);
+    const int keySize = sqlite3_value_bytes(argv[1]);
+    int i = 0;
+    while (i < size && i < keySize && text[i] < 0x80 && char32_t(key[i]) == foldAscii(text[i]))
+        ++i;
+    if (i == size) {
+        sqlite3_result_int(context, i == keySize ? 0 : 1);
+        return;
+    }
+    if (text[i] < 0x80) { // an ASCII byte that differs
+        sqlite3_result_int(context, 1);
+        return;
+    }
+    const QByteArray folded =
+        fold(QString::fromUtf8(reinterpret_cast<const char*>(text), size)).toUtf8();
+    sqlite3_result_int(context, QByteArrayView(folded) ==
+                                        QByteArrayView(reinterpret_cast<const char*>(key), keySize)
+                                    ? 0
+                                    : 1);
+}
+
 } // namespace
 
 char32_t fold(char32_t codePoint)
@@ -167,6 +221,12 @@ void registerWith(sqlite3* db)
     sqlite3_create_collation_v2(db, CollationName, SQLITE_UTF8, nullptr, &collate, nullptr);
     sqlite3_create_function_v2(db, LengthFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &utf16Length, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, FoldFunction, 1,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &foldFunction, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, KeyStaleFunction, 2,
+                               SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                               &keyStaleFunction, nullptr, nullptr, nullptr);
 }
 
 } // namespace UnicodeNoCase

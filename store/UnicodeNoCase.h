@@ -13,8 +13,15 @@ struct sqlite3;
 // on one machine stays valid on every other.
 namespace UnicodeNoCase {
 
-// The collation name stored in the schema of every text column.
+// The collation earlier builds declared on every text column; registered
+// still so that such dictionaries can be read and upgraded.
 inline constexpr char CollationName[] = "UNICODE_NOCASE";
+// SQL function: fold(text) as UTF-8, the sort key the program stores; used
+// in the program's own statements only, never in the schema, so that other
+// tools read every dictionary without it.
+inline constexpr char FoldFunction[] = "casefold";
+// SQL function: keystale(text, key), 1 unless key = casefold(text).
+inline constexpr char KeyStaleFunction[] = "keystale";
 // SQL function: the length of a text in UTF-16 code units (QString::length).
 inline constexpr char LengthFunction[] = "utf16_length";
 
@@ -31,7 +38,7 @@ inline bool equal(QStringView a, QStringView b)
 }
 bool startsWith(QStringView text, QStringView foldedPrefix);
 
-// Registers the collation and the length function on a connection.
+// Registers the collation and the functions on a connection.
 void registerWith(sqlite3* db);
 
 } // namespace UnicodeNoCase

@@ -43,7 +43,7 @@ public:
     // Hides the window to the tray (or minimizes it without a tray) with
     // the closing animation; "Check" on cmdCheck, typing boxes emptied.
     virtual void hideWindow() = 0;
-    // popup.wav, through PlaySoundFile (which honours SoundEffects).
+    // popup.wav, unless sound effects are off.
     virtual void playPopupSound() = 0;
     // In the test view: the caret into the visible typing box.
     virtual void focusAnswer() = 0;

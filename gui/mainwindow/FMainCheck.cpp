@@ -1,6 +1,7 @@
 // The Check and Next captions of cmdCheck (the answer judged and shown,
 // then the next word), and Insert, which marks the shown word.
 #include "gui/mainwindow/FMain.h"
+#include "gui/SoundEffects.h"
 
 #include "gui/dialogs/MessageBoxes.h"
 #include "core/Paths.h"
@@ -98,11 +99,11 @@ void FMain::cmdCheck_Click()
             miMatchPos = check.miMatchPos;
             switch (check.verdict()) {
             case AnswerCheck::Verdict::Right:
-                PlaySoundFile(s.sound, s.settings.SoundEffects,
+                playSoundEffect(s.sound, s.settings,
                               Paths::effectSound(QStringLiteral("correct.wav")));
                 break;
             case AnswerCheck::Verdict::Wrong:
-                PlaySoundFile(s.sound, s.settings.SoundEffects,
+                playSoundEffect(s.sound, s.settings,
                               Paths::effectSound(QStringLiteral("bad.wav")));
                 mfNoSelectAll = true;
                 break;

@@ -2,6 +2,7 @@
 // menu, hiding to the tray and popping up out of it, and the window's part
 // of the cycle (PopupView).
 #include "gui/mainwindow/FMain.h"
+#include "gui/SoundEffects.h"
 
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
@@ -241,7 +242,7 @@ void FMain::hideWindow()
 
 void FMain::playPopupSound()
 {
-    PlaySoundFile(s.sound, s.settings.SoundEffects,
+    playSoundEffect(s.sound, s.settings,
                   Paths::effectSound(QStringLiteral("popup.wav")));
 }
 

@@ -1,5 +1,6 @@
 // The dictionary toolbar: pin, sound, and the dispatch of its buttons.
 #include "gui/mainwindow/FMain.h"
+#include "gui/SoundEffects.h"
 
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
@@ -42,7 +43,7 @@ void FMain::tbrDictionary_ButtonClick(int lButton)
     } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
         NewOrOpen(key);
     } else if (key == QLatin1String("Sound")) {
-        PlaySoundFile(s.sound, s.settings.SoundEffects,
+        playSoundEffect(s.sound, s.settings,
                       Paths::wordSound(DatabaseName, txtField[0]->toPlainText()));
     }
     // Test and SlideShow switch modes with the slide show.

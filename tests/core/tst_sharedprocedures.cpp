@@ -1,34 +1,9 @@
 #include "core/Paths.h"
 #include "core/SharedProcedures.h"
-#include "platform/Autostart.h"
-#include "platform/SoundPlayer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-class RecordingPlayer : public SoundPlayer
-{
-public:
-    void play(const QString& path) override { played << path; }
-    QStringList played;
-};
-
-class FixedFolderAutostart : public Autostart
-{
-public:
-    explicit FixedFolderAutostart(QString folder) : m_folder(std::move(folder)) {}
-    QString folder() const override { return m_folder; }
-    QString entryPath() const override { return m_folder + QStringLiteral("Verbarium.desktop"); }
-    bool exists() const override { return false; }
-    bool create(const QString&) override { return false; }
-    bool remove() override { return false; }
-
-private:
-    QString m_folder;
-};
-} // namespace
 
 class TestSharedProcedures : public QObject
 {
@@ -52,31 +27,6 @@ private Q_SLOTS:
         QFETCH(QChar, ch);
         QFETCH(int, position);
         QCOMPARE(FindLastChar(text, ch), position);
-    }
-
-    void addBackslash_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("result");
-        QTest::newRow("trailing spaces") << "C:\\Start Menu  " << "C:\\Start Menu/";
-        QTest::newRow("ends in backslash") << "C:\\Start Menu\\" << "C:\\Start Menu\\";
-        QTest::newRow("ends in slash") << "/home/u/autostart/" << "/home/u/autostart/";
-        QTest::newRow("slash then spaces") << "/home/u/ " << "/home/u/ ";
-        QTest::newRow("plain") << "/home/u" << "/home/u/";
-    }
-    void addBackslash()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, result);
-        AddBackslash(path);
-        QCOMPARE(path, result);
-    }
-
-    void shellFolderEndsInSeparator()
-    {
-        QCOMPARE(GetShellFolder(FixedFolderAutostart(QStringLiteral("/h/.config/autostart"))),
-                 QStringLiteral("/h/.config/autostart/"));
-        QCOMPARE(GetShellFolder(FixedFolderAutostart(QString())), QString());
     }
 
     void escapeLikePattern_data()
@@ -148,15 +98,6 @@ private Q_SLOTS:
         QFile::setPermissions(empty, QFileDevice::WriteOwner);
         if (!QFileInfo(empty).isReadable())
             QVERIFY(!FileExists(empty));
-    }
-
-    void soundIsGatedBySoundEffects()
-    {
-        RecordingPlayer player;
-        PlaySoundFile(player, 0, QStringLiteral("/x/correct.wav"));
-        QVERIFY(player.played.isEmpty());
-        PlaySoundFile(player, 1, QStringLiteral("/x/correct.wav"));
-        QCOMPARE(player.played, QStringList{QStringLiteral("/x/correct.wav")});
     }
 
     void companionFiles()

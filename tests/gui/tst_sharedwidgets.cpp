@@ -1,4 +1,7 @@
+#include "core/AppSettings.h"
+#include "gui/SoundEffects.h"
 #include "gui/widgets/SharedWidgets.h"
+#include "tests/fakes/FakeSoundPlayer.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -10,6 +13,18 @@ class TestSharedWidgets : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void soundIsGatedBySoundEffects()
+    {
+        FakeSoundPlayer player;
+        SettingsRecord settings;
+        settings.SoundEffects = 0;
+        playSoundEffect(player, settings, QStringLiteral("/x/correct.wav"));
+        QVERIFY(player.played.isEmpty());
+        settings.SoundEffects = 1;
+        playSoundEffect(player, settings, QStringLiteral("/x/correct.wav"));
+        QCOMPARE(player.played, QStringList{QStringLiteral("/x/correct.wav")});
+    }
+
     void downOpensTheListOnlyWithTheExtendedInterface()
     {
         QComboBox combo;

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -121,6 +122,97 @@ private slots:
         QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("ready"));
         killChild(child);
         QVERIFY(QFile::exists(path + ".lock")); // left behind, stale
+        QVERIFY(Database::open(path)->isOpen());
+    }
+
+    // Whatever a crash or another program left as the lock file, a lock
+    // nobody holds is taken over, and the lock taken then holds others off.
+    void leftoverLockIsTakenOver_data()
+    {
+        QTest::addColumn<QString>("leftover");
+        QTest::newRow("empty file") << "empty";
+        QTest::newRow("garbage") << "garbage";
+        QTest::newRow("unreadable, of a dead process") << "dead";
+        QTest::newRow("empty folder") << "folder";
+        QTest::newRow("folder with content") << "full folder";
+    }
+
+    void leftoverLockIsTakenOver()
+    {
+        QFETCH(QString, leftover);
+        const QString path = dictionary();
+        const QString lockName = path + ".lock";
+        if (leftover == "folder" || leftover == "full folder") {
+            QVERIFY(QDir().mkpath(lockName));
+            if (leftover == "full folder") {
+                QFile inside(lockName + "/keep.txt");
+                QVERIFY(inside.open(QIODevice::WriteOnly));
+                inside.write("the user's own file");
+            }
+        } else {
+            QFile file(lockName);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            if (leftover == "garbage") {
+                file.write("\x01\xff not a lock\n\n\n\x7f", 18);
+            } else if (leftover == "dead") {
+                QProcess gone;
+                gone.start("true");
+                QVERIFY(gone.waitForFinished());
+                file.write(QByteArray::number(gone.processId()) + "\nverbarium\n" +
+                           QSysInfo::machineHostName().toUtf8() + "\n");
+            }
+            file.close();
+            if (leftover == "dead")
+                QVERIFY(QFile::setPermissions(lockName, {}));
+        }
+
+        auto db = Database::open(path);
+        QVERIFY(db->isOpen());
+        QProcess child;
+        QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("error 3045"));
+        child.waitForFinished();
+        if (leftover == "full folder") {
+            // Nothing of the user's is removed: the lock lives elsewhere.
+            QVERIFY(QFile::exists(lockName + "/keep.txt"));
+            QVERIFY(QFile::exists(
+                ExclusiveLock::fallbackLockFileName(QFileInfo(path).canonicalFilePath())));
+        } else {
+            QVERIFY(QFileInfo(lockName).isFile());
+        }
+        db.reset();
+        QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("ready"));
+        killChild(child);
+    }
+
+    // A live holder keeps the dictionary even when its lock file was emptied,
+    // garbled or made unreadable by someone else.
+    void liveHolderKeepsItsLock_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("untouched") << "";
+        QTest::newRow("emptied") << "empty";
+        QTest::newRow("garbled") << "garbage";
+        QTest::newRow("unreadable") << "unreadable";
+    }
+
+    void liveHolderKeepsItsLock()
+    {
+        QFETCH(QString, damage);
+        const QString path = dictionary();
+        const QString lockName = path + ".lock";
+        QProcess child;
+        QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("ready"));
+        if (damage == "empty" || damage == "garbage") {
+            QFile file(lockName);
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            if (damage == "garbage")
+                file.write("garbage\n");
+        } else if (damage == "unreadable") {
+            QVERIFY(QFile::setPermissions(lockName, {}));
+        }
+        QVERIFY_ENGINE_ERROR(EngineError::FileInUse, Database::open(path));
+        QVERIFY(QFile::exists(lockName));
+        killChild(child);
         QVERIFY(Database::open(path)->isOpen());
     }
 
