@@ -145,6 +145,7 @@ void FMain::ChangeLanguage()
     }
     // Qt fonts cover every script: no character set to choose for the
     // captions.
+    m_captionLanguage = s.texts.language();
     // The button column and the panel take the new captions' widths.
     Form_Resize();
 }

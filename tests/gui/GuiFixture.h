@@ -1,14 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
-#include "core/Startup.h"
 #include "core/Texts.h"
-#include "gui/mainwindow/FMain.h"
-#include "store/DataControl.h"
-#include "store/Database.h"
-#include "store/Recordset.h"
-#include "store/VocabularyRules.h"
-#include "tests/gui/ScriptedFileDialogs.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeDocumentOpener.h"
 #include "tests/fakes/FakeKeyboardLayouts.h"
@@ -17,93 +10,134 @@
 #include "tests/fakes/FakeSoundPlayer.h"
 #include "tests/fakes/FakeTickSource.h"
 #include "tests/fakes/FakeTrayIcon.h"
+#include "tests/gui/ScriptedFileDialogs.h"
 
-#include <QSettings>
-#include <QStandardPaths>
+#include <QList>
+#include <QMainWindow>
+#include <QPair>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QVariant>
 
 #include <memory>
 
-// Everything a main window needs, faked, with the settings store and the
-// XDG folders in a temporary directory.
-struct GuiFixture
+class Database;
+class FMain;
+class MainLayout;
+class QMenu;
+class SettingsStore;
+class TestSet;
+struct SettingsRecord;
+
+// Settings keys and values stored before the window starts.
+using Presets = QList<QPair<QString, QVariant>>;
+
+// The main window over fakes of everything it is given, with the settings
+// file and the XDG folders in a temporary directory. Tests reach controls
+// and actions by their objectNames and act on them as a user does; the few
+// states no control shows are read through the named queries below, the
+// only code here that knows the window's class.
+class GuiFixture
 {
-    GuiFixture()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
-        qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
-        timer.setInterval(500);
-    }
+public:
+    GuiFixture();
+    ~GuiFixture();
+    GuiFixture(const GuiFixture&) = delete;
+    GuiFixture& operator=(const GuiFixture&) = delete;
 
-    QString settingsFile() const { return dir.filePath(QStringLiteral("Verbarium.conf")); }
+    // Settings, the way the user's settings file hands them to the window.
+    QString settingsFile() const;
+    void preset(const QString& key, const QVariant& value);
+    void preset(const Presets& presets);
+    QString stored(const QString& key) const;
 
-    // Stores a value before the window reads the settings.
-    void preset(const QString& key, const QVariant& value)
-    {
-        QSettings raw(settingsFile(), QSettings::IniFormat);
-        raw.setValue(QStringLiteral("Settings/") + key, value.toString());
-    }
-
-    // A dictionary with "General", "Learned" and the given vocabularies;
-    // words go into the vocabulary named before the colon ("General:house").
+    // A file in the test's folder.
+    QString path(const QString& name) const { return dir.filePath(name); }
+    // A dictionary with "General", "Learned" and the given vocabularies and
+    // "Table:original[=translation]" words; returns its path.
     QString makeDictionary(const QString& name, const QStringList& tables = {},
-                           const QStringList& words = {})
-    {
-        const QString path = dir.filePath(name);
-        DataControl control;
-        if (const auto error = VocabularyRules::createDictionary(control, path))
-            throw *error;
-        for (const QString& table : tables)
-            VocabularyRules::CreateTable(*control.database(), table);
-        for (const QString& word : words) {
-            const QStringList parts = word.split(QLatin1Char(':'));
-            auto rs = control.database()->openRecordset(parts[0]);
-            rs->addNew();
-            rs->setValue(QStringLiteral("original"), parts[1]);
-            rs->setValue(QStringLiteral("translation"), parts[1]);
-            rs->update();
-        }
-        control.close();
-        return path;
-    }
+                           const QStringList& words = {});
 
-    QString stored(const QString& key) const
-    {
-        QSettings raw(settingsFile(), QSettings::IniFormat);
-        return raw.value(QStringLiteral("Settings/") + key).toString();
-    }
+    // Creates the window and runs its start-up, as the program does.
+    QMainWindow& load();
+    // Shows the window and makes it active, so that focus counts.
+    void showActive();
+    // Loads the dictionary at `path` on `current` and opens the editing
+    // view of the shown, active window.
+    void loadEditing(const QString& path, const QString& current = QStringLiteral("General"),
+                     qint32 language = 1000);
+    QMainWindow& window() const;
 
-    FMain& create()
+    // A control or action by objectName; a missing one ends the test run.
+    template <typename T = QWidget> T* find(const QString& name) const
     {
-        return createWith(services());
+        T* found = window().findChild<T*>(name);
+        if (!found)
+            missing(T::staticMetaObject.className(), name);
+        return found;
     }
+    QPlainTextEdit* field(int index) const; // txtField_<index>
+    QPushButton* button(const QString& name) const { return find<QPushButton>(name); }
+    // The button Enter presses: the single default button, or none.
+    QPushButton* defaultButton() const;
 
-    // A window whose search delay (tmrDelay) and clock the test drives.
-    FMain& createWithSearchClock()
-    {
-        FMainServices withClock = services();
-        withClock.delay = &delay;
-        withClock.timeOfDay = [this] { return now; };
-        return createWith(withClock);
-    }
+    // What a user does.
+    void click(const QString& button) const;
+    void trigger(const QString& action) const;
+    // Types text key by key; characters outside ASCII one at a time.
+    static void type(QWidget* widget, const QString& text);
+    void type(const QString& name, const QString& text) const { type(find<QWidget>(name), text); }
+    // Picks an entry of a drop-down list and closes the list.
+    void choose(const QString& combo, const QString& text) const;
+    // Replaces the target vocabulary box's text by typing `name`.
+    void typeTarget(const QString& name) const;
+    // A left-button drag of a splitter handle by `by` pixels along its axis.
+    static void drag(QWidget* splitter, QPoint by);
+    void drag(const QString& splitter, QPoint by) const { drag(find<QWidget>(splitter), by); }
 
-    FMainServices services()
-    {
-        window.reset();
-        store = std::make_unique<SettingsStore>(settingsFile());
-        startup = startUp(*store);
-        settings = startup.settings;
-        return FMainServices{*store,  settings, texts,     messages, tray,   sound,
-                             documents, layouts, autostart, timer,    random, &files};
-    }
+    // "original=translation" of every word of a table, in key order, read
+    // through the window's open dictionary.
+    QStringList words(const QString& table);
+    QStringList messageTexts() const;
 
-    FMain& createWith(const FMainServices& services)
+    // State no control shows, read from the window.
+    bool isLoaded() const;
+    bool loadFailed() const;
+    bool exitRequested() const;
+    bool isUnloaded() const;
+    int unloadedSignals() const { return m_unloadedSignals; }
+    bool isTestView() const;
+    bool isEditing() const;
+    bool isAddingNew() const;
+    qint32 recordNumber() const;
+    qint32 currentWordId() const;
+    QString openDictionary() const;
+    bool testingEnabled() const;
+    bool transcriptionShown() const;
+    bool wordMoved() const;
+    bool keepsLocked() const;
+    bool noSelectAll() const;
+    QPushButton* cancelButton() const;
+    const SettingsRecord& settings() const;
+    const MainLayout& layoutModel() const;
+    QSize clientTwips() const;
+    TestSet& testSet() const;
+    Database& database() const;
+
+    // What no control does yet: the program's own closing commands, the
+    // options dialog's language switch, a tray click during start-up, and
+    // a test word picked by id.
+    enum class Closing
     {
-        window = std::make_unique<FMain>(services, startup);
-        return *window;
-    }
+        ByUser,
+        ByProgram,
+        BySystem
+    };
+    bool unload(Closing how);
+    void switchLanguage(qint32 language);
+    void pretendStillLoading();
+    void moveToWord(qint32 id);
 
     QTemporaryDir dir;
     FakeMessageBoxes messages;
@@ -112,17 +146,29 @@ struct GuiFixture
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
     FakeAutostart autostart;
-    FakeTickSource timer;
+    FakeTickSource timer; // the popup test's 500 ms tick
     FakeRandomSource random;
     ScriptedFileDialogs files;
-    FakeTickSource delay;
-    double now = 1000; // seconds since midnight
+    FakeTickSource delay; // the search box's 50 ms pause
+    double now = 1000;    // seconds since midnight, for the search box
     std::unique_ptr<SettingsStore> store;
-    SettingsStore::StartupValues startup;
-    SettingsRecord settings;
-    Texts texts{settings};
-    std::unique_ptr<FMain> window;
+
+private:
+    [[noreturn]] static void missing(const char* type, const QString& name);
+    FMain& w() const;
+
+    SettingsRecord m_settings;
+    Texts m_texts{m_settings};
+    std::unique_ptr<FMain> m_window;
+    int m_unloadedSignals = 0;
 };
+
+// A control's own enabled state, whatever its frame's (the editing panel
+// is disabled in the test view).
+inline bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
 
 // A window in the editing view on a dictionary built from "Table:original"
 // or "Table:original=translation" entries, shown and active so that the
@@ -130,62 +176,10 @@ struct GuiFixture
 struct EditingFixture : GuiFixture
 {
     explicit EditingFixture(const QStringList& tables, const QStringList& words,
-                            const QString& current = QStringLiteral("General"), qint32 language = 1000)
+                            const QString& current = QStringLiteral("General"),
+                            qint32 language = 1000, const Presets& presets = {})
     {
-        const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
-        {
-            DataControl control;
-            if (const auto error = VocabularyRules::createDictionary(control, path))
-                throw *error;
-            Database& db = *control.database();
-            for (const QString& table : tables)
-                VocabularyRules::CreateTable(db, table);
-            db.beginTrans();
-            for (const QString& word : words) {
-                const qsizetype colon = word.indexOf(QLatin1Char(':'));
-                const QString entry = word.mid(colon + 1);
-                const qsizetype equals = entry.lastIndexOf(QLatin1Char('='));
-                auto rs = db.openRecordset(word.left(colon));
-                rs->addNew();
-                rs->setValue(QStringLiteral("original"), equals < 0 ? entry : entry.left(equals));
-                rs->setValue(QStringLiteral("translation"), equals < 0 ? entry : entry.mid(equals + 1));
-                rs->update();
-            }
-            db.commitTrans();
-            control.close();
-        }
-        preset(QStringLiteral("Language"), language);
-        preset(QStringLiteral("DatabaseName"), path);
-        preset(QStringLiteral("TableName"), current);
-        FMain& w = createWithSearchClock();
-        w.Form_Load();
-        w.show();
-        w.activateWindow();
-        // Focus checks need the active window; offscreen it activates at once.
-        static_cast<void>(QTest::qWaitForWindowActive(&w));
-        w.cmdEditWords_Click();
-    }
-
-    FMain& w() { return *window; }
-
-    // "original=translation" of every word of a table, in key order.
-    QStringList words(const QString& table) const
-    {
-        QStringList list;
-        auto rs = window->datDataBase.database()->openRecordset(table);
-        if (rs->recordCount() == 0)
-            return list;
-        for (rs->moveFirst(); !rs->eof(); rs->moveNext())
-            list << rs->value(QStringLiteral("original")).toString() + QLatin1Char('=') +
-                        rs->value(QStringLiteral("translation")).toString();
-        return list;
-    }
-
-    QStringList texts() const
-    {
-        QStringList list;
-        for (const FakeMessageBoxes::Shown& box : messages.shown)
-            list << box.text;
-        return list;
+        preset(presets);
+        loadEditing(makeDictionary(QStringLiteral("Dict.vdb"), tables, words), current, language);
     }
 };

@@ -2,7 +2,12 @@
 // deleting vocabularies, driven offscreen.
 #include "tests/gui/GuiFixture.h"
 
+#include "core/AppSettings.h"
 #include "core/TextTable.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "tests/support/DictionaryBuilder.h"
+
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
@@ -28,12 +33,6 @@ QStringList items(const QComboBox* combo)
         list << combo->itemText(i);
     return list;
 }
-
-void typeTarget(FMain& w, const QString& name)
-{
-    w.cboUserVocabs->setEditText(QString());
-    QTest::keyClicks(w.cboUserVocabs->lineEdit(), name);
-}
 } // namespace
 
 class TestEditingMove : public QObject
@@ -44,29 +43,25 @@ private Q_SLOTS:
     void movingOneWord()
     {
         EditingFixture f({}, {"General:apple", "General:house", "General:zebra"});
-        FMain& w = f.w();
-        w.hsbRecords->setSliderPosition(-32767);
-        w.cmdMove[0]->click();
-        QVERIFY(w.mfWordMoved);
+        f.find<QScrollBar>(QStringLiteral("hsbRecords"))->setSliderPosition(-32767);
+        f.button(QStringLiteral("cmdMove_0"))->click();
+        QVERIFY(f.wordMoved());
         QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "zebra=zebra"}));
         QCOMPARE(f.words(QStringLiteral("Learned")), QStringList{"house=house"});
-        QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("zebra"));
-        QCOMPARE(w.lblRecords->text(), QStringLiteral("2\n2"));
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("zebra"));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("lblRecords"))->text(), QStringLiteral("2\n2"));
         QVERIFY(f.messages.shown.isEmpty());
     }
 
     void markedWordArrivesUnmarked()
     {
-        EditingFixture f({}, {"General:house"});
-        FMain& w = f.w();
-        {
-            auto rs = w.datDataBase.database()->openRecordset(QStringLiteral("General"));
-            rs->edit();
-            rs->setValue(QStringLiteral("test"), true);
-            rs->update();
-        }
-        w.cmdMove[0]->click();
-        auto rs = w.datDataBase.database()->openRecordset(QStringLiteral("Learned"));
+        GuiFixture f;
+        const QString path = f.path(QStringLiteral("Dict.vdb"));
+        DictionaryBuilder(path).word(QStringLiteral("General"), QStringLiteral("house"),
+                                     QStringLiteral("house"), QString(), true);
+        f.loadEditing(path);
+        f.button(QStringLiteral("cmdMove_0"))->click();
+        auto rs = f.database().openRecordset(QStringLiteral("Learned"));
         QCOMPARE(rs->value(QStringLiteral("original")).toString(), QStringLiteral("house"));
         QCOMPARE(rs->value(QStringLiteral("test")).toBool(), false);
     }
@@ -81,50 +76,52 @@ private Q_SLOTS:
     {
         QFETCH(bool, toolbar);
         EditingFixture f({}, {"General:house", "General:zebra", "Learned:HOUSE"});
-        FMain& w = f.w();
-        w.hsbRecords->setSliderPosition(-32768);
+        QMainWindow& w = f.window();
+        f.find<QScrollBar>(QStringLiteral("hsbRecords"))->setSliderPosition(-32768);
         if (toolbar)
-            w.toolbarButton(QStringLiteral("DeleteTo"))->trigger();
+            f.find<QAction>(QStringLiteral("DeleteTo"))->trigger();
         else
-            w.cmdMove[0]->click();
-        QVERIFY(!w.mfWordMoved);
-        QCOMPARE(f.texts(), QStringList{"Vocabulary \"Learned\" already consists that original word.\r\n"
-                                        "Change it, please."});
+            f.button(QStringLiteral("cmdMove_0"))->click();
+        QVERIFY(!f.wordMoved());
+        QCOMPARE(f.messageTexts(),
+                 QStringList{"Vocabulary \"Learned\" already consists that original word.\r\n"
+                             "Change it, please."});
         QCOMPARE(f.messages.shown.value(0).icon, MessageBoxes::Icon::Warning);
         QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"house=house", "zebra=zebra"}));
         QCOMPARE(f.words(QStringLiteral("Learned")), QStringList{"HOUSE=HOUSE"});
-        QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("house"));
-        QVERIFY(w.cmdCheck->isEnabled());
-        QVERIFY(!w.txtField[0]->isReadOnly());
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("house"));
+        QVERIFY(f.button(QStringLiteral("cmdCheck"))->isEnabled());
+        QVERIFY(!f.field(0)->isReadOnly());
         QVERIFY(w.updatesEnabled());
     }
 
     void toolbarButtonMovesTheWord()
     {
         EditingFixture f({}, {"General:house", "General:zebra"});
-        FMain& w = f.w();
-        w.toolbarButton(QStringLiteral("DeleteTo"))->trigger();
+        QMainWindow& w = f.window();
+        f.find<QAction>(QStringLiteral("DeleteTo"))->trigger();
         QCOMPARE(f.words(QStringLiteral("Learned")), QStringList{"zebra=zebra"});
-        QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("house"));
-        QCOMPARE(w.focusWidget(), w.cmdAddNew);
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("house"));
+        QCOMPARE(w.focusWidget(), f.button(QStringLiteral("cmdAddNew")));
         QVERIFY(w.updatesEnabled());
-        QVERIFY(!w.mfKeepLocked);
+        QVERIFY(!f.keepsLocked());
     }
 
     void toolbarButtonInTheTestViewShowsTheNextWord()
     {
         EditingFixture f({}, {"General:house", "General:zebra"});
-        FMain& w = f.w();
-        w.cmdEditWords_Click();
-        QVERIFY(w.mfTestView);
-        const QString moved = w.txtField[0]->toPlainText();
-        w.toolbarButton(QStringLiteral("DeleteTo"))->trigger();
-        QVERIFY(w.mfWordMoved);
+        QMainWindow& w = f.window();
+        f.click(QStringLiteral("cmdEditWords"));
+        QVERIFY(f.isTestView());
+        const QString moved = f.field(0)->toPlainText();
+        f.find<QAction>(QStringLiteral("DeleteTo"))->trigger();
+        QVERIFY(f.wordMoved());
         QCOMPARE(f.words(QStringLiteral("Learned")), QStringList{moved + QLatin1Char('=') + moved});
         // The only word left is shown at once, to be answered.
-        const QString left = moved == QLatin1String("house") ? QStringLiteral("zebra") : QStringLiteral("house");
-        QCOMPARE(w.txtField[0]->toPlainText(), left);
-        QCOMPARE(w.cmdCheck->text(), QStringLiteral("Check"));
+        const QString left =
+            moved == QLatin1String("house") ? QStringLiteral("zebra") : QStringLiteral("house");
+        QCOMPARE(f.field(0)->toPlainText(), left);
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
         QVERIFY(w.updatesEnabled());
     }
 
@@ -135,16 +132,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("left");
         QTest::addColumn<QStringList>("arrived");
         QTest::addColumn<bool>("warned");
-        QTest::newRow("all arrive") << QStringList{"General:apple=Apfel", "General:house=Haus"}
-                                    << int(Answer::Yes) << QStringList{}
-                                    << QStringList{"apple=Apfel", "house=Haus"} << false;
+        QTest::newRow("all arrive")
+            << QStringList{"General:apple=Apfel", "General:house=Haus"} << int(Answer::Yes)
+            << QStringList{} << QStringList{"apple=Apfel", "house=Haus"} << false;
         QTest::newRow("same original, same translation: leaves")
-            << QStringList{"General:house=Haus", "Learned:HOUSE=Haus"} << int(Answer::Yes) << QStringList{}
-            << QStringList{"HOUSE=Haus"} << false;
+            << QStringList{"General:house=Haus", "Learned:HOUSE=Haus"} << int(Answer::Yes)
+            << QStringList{} << QStringList{"HOUSE=Haus"} << false;
         QTest::newRow("same original, translation differing in case: stays")
             << QStringList{"General:house=Haus", "General:zebra=Zebra", "Learned:House=haus"}
-            << int(Answer::Yes) << QStringList{"house=Haus"} << QStringList{"House=haus", "zebra=Zebra"}
-            << true;
+            << int(Answer::Yes) << QStringList{"house=Haus"}
+            << QStringList{"House=haus", "zebra=Zebra"} << true;
         QTest::newRow("same original, other translation: stays")
             << QStringList{"General:house=Haus", "Learned:house=Gebäude"} << int(Answer::Yes)
             << QStringList{"house=Haus"} << QStringList{"house=Gebäude"} << true;
@@ -159,42 +156,44 @@ private Q_SLOTS:
         QFETCH(QStringList, arrived);
         QFETCH(bool, warned);
         EditingFixture f({}, words);
-        FMain& w = f.w();
         f.messages.setNextAnswer(Answer(answer));
-        w.cmdMove[1]->click();
-        QStringList expected{"Are you sure you want to move all words\r\nfrom \"General\" to \"Learned\" vocabulary?"};
+        f.button(QStringLiteral("cmdMove_1"))->click();
+        QStringList expected{"Are you sure you want to move all words\r\nfrom \"General\" to "
+                             "\"Learned\" vocabulary?"};
         if (warned)
-            expected << "Several words have not been moved because they have equivalents\r\nfor original "
+            expected << "Several words have not been moved because they have equivalents\r\nfor "
+                        "original "
                         "words in the vocabulary of \"Learned\".";
-        QCOMPARE(f.texts(), expected);
+        QCOMPARE(f.messageTexts(), expected);
         QCOMPARE(f.messages.shown.constFirst().defaultAnswer, std::optional(Answer::No));
         QCOMPARE(f.messages.shown.value(0).buttons, MessageBoxes::Buttons::YesNo);
         QCOMPARE(f.words(QStringLiteral("General")), left);
         QCOMPARE(f.words(QStringLiteral("Learned")), arrived);
-        QCOMPARE(w.mlRecNumber, left.size());
-        QCOMPARE(w.lblRecords->text(), left.isEmpty() ? QStringLiteral("0\n0")
-                                                       : QStringLiteral("%1\n%1").arg(left.size()));
-        QCOMPARE(w.cmdEdit->isEnabled(), !left.isEmpty());
-        QCOMPARE(w.cmdMove[0]->isEnabled(), !left.isEmpty());
-        QCOMPARE(w.txtField[0]->toPlainText(), left.isEmpty() ? QString() : left.last().section('=', 0, 0));
+        QCOMPARE(f.recordNumber(), left.size());
+        QCOMPARE(f.find<QLabel>(QStringLiteral("lblRecords"))->text(),
+                 left.isEmpty() ? QStringLiteral("0\n0")
+                                : QStringLiteral("%1\n%1").arg(left.size()));
+        QCOMPARE(f.button(QStringLiteral("cmdEdit"))->isEnabled(), !left.isEmpty());
+        QCOMPARE(f.button(QStringLiteral("cmdMove_0"))->isEnabled(), !left.isEmpty());
+        QCOMPARE(f.field(0)->toPlainText(),
+                 left.isEmpty() ? QString() : left.last().section('=', 0, 0));
     }
 
     void copyingLeavesTheCurrentVocabulary()
     {
         EditingFixture f({}, {"General:apple", "General:house", "Learned:HOUSE"});
-        FMain& w = f.w();
-        w.hsbRecords->setSliderPosition(-32768);
-        w.mnuPopupCopy->actions().constFirst()->trigger();
+        f.find<QScrollBar>(QStringLiteral("hsbRecords"))->setSliderPosition(-32768);
+        f.find<QMenu>(QStringLiteral("mnuPopupCopy"))->actions().constFirst()->trigger();
         f.messages.setNextAnswer(Answer::Yes);
-        w.mnuPopupCopyAll->actions().constFirst()->trigger();
-        QCOMPARE(f.texts(),
-                 QStringList{"Are you sure you want to copy all words\r\nfrom \"General\" to \"Learned\" vocabulary?"});
+        f.find<QMenu>(QStringLiteral("mnuPopupCopyAll"))->actions().constFirst()->trigger();
+        QCOMPARE(f.messageTexts(), QStringList{"Are you sure you want to copy all words\r\nfrom "
+                                               "\"General\" to \"Learned\" vocabulary?"});
         // Copying everything is not what Enter should do by accident.
         QCOMPARE(f.messages.shown.constLast().defaultAnswer, std::optional(Answer::No));
         QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "house=house"}));
         QCOMPARE(f.words(QStringLiteral("Learned")), (QStringList{"apple=apple", "HOUSE=HOUSE"}));
-        QCOMPARE(w.mlRecNumber, 2);
-        QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("apple"));
+        QCOMPARE(f.recordNumber(), 2);
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("apple"));
     }
 
     void arrowImageOpensTheCopyMenuBelowItsButton_data()
@@ -207,28 +206,33 @@ private Q_SLOTS:
     {
         QFETCH(int, index);
         EditingFixture f({}, {"General:apple"});
-        FMain& w = f.w();
         QWidget* shown = nullptr;
         QTimer::singleShot(0, [&] {
             shown = QApplication::activePopupWidget();
             if (shown)
                 shown->close();
         });
-        QTest::mousePress(w.imgExtendedMove[index], Qt::LeftButton);
-        QCOMPARE(shown, index == 0 ? w.mnuPopupCopy : w.mnuPopupCopyAll);
+        QTest::mousePress(f.find<QLabel>(QStringLiteral("imgExtendedMove_%1").arg(index)),
+                          Qt::LeftButton);
+        QCOMPARE(shown, index == 0 ? f.find<QMenu>(QStringLiteral("mnuPopupCopy"))
+                                   : f.find<QMenu>(QStringLiteral("mnuPopupCopyAll")));
         QCOMPARE(static_cast<QMenu*>(shown)->actions().constFirst()->text(),
                  index == 0 ? QStringLiteral("Copy To >") : QStringLiteral("Copy All To >>"));
-        QCOMPARE(shown->accessibleName(), static_cast<QMenu*>(shown)->actions().constFirst()->text());
-        QCOMPARE(shown->pos(), w.cmdMove[index]->mapToGlobal(QPoint(-1, w.cmdMove[index]->height())));
-        QCOMPARE(w.imgExtendedMove[index]->frameShadow(), QFrame::Raised);
+        QCOMPARE(shown->accessibleName(),
+                 static_cast<QMenu*>(shown)->actions().constFirst()->text());
+        QCOMPARE(shown->pos(),
+                 f.button(QStringLiteral("cmdMove_%1").arg(index))
+                     ->mapToGlobal(
+                         QPoint(-1, f.button(QStringLiteral("cmdMove_%1").arg(index))->height())));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("imgExtendedMove_%1").arg(index))->frameShadow(),
+                 QFrame::Raised);
         QVERIFY(f.words(QStringLiteral("Learned")).isEmpty());
     }
 
     void arrowImageBesideADisabledButtonDoesNothing()
     {
         EditingFixture f({}, {});
-        FMain& w = f.w();
-        QVERIFY(!w.cmdMove[0]->isEnabled());
+        QVERIFY(!f.button(QStringLiteral("cmdMove_0"))->isEnabled());
         bool popup = false;
         QTimer::singleShot(0, [&] {
             if (QWidget* shown = QApplication::activePopupWidget()) {
@@ -236,7 +240,7 @@ private Q_SLOTS:
                 shown->close();
             }
         });
-        QTest::mousePress(w.imgExtendedMove[0], Qt::LeftButton);
+        QTest::mousePress(f.find<QLabel>(QStringLiteral("imgExtendedMove_0")), Qt::LeftButton);
         QCoreApplication::processEvents();
         QVERIFY(!popup);
     }
@@ -247,17 +251,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer"); // to the partner offer; -1: none offered
         QTest::addColumn<QStringList>("created");
         QTest::addColumn<QString>("target");
-        QTest::newRow("English, Yes") << "English" << int(Answer::Yes)
-                                      << QStringList{"English", "English Learned"} << "English Learned";
-        QTest::newRow("English, No") << "English" << int(Answer::No) << QStringList{"English"} << "English";
-        QTest::newRow("English Learned: no offer") << "English Learned" << -1
-                                                   << QStringList{"English Learned"} << "English Learned";
-        QTest::newRow("Learned verbs: no offer") << "Learned verbs" << -1 << QStringList{"Learned verbs"}
-                                                 << "Learned verbs";
-        QTest::newRow("learned verbs: offered") << "learned verbs" << int(Answer::Yes)
-                                                << QStringList{"learned verbs", "learned verbs Learned"}
-                                                << "learned verbs Learned";
-        QTest::newRow("spaces trimmed") << "  Verbs  " << int(Answer::No) << QStringList{"Verbs"} << "Verbs";
+        QTest::newRow("English, Yes")
+            << "English" << int(Answer::Yes) << QStringList{"English", "English Learned"}
+            << "English Learned";
+        QTest::newRow("English, No")
+            << "English" << int(Answer::No) << QStringList{"English"} << "English";
+        QTest::newRow("English Learned: no offer")
+            << "English Learned" << -1 << QStringList{"English Learned"} << "English Learned";
+        QTest::newRow("Learned verbs: no offer")
+            << "Learned verbs" << -1 << QStringList{"Learned verbs"} << "Learned verbs";
+        QTest::newRow("learned verbs: offered")
+            << "learned verbs" << int(Answer::Yes)
+            << QStringList{"learned verbs", "learned verbs Learned"} << "learned verbs Learned";
+        QTest::newRow("spaces trimmed")
+            << "  Verbs  " << int(Answer::No) << QStringList{"Verbs"} << "Verbs";
     }
     void addingAVocabulary()
     {
@@ -266,33 +273,35 @@ private Q_SLOTS:
         QFETCH(QStringList, created);
         QFETCH(QString, target);
         EditingFixture f({}, {"General:apple"});
-        FMain& w = f.w();
-        typeTarget(w, typed);
-        QVERIFY(w.cmdAddNewVocabulary->isEnabled());
+        f.typeTarget(typed);
+        QVERIFY(f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
         if (answer >= 0)
             f.messages.setNextAnswer(Answer(answer));
-        w.cmdAddNewVocabulary->click();
+        f.button(QStringLiteral("cmdAddNewVocabulary"))->click();
         const QString name = typed.trimmed();
         QStringList expected;
         if (answer >= 0)
-            expected << "Would you like to add \"" + name + " Learned\" vocabulary for learned words at once?";
+            expected << "Would you like to add \"" + name +
+                            " Learned\" vocabulary for learned words at once?";
         expected << "Vocabulary \"" + name +
-                        "\" has created successfully.\r\nNow it is available from the vocabularies list.";
-        QCOMPARE(f.texts(), expected);
+                        "\" has created successfully.\r\nNow it is available from the vocabularies "
+                        "list.";
+        QCOMPARE(f.messageTexts(), expected);
         QStringList all = QStringList{"General", "Learned"} + created;
-        std::sort(all.begin(), all.end(),
-                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-        QCOMPARE(items(w.cboVocabularies), all);
+        std::sort(all.begin(), all.end(), [](const QString& a, const QString& b) {
+            return a.compare(b, Qt::CaseInsensitive) < 0;
+        });
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboVocabularies"))), all);
         all.removeOne(QStringLiteral("General"));
-        QCOMPARE(items(w.cboUserVocabs), all);
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))), all);
         for (const QString& table : created)
-            QVERIFY(w.datDataBase.database()->hasTable(table));
-        QCOMPARE(w.cboUserVocabs->currentText(), target);
-        QCOMPARE(f.settings.ToTableName, target);
-        QCOMPARE(w.toolbarButton(QStringLiteral("DeleteTo"))->toolTip(), "Move To > " + target);
-        QVERIFY(w.cmdDeleteVocabulary->isEnabled());
-        QVERIFY(!w.cmdAddNewVocabulary->isEnabled());
-        QVERIFY(w.cmdMove[0]->isEnabled());
+            QVERIFY(f.database().hasTable(table));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
+        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))->toolTip(), "Move To > " + target);
+        QVERIFY(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
+        QVERIFY(!f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
+        QVERIFY(f.button(QStringLiteral("cmdMove_0"))->isEnabled());
     }
 
     void refusedVocabularyNames_data()
@@ -315,11 +324,10 @@ private Q_SLOTS:
         QFETCH(int, language);
         QFETCH(int, text);
         EditingFixture f({}, {"General:apple"}, QStringLiteral("General"), language);
-        FMain& w = f.w();
-        const QStringList tables = w.datDataBase.database()->tableNames();
-        typeTarget(w, typed);
-        QVERIFY(w.cmdAddNewVocabulary->isEnabled());
-        w.cmdAddNewVocabulary->click();
+        const QStringList tables = f.database().tableNames();
+        f.typeTarget(typed);
+        QVERIFY(f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
+        f.button(QStringLiteral("cmdAddNewVocabulary"))->click();
         QCOMPARE(f.messages.shown.size(), qsizetype(1));
         const FakeMessageBoxes::Shown shown = f.messages.shown.value(0);
         if (text != 0) {
@@ -331,8 +339,9 @@ private Q_SLOTS:
             QCOMPARE(shown.title, QStringLiteral("cmdAddNewVocabulary_Click"));
             QCOMPARE(shown.icon, MessageBoxes::Icon::Critical);
         }
-        QCOMPARE(w.datDataBase.database()->tableNames(), tables);
-        QCOMPARE(items(w.cboVocabularies), (QStringList{"General", "Learned"}));
+        QCOMPARE(f.database().tableNames(), tables);
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboVocabularies"))),
+                 (QStringList{"General", "Learned"}));
     }
 
     void deletingAVocabulary_data()
@@ -346,8 +355,8 @@ private Q_SLOTS:
             << QStringList{"Verbs:go=gehen", "Verbs:run=laufen"} << int(Answer::Yes) << true
             << QStringList{"go=gehen", "run=laufen"};
         QTest::newRow("Yes: a word cannot move, the vocabulary stays")
-            << QStringList{"Verbs:go=gehen", "Verbs:run=laufen", "Learned:RUN=rennen"} << int(Answer::Yes)
-            << false << QStringList{"go=gehen", "RUN=rennen"};
+            << QStringList{"Verbs:go=gehen", "Verbs:run=laufen", "Learned:RUN=rennen"}
+            << int(Answer::Yes) << false << QStringList{"go=gehen", "RUN=rennen"};
         QTest::newRow("No: deleted with its words")
             << QStringList{"Verbs:go=gehen"} << int(Answer::No) << true << QStringList{};
         QTest::newRow("Cancel") << QStringList{"Verbs:go=gehen"} << int(Answer::Cancel) << false
@@ -360,49 +369,59 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         QFETCH(QStringList, learned);
         EditingFixture f({QStringLiteral("Verbs")}, words << "General:apple");
-        FMain& w = f.w();
-        typeTarget(w, QStringLiteral("Verbs"));
-        QVERIFY(w.cmdDeleteVocabulary->isEnabled());
+        f.typeTarget(QStringLiteral("Verbs"));
+        QVERIFY(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
         f.messages.setNextAnswer(Answer(answer));
-        w.cmdDeleteVocabulary->click();
-        QCOMPARE(f.texts().value(0), QStringLiteral("Would you like to move all words from this\r\nvocabulary to "
-                                                    "vocabulary \"Learned\" first (Yes)\r\nor delete it without "
-                                                    "words saving (No)?"));
+        f.button(QStringLiteral("cmdDeleteVocabulary"))->click();
+        QCOMPARE(f.messageTexts().value(0),
+                 QStringLiteral("Would you like to move all words from this\r\nvocabulary to "
+                                "vocabulary \"Learned\" first (Yes)\r\nor delete it without "
+                                "words saving (No)?"));
         QCOMPARE(f.messages.shown.value(0).buttons, MessageBoxes::Buttons::YesNoCancel);
         const bool refused = answer == int(Answer::Yes) && !deleted;
-        QCOMPARE(f.texts().value(1), refused ? QStringLiteral("Several words have not been moved because they "
-                                                              "have equivalents\r\nfor original words in the "
-                                                              "vocabulary of \"Learned\".")
-                                             : QString());
-        QCOMPARE(w.datDataBase.database()->hasTable(QStringLiteral("Verbs")), !deleted);
+        QCOMPARE(f.messageTexts().value(1),
+                 refused ? QStringLiteral("Several words have not been moved because they "
+                                          "have equivalents\r\nfor original words in the "
+                                          "vocabulary of \"Learned\".")
+                         : QString());
+        QCOMPARE(f.database().hasTable(QStringLiteral("Verbs")), !deleted);
         QCOMPARE(f.words(QStringLiteral("Learned")), learned);
-        QCOMPARE(items(w.cboVocabularies).contains(QStringLiteral("Verbs")), !deleted);
-        QCOMPARE(items(w.cboUserVocabs).contains(QStringLiteral("Verbs")), !deleted);
-        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboVocabularies")))
+                     .contains(QStringLiteral("Verbs")),
+                 !deleted);
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboUserVocabs")))
+                     .contains(QStringLiteral("Verbs")),
+                 !deleted);
+        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
         if (deleted) {
-            QCOMPARE(w.cboUserVocabs->currentText(), QStringLiteral("Learned"));
-            QCOMPARE(f.settings.ToTableName, QStringLiteral("Learned"));
-            QVERIFY(!w.cmdDeleteVocabulary->isEnabled());
-            QVERIFY(w.cmdMove[0]->isEnabled());
+            QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(),
+                     QStringLiteral("Learned"));
+            QCOMPARE(f.settings().ToTableName, QStringLiteral("Learned"));
+            QVERIFY(!f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
+            QVERIFY(f.button(QStringLiteral("cmdMove_0"))->isEnabled());
         }
         QCOMPARE(f.words(QStringLiteral("General")), QStringList{"apple=apple"});
     }
 
     void deletingWithoutLearnedMovesToGeneral()
     {
-        EditingFixture f({QStringLiteral("Verbs")}, {"Verbs:go=gehen", "General:apple"});
-        FMain& w = f.w();
-        w.datDataBase.database()->deleteTableDef(QStringLiteral("Learned"));
-        w.AfterDatabaseOpen();
-        typeTarget(w, QStringLiteral("Verbs"));
+        GuiFixture f;
+        const QString path = f.path(QStringLiteral("Dict.vdb"));
+        DictionaryBuilder(path)
+            .withoutVocabulary(QStringLiteral("Learned"))
+            .vocabulary(QStringLiteral("Verbs"))
+            .words({"Verbs:go=gehen", "General:apple"});
+        f.loadEditing(path);
+        f.typeTarget(QStringLiteral("Verbs"));
         f.messages.setNextAnswer(Answer::Yes);
-        w.cmdDeleteVocabulary->click();
-        QVERIFY(f.texts().value(0).contains(QStringLiteral("\"General\"")));
-        QVERIFY(!w.datDataBase.database()->hasTable(QStringLiteral("Verbs")));
+        f.button(QStringLiteral("cmdDeleteVocabulary"))->click();
+        QVERIFY(f.messageTexts().value(0).contains(QStringLiteral("\"General\"")));
+        QVERIFY(!f.database().hasTable(QStringLiteral("Verbs")));
         // The current vocabulary received the words; it shows them when opened again.
-        w.OpenCurrentTable();
+        f.files.setNextFileName(path);
+        f.trigger(QStringLiteral("Open"));
         QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "go=gehen"}));
-        QCOMPARE(w.mlRecNumber, 2);
+        QCOMPARE(f.recordNumber(), 2);
     }
 };
 

@@ -3,6 +3,8 @@
 // page keys, type-ahead from a button and the find/list tool switch.
 #include "tests/gui/GuiFixture.h"
 
+#include "core/AppSettings.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -12,9 +14,9 @@
 #include <QToolButton>
 
 namespace {
-QString current(FMain& w)
+QString current(const GuiFixture& f)
 {
-    return w.txtField[0]->toPlainText();
+    return f.field(0)->toPlainText();
 }
 
 // Key order (simple case folding, then code points): ! # * ? [ sort before
@@ -32,20 +34,19 @@ private Q_SLOTS:
     void searchRunsOnceAfterThePause()
     {
         EditingFixture f({}, {"General:hat", "General:hotel", "General:house", "General:zebra"});
-        FMain& w = f.w();
-        w.hsbRecords->setSliderPosition(-32768);
-        QTest::keyClicks(w.txtFind, QStringLiteral("hou"));
+        f.find<QScrollBar>(QStringLiteral("hsbRecords"))->setSliderPosition(-32768);
+        QTest::keyClicks(f.find<QLineEdit>(QStringLiteral("txtFind")), QStringLiteral("hou"));
         QVERIFY(f.delay.isActive());
         QCOMPARE(f.delay.interval(), 50);
         f.delay.fire();
-        QCOMPARE(current(w), QStringLiteral("hat"));
+        QCOMPARE(current(f), QStringLiteral("hat"));
         f.now += 0.1;
         f.delay.fire();
-        QCOMPARE(current(w), QStringLiteral("hat"));
+        QCOMPARE(current(f), QStringLiteral("hat"));
         f.now += 0.1;
         f.delay.fire();
-        QCOMPARE(current(w), QStringLiteral("house"));
-        QCOMPARE(w.lblRecords->text(), QStringLiteral("3\n4"));
+        QCOMPARE(current(f), QStringLiteral("house"));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("lblRecords"))->text(), QStringLiteral("3\n4"));
         QVERIFY(!f.delay.isActive());
     }
 
@@ -53,54 +54,62 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("found");
-        QTest::newRow("a star matches only a star") << "a*" << "a*b";
-        QTest::newRow("a question mark matches only itself") << "a?" << "a?b";
-        QTest::newRow("a hash matches only itself") << "a#" << "a#b";
-        QTest::newRow("a bracket matches only itself") << "a[" << "a[b";
-        QTest::newRow("only the part before a double quote") << "hou\"z" << "hou!";
-        QTest::newRow("only the part before a closing bracket") << "a]b" << "a!x";
-        QTest::newRow("shorter beginnings: hox finds ho") << "hox" << "hotel";
-        QTest::newRow("without regard to case") << "HOUS" << "house";
-        QTest::newRow("spaces at both ends ignored") << "  zeb " << "zebra";
-        QTest::newRow("no beginning matches: the first word") << "xyz" << "a!x";
-        QTest::newRow("Cyrillic") << "ЖУ" << "жук";
+        QTest::newRow("a star matches only a star") << "a*"
+                                                    << "a*b";
+        QTest::newRow("a question mark matches only itself") << "a?"
+                                                             << "a?b";
+        QTest::newRow("a hash matches only itself") << "a#"
+                                                    << "a#b";
+        QTest::newRow("a bracket matches only itself") << "a["
+                                                       << "a[b";
+        QTest::newRow("only the part before a double quote") << "hou\"z"
+                                                             << "hou!";
+        QTest::newRow("only the part before a closing bracket") << "a]b"
+                                                                << "a!x";
+        QTest::newRow("shorter beginnings: hox finds ho") << "hox"
+                                                          << "hotel";
+        QTest::newRow("without regard to case") << "HOUS"
+                                                << "house";
+        QTest::newRow("spaces at both ends ignored") << "  zeb "
+                                                     << "zebra";
+        QTest::newRow("no beginning matches: the first word") << "xyz"
+                                                              << "a!x";
+        QTest::newRow("Cyrillic") << "ЖУ"
+                                  << "жук";
     }
     void searchFindsTheFirstMatchingBeginning()
     {
         QFETCH(QString, typed);
         QFETCH(QString, found);
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
         // Pasted text searches at once: no character key is recent.
-        w.txtFind->setText(typed);
-        QCOMPARE(current(w), found);
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(typed);
+        QCOMPARE(current(f), found);
     }
 
     void emptyingTheBoxGoesToTheFirstWord()
     {
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
-        w.txtFind->setText(QStringLiteral("hot"));
-        QCOMPARE(current(w), QStringLiteral("hotel"));
-        QTest::keyClick(w.txtFind, Qt::Key_End);
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(QStringLiteral("hot"));
+        QCOMPARE(current(f), QStringLiteral("hotel"));
+        QTest::keyClick(f.find<QLineEdit>(QStringLiteral("txtFind")), Qt::Key_End);
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(w.txtFind, Qt::Key_Backspace);
-        QCOMPARE(current(w), QStringLiteral("a!x"));
+            QTest::keyClick(f.find<QLineEdit>(QStringLiteral("txtFind")), Qt::Key_Backspace);
+        QCOMPARE(current(f), QStringLiteral("a!x"));
     }
 
     void enterEmptiesTheBoxAndKeepsTheWord()
     {
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
-        w.txtFind->setFocus();
-        w.txtFind->setText(QStringLiteral("hot"));
-        QTest::keyClick(w.txtFind, Qt::Key_Return);
-        QVERIFY(!w.mfEditing);
-        QVERIFY(w.txtFind->text().isEmpty());
-        QCOMPARE(current(w), QStringLiteral("hotel"));
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setFocus();
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(QStringLiteral("hot"));
+        QTest::keyClick(f.find<QLineEdit>(QStringLiteral("txtFind")), Qt::Key_Return);
+        QVERIFY(!f.isEditing());
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->text().isEmpty());
+        QCOMPARE(current(f), QStringLiteral("hotel"));
         // The box searches again afterwards.
-        w.txtFind->setText(QStringLiteral("zeb"));
-        QCOMPARE(current(w), QStringLiteral("zebra"));
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(QStringLiteral("zeb"));
+        QCOMPARE(current(f), QStringLiteral("zebra"));
     }
 
     void pageKeysStepThroughTheWords_data()
@@ -111,12 +120,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("to");
         QTest::newRow("PgDn") << 2 << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 3;
         QTest::newRow("PgUp") << 2 << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 1;
-        QTest::newRow("PgUp on the first word") << 0 << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
-        QTest::newRow("PgDn on the last word") << 4 << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 4;
+        QTest::newRow("PgUp on the first word")
+            << 0 << int(Qt::Key_PageUp) << int(Qt::NoModifier) << 0;
+        QTest::newRow("PgDn on the last word")
+            << 4 << int(Qt::Key_PageDown) << int(Qt::NoModifier) << 4;
         QTest::newRow("Ctrl+PgUp") << 3 << int(Qt::Key_PageUp) << int(Qt::ControlModifier) << 0;
         QTest::newRow("Ctrl+PgDn") << 1 << int(Qt::Key_PageDown) << int(Qt::ControlModifier) << 4;
-        QTest::newRow("Ctrl+Shift+PgDn is a plain step") << 1 << int(Qt::Key_PageDown)
-                                                         << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
+        QTest::newRow("Ctrl+Shift+PgDn is a plain step")
+            << 1 << int(Qt::Key_PageDown) << int(Qt::ControlModifier | Qt::ShiftModifier) << 2;
     }
     void pageKeysStepThroughTheWords()
     {
@@ -125,63 +136,66 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(int, to);
         EditingFixture f({}, {"General:a", "General:b", "General:c", "General:d", "General:e"});
-        FMain& w = f.w();
-        w.hsbRecords->setSliderPosition(from - 32768);
-        QTest::keyClick(w.txtFind, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(current(w), QString(QChar(u'a' + to)));
-        QCOMPARE(w.lblRecords->text(), QStringLiteral("%1\n5").arg(to + 1));
-        QVERIFY(w.txtFind->text().isEmpty());
+        f.find<QScrollBar>(QStringLiteral("hsbRecords"))->setSliderPosition(from - 32768);
+        QTest::keyClick(f.find<QLineEdit>(QStringLiteral("txtFind")), Qt::Key(key),
+                        Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(current(f), QString(QChar(u'a' + to)));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("lblRecords"))->text(),
+                 QStringLiteral("%1\n5").arg(to + 1));
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->text().isEmpty());
     }
 
     void characterOnAButtonStartsTheSearch_data()
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("found");
-        QTest::newRow("a letter") << "z" << "zebra";
-        QTest::newRow("a Cyrillic letter") << "ж" << "жук";
+        QTest::newRow("a letter") << "z"
+                                  << "zebra";
+        QTest::newRow("a Cyrillic letter") << "ж"
+                                           << "жук";
     }
     void characterOnAButtonStartsTheSearch()
     {
         QFETCH(QString, key);
         QFETCH(QString, found);
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
-        w.txtFind->setText(QStringLiteral("hot"));
-        w.cmdAddNew->setFocus();
-        QTest::sendKeyEvent(QTest::Click, w.cmdAddNew, Qt::Key_unknown, key, Qt::NoModifier);
-        QCOMPARE(w.focusWidget(), w.txtFind);
-        QCOMPARE(w.txtFind->text(), key);
-        QCOMPARE(current(w), QStringLiteral("hotel"));
+        QMainWindow& w = f.window();
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(QStringLiteral("hot"));
+        f.button(QStringLiteral("cmdAddNew"))->setFocus();
+        QTest::sendKeyEvent(QTest::Click, f.button(QStringLiteral("cmdAddNew")), Qt::Key_unknown,
+                            key, Qt::NoModifier);
+        QCOMPARE(w.focusWidget(), f.find<QLineEdit>(QStringLiteral("txtFind")));
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("txtFind"))->text(), key);
+        QCOMPARE(current(f), QStringLiteral("hotel"));
         f.now += 1;
         f.delay.fire();
-        QCOMPARE(current(w), found);
+        QCOMPARE(current(f), found);
     }
 
     void spaceOnAButtonPressesIt()
     {
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
-        w.cmdAddNew->setFocus();
-        QTest::keyClick(w.cmdAddNew, Qt::Key_Space);
-        QVERIFY(w.mfAddingNew);
-        QVERIFY(w.txtFind->text().isEmpty());
+        f.button(QStringLiteral("cmdAddNew"))->setFocus();
+        QTest::keyClick(f.button(QStringLiteral("cmdAddNew")), Qt::Key_Space);
+        QVERIFY(f.isAddingNew());
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->text().isEmpty());
     }
 
     void findButtonSwitchesBetweenBoxAndScrollBar()
     {
         EditingFixture f({}, vocabulary);
-        FMain& w = f.w();
-        QVERIFY(!w.txtFind->isHidden());
-        w.txtFind->setText(QStringLiteral("zeb"));
-        w.cmdFind->click();
-        QVERIFY(w.txtFind->isHidden());
-        QCOMPARE(w.focusWidget(), w.hsbRecords);
-        QVERIFY(w.txtFind->text().isEmpty());
-        QCOMPARE(current(w), QStringLiteral("zebra"));
+        QMainWindow& w = f.window();
+        QVERIFY(!f.find<QLineEdit>(QStringLiteral("txtFind"))->isHidden());
+        f.find<QLineEdit>(QStringLiteral("txtFind"))->setText(QStringLiteral("zeb"));
+        f.find<QToolButton>(QStringLiteral("cmdFind"))->click();
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->isHidden());
+        QCOMPARE(w.focusWidget(), f.find<QScrollBar>(QStringLiteral("hsbRecords")));
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->text().isEmpty());
+        QCOMPARE(current(f), QStringLiteral("zebra"));
         QCOMPARE(f.store->readFind(), qint16(102));
-        w.cmdFind->click();
-        QVERIFY(!w.txtFind->isHidden());
-        QCOMPARE(w.focusWidget(), w.txtFind);
+        f.find<QToolButton>(QStringLiteral("cmdFind"))->click();
+        QVERIFY(!f.find<QLineEdit>(QStringLiteral("txtFind"))->isHidden());
+        QCOMPARE(w.focusWidget(), f.find<QLineEdit>(QStringLiteral("txtFind")));
         QCOMPARE(f.store->readFind(), qint16(101));
     }
 };

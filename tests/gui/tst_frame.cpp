@@ -1,11 +1,12 @@
 #include "tests/gui/GuiFixture.h"
 
+#include "gui/models/MainLayout.h"
+
 #include "core/TextTable.h"
 #include "resources/Resources.h"
 
 #include <QAction>
 #include <QMenu>
-#include <QSignalSpy>
 #include <QTest>
 
 class TestFrame : public QObject
@@ -35,40 +36,40 @@ private Q_SLOTS:
         QFETCH(int, language);
         GuiFixture f;
         f.preset(QStringLiteral("Language"), language);
-        FMain& w = f.create();
-        w.Form_Load();
+        QMainWindow& w = f.load();
         QVERIFY(!w.isVisible());
-        QVERIFY(w.mfLoaded);
+        QVERIFY(f.isLoaded());
         QVERIFY(f.tray.isShown());
         QCOMPARE(f.tray.records.size(), 1);
         QCOMPARE(f.tray.records.first().call, FakeTrayIcon::Call::Add);
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium") + TextTable::LoadText(language + 239));
         if (language == 1000)
             QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
-        QCOMPARE(f.tray.contextMenu, w.trayMenu());
-        const QStringList captions = menuCaptions(w.trayMenu());
-        QCOMPARE(captions,
-                 (QStringList{TextTable::LoadText(language + 220), TextTable::LoadText(language + 206),
-                              TextTable::LoadText(language + 222), TextTable::LoadText(language + 205),
-                              TextTable::LoadText(language + 225)}));
+        QCOMPARE(f.tray.contextMenu, f.find<QMenu>(QStringLiteral("mnuPopup")));
+        const QStringList captions = menuCaptions(f.find<QMenu>(QStringLiteral("mnuPopup")));
+        QCOMPARE(
+            captions,
+            (QStringList{TextTable::LoadText(language + 220), TextTable::LoadText(language + 206),
+                         TextTable::LoadText(language + 222), TextTable::LoadText(language + 205),
+                         TextTable::LoadText(language + 225)}));
         if (language == 1000)
             QCOMPARE(captions, (QStringList{"Show", "Options...", "Disable", "About...", "Exit"}));
-        QCOMPARE(w.trayMenu()->defaultAction()->text(), captions.first());
-        QVERIFY(w.trayMenu()->defaultAction()->font().bold());
+        QCOMPARE(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->text(),
+                 captions.first());
+        QVERIFY(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->font().bold());
     }
 
     void disableAndEnableToggleIconTipAndTimer()
     {
         GuiFixture f;
         f.preset(QStringLiteral("Language"), 1000);
-        FMain& w = f.create();
-        w.Form_Load();
+        QMainWindow& w = f.load();
         f.timer.start();
         QAction* disable = w.findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
         QVERIFY(disable);
 
         disable->trigger();
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
+        QVERIFY(!f.testingEnabled());
         QCOMPARE(disable->text(), QStringLiteral("Enable"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QCOMPARE(f.tray.icon().pixmap(32).toImage(),
@@ -77,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(!f.timer.isActive());
 
         disable->trigger();
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
+        QVERIFY(f.testingEnabled());
         QCOMPARE(disable->text(), QStringLiteral("Disable"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         QVERIFY(f.timer.isActive());
@@ -87,30 +88,30 @@ private Q_SLOTS:
     {
         GuiFixture f;
         f.preset(QStringLiteral("TableName"), QStringLiteral("Learned"));
-        FMain& w = f.create();
-        w.Form_Load();
-        QSignalSpy unloaded(&w, &FMain::unloaded);
+        QMainWindow& w = f.load();
         w.findChild<QAction*>(QStringLiteral("mnuPopupExit"))->trigger();
-        QCOMPARE(unloaded.size(), 1);
+        QCOMPARE(f.unloadedSignals(), 1);
         QVERIFY(!f.tray.isShown());
         QCOMPARE(f.tray.records.last().call, FakeTrayIcon::Call::Remove);
         QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("Learned"));
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
         // The narrowest window the captions of the language allow.
         QCOMPARE(f.stored(QStringLiteral("Width")),
-                 QString::number(w.layoutModel().minimumWidth()));
+                 QString::number(f.layoutModel().minimumWidth()));
         QCOMPARE(f.stored(QStringLiteral("WhichWords")), QStringLiteral("2"));
     }
 
     void exitFromTheEditingViewStoresTheTestViewHeight()
     {
         GuiFixture f;
-        FMain& w = f.create();
-        w.Form_Load();
-        w.mfTestView = false;
-        w.mlHeight = 4000;
-        w.mnuPopupExit_Click();
-        QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("3085"));
+        QMainWindow& w = f.load();
+        w.show();
+        f.click(QStringLiteral("cmdEditWords"));
+        QVERIFY(!f.isTestView());
+        w.resize(w.width(), 267); // 4005 twips
+        QCOMPARE(f.clientTwips().height(), 4005);
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("3090"));
     }
 
     void closeCommandHidesOrExits_data()
@@ -118,10 +119,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("hideToSysTray");
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("exits");
-        QTest::newRow("user, hide to tray") << 1 << int(FMain::ClosedByUser) << false;
-        QTest::newRow("program, hide to tray") << 1 << int(FMain::ClosedByProgram) << false;
-        QTest::newRow("system, hide to tray") << 1 << int(FMain::ClosedBySystem) << true;
-        QTest::newRow("user, no tray hiding") << 0 << int(FMain::ClosedByUser) << true;
+        QTest::newRow("user, hide to tray") << 1 << int(GuiFixture::Closing::ByUser) << false;
+        QTest::newRow("program, hide to tray") << 1 << int(GuiFixture::Closing::ByProgram) << false;
+        QTest::newRow("system, hide to tray") << 1 << int(GuiFixture::Closing::BySystem) << true;
+        QTest::newRow("user, no tray hiding") << 0 << int(GuiFixture::Closing::ByUser) << true;
     }
     void closeCommandHidesOrExits()
     {
@@ -131,10 +132,9 @@ private Q_SLOTS:
         GuiFixture f;
         f.preset(QStringLiteral("HideToSysTray"), hideToSysTray);
         f.preset(QStringLiteral("DatabaseName"), f.makeDictionary(QStringLiteral("Dict.vdb")));
-        FMain& w = f.create();
-        w.Form_Load();
-        QCOMPARE(w.Unload(FMain::UnloadMode(mode)), exits);
-        QCOMPARE(w.isUnloaded(), exits);
+        f.load();
+        QCOMPARE(f.unload(GuiFixture::Closing(mode)), exits);
+        QCOMPARE(f.isUnloaded(), exits);
         // Hiding writes nothing; exiting writes the exit keys.
         QCOMPARE(f.stored(QStringLiteral("Height")).isEmpty(), !exits);
     }

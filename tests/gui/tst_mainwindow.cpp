@@ -2,6 +2,10 @@
 // the layout limits and the interface languages.
 #include "tests/gui/GuiFixture.h"
 
+#include "core/AppSettings.h"
+#include "gui/models/MainLayout.h"
+#include "tests/support/DictionaryBuilder.h"
+
 #include "core/TextTable.h"
 #include "gui/widgets/SplitterHandle.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -25,15 +29,16 @@ class TestMainWindow : public QObject
 
 private:
     // A loaded window on a dictionary with the given vocabularies and words.
-    static FMain& load(GuiFixture& f, const QStringList& tables = {}, const QStringList& words = {},
-                       const QString& current = QStringLiteral("General"))
+    static QMainWindow& load(GuiFixture& f, const QStringList& tables = {},
+                             const QStringList& words = {},
+                             const QString& current = QStringLiteral("General"),
+                             qint32 language = 1000)
     {
-        f.preset(QStringLiteral("Language"), 1000);
-        f.preset(QStringLiteral("DatabaseName"), f.makeDictionary(QStringLiteral("Dict.vdb"), tables, words));
+        f.preset(QStringLiteral("Language"), language);
+        f.preset(QStringLiteral("DatabaseName"),
+                 f.makeDictionary(QStringLiteral("Dict.vdb"), tables, words));
         f.preset(QStringLiteral("TableName"), current);
-        FMain& w = f.create();
-        w.Form_Load();
-        return w;
+        return f.load();
     }
 
     static QStringList items(const QComboBox* combo)
@@ -44,66 +49,54 @@ private:
         return list;
     }
 
-    static void choose(FMain& w, const QString& table)
-    {
-        w.cboVocabularies->showPopup();
-        w.cboVocabularies->setCurrentIndex(w.cboVocabularies->findText(table));
-        Q_EMIT w.cboVocabularies->activated(w.cboVocabularies->currentIndex());
-        w.cboVocabularies->hidePopup();
-        QCoreApplication::processEvents();
-    }
-
     // A loaded window that is shown and active, so that focus counts.
-    static FMain& shown(GuiFixture& f, const QStringList& words = {QStringLiteral("General:sun")})
+    static QMainWindow& shown(GuiFixture& f,
+                              const QStringList& words = {QStringLiteral("General:sun")})
     {
-        FMain& w = load(f, {QStringLiteral("English")}, words);
-        w.show();
-        w.activateWindow();
-        if (!QTest::qWaitForWindowActive(&w))
-            qWarning("the window did not become active");
+        QMainWindow& w = load(f, {QStringLiteral("English")}, words);
+        f.showActive();
         return w;
-    }
-
-    // A left-button drag of a splitter by `by` pixels along its axis.
-    static void drag(QWidget* splitter, QPoint by)
-    {
-        const QPoint grab = splitter->rect().center();
-        QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, grab);
-        QTest::mouseMove(splitter, grab + by);
-        QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, splitter->rect().center());
     }
 
 private Q_SLOTS:
     void loadListsTheVocabulariesAndNamesTheWindow()
     {
         GuiFixture f;
-        FMain& w = load(f, {QStringLiteral("English")}, {QStringLiteral("General:house")});
-        QVERIFY(w.mfLoaded);
-        QVERIFY(!w.loadFailed());
+        QMainWindow& w = load(f, {QStringLiteral("English")}, {QStringLiteral("General:house")});
+        QVERIFY(f.isLoaded());
+        QVERIFY(!f.loadFailed());
         QCOMPARE(w.windowTitle(), QStringLiteral("Verbarium - Dict"));
-        QCOMPARE(items(w.cboVocabularies), (QStringList{"English", "General", "Learned"}));
-        QCOMPARE(items(w.cboUserVocabs), (QStringList{"English", "Learned"}));
-        QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("General"));
-        QCOMPARE(w.cboUserVocabs->currentText(), QStringLiteral("Learned"));
-        QCOMPARE(w.mlRecNumber, 1);
-        QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("house"));
-        QCOMPARE(w.toolbarButton(QStringLiteral("DeleteTo"))->toolTip(), QStringLiteral("Move To > Learned"));
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboVocabularies"))),
+                 (QStringList{"English", "General", "Learned"}));
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))),
+                 (QStringList{"English", "Learned"}));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
+                 QStringLiteral("General"));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(),
+                 QStringLiteral("Learned"));
+        QCOMPARE(f.recordNumber(), 1);
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("house"));
+        QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))->toolTip(),
+                 QStringLiteral("Move To > Learned"));
         for (const char* key : {"Pin", "New", "Open", "Sound", "Test", "SlideShow", "DeleteTo"})
-            QVERIFY2(w.toolbarButton(QString::fromLatin1(key)), key);
-        QCOMPARE(w.txtField[1]->accessibleName(), TextTable::LoadText(1110));
-        QCOMPARE(w.imgCoding[2]->accessibleName(), TextTable::LoadText(1127));
+            QVERIFY2(f.find<QAction>(QString::fromLatin1(key)), key);
+        QCOMPARE(f.field(1)->accessibleName(), TextTable::LoadText(1110));
+        QCOMPARE(f.find<QLabel>(QStringLiteral("imgCoding_2"))->accessibleName(),
+                 TextTable::LoadText(1127));
     }
 
     void emptyVocabularyDisablesTesting()
     {
         GuiFixture f;
-        FMain& w = load(f);
-        QCOMPARE(w.mlRecNumber, 0);
-        QVERIFY(!w.lblNoOneRecord->isHidden());
-        QVERIFY(w.lblNoOneRecord->text().contains(QStringLiteral("\"General\"")));
-        QVERIFY(!w.cmdCheck->isEnabled());
-        QVERIFY(!w.chkTest->isEnabled());
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
+        load(f);
+        QCOMPARE(f.recordNumber(), 0);
+        QVERIFY(!f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->isHidden());
+        QVERIFY(f.find<QLabel>(QStringLiteral("lblNoOneRecord"))
+                    ->text()
+                    .contains(QStringLiteral("\"General\"")));
+        QVERIFY(!f.button(QStringLiteral("cmdCheck"))->isEnabled());
+        QVERIFY(!f.find<QCheckBox>(QStringLiteral("chkTest"))->isEnabled());
+        QVERIFY(!f.testingEnabled());
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QVERIFY(!f.timer.isActive());
     }
@@ -111,9 +104,10 @@ private Q_SLOTS:
     void missingTableFallsBackToGeneral()
     {
         GuiFixture f;
-        FMain& w = load(f, {}, {}, QStringLiteral("Vanished"));
-        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
-        QCOMPARE(w.cboVocabularies->toolTip(), QStringLiteral("General"));
+        load(f, {}, {}, QStringLiteral("Vanished"));
+        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(),
+                 QStringLiteral("General"));
         QVERIFY(f.messages.shown.isEmpty());
     }
 
@@ -131,45 +125,43 @@ private Q_SLOTS:
         const QString fresh = f.dir.filePath(QStringLiteral("Fresh.vdb"));
         if (answered)
             f.files.setNextFileName(fresh);
-        FMain& w = f.create();
-        w.Form_Load();
+        QMainWindow& w = f.load();
         QCOMPARE(f.files.shown, QStringList{QStringLiteral("Open")});
         // Only the question before creating (answered Yes).
         QCOMPARE(f.messages.shown.size(), answered ? 1 : 0);
-        QCOMPARE(w.loadFailed(), !answered);
-        QCOMPARE(w.mfExitRequested, !answered);
+        QCOMPARE(f.loadFailed(), !answered);
+        QCOMPARE(f.exitRequested(), !answered);
         if (answered) {
-            QCOMPARE(w.DatabaseName, fresh);
+            QCOMPARE(f.openDictionary(), fresh);
             QCOMPARE(w.windowTitle(), QStringLiteral("Verbarium - Fresh"));
-            QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("General"));
-            QCOMPARE(w.cboUserVocabs->currentText(), QStringLiteral("Learned"));
+            QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
+                     QStringLiteral("General"));
+            QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(),
+                     QStringLiteral("Learned"));
         }
     }
 
     void openWithoutVocabulariesAsksAgainThenReopens()
     {
         GuiFixture f;
-        FMain& w = load(f, {QStringLiteral("English"), QStringLiteral("English Learned")}, {},
-                        QStringLiteral("English"));
-        const QString original = w.DatabaseName;
-        const QString target = w.cboUserVocabs->currentText();
+        QMainWindow& w = load(f, {QStringLiteral("English"), QStringLiteral("English Learned")}, {},
+                              QStringLiteral("English"));
+        const QString original = f.openDictionary();
+        const QString target = f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText();
         // A dictionary whose vocabularies are neither General nor Learned.
         const QString foreign = f.dir.filePath(QStringLiteral("Foreign.vdb"));
-        {
-            DataControl control;
-            QVERIFY(!VocabularyRules::createDictionary(control, foreign));
-            control.database()->deleteTableDef(QStringLiteral("General"));
-            control.database()->deleteTableDef(QStringLiteral("Learned"));
-            control.close();
-        }
+        DictionaryBuilder(foreign)
+            .withoutVocabulary(QStringLiteral("General"))
+            .withoutVocabulary(QStringLiteral("Learned"));
         f.files.setNextFileName(foreign);
-        w.toolbarButton(QStringLiteral("Open"))->trigger();
+        f.find<QAction>(QStringLiteral("Open"))->trigger();
         QCOMPARE(f.files.shown, (QStringList{"Open", "Open"}));
-        QCOMPARE(w.DatabaseName, original);
-        QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("English"));
-        QCOMPARE(w.cboUserVocabs->currentText(), target);
+        QCOMPARE(f.openDictionary(), original);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
+                 QStringLiteral("English"));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
         QCOMPARE(w.windowTitle(), QStringLiteral("Verbarium - Dict"));
-        QVERIFY(!w.loadFailed());
+        QVERIFY(!f.loadFailed());
     }
 
     void openAsksBeforeCreating_data()
@@ -185,13 +177,12 @@ private Q_SLOTS:
         QFETCH(int, language);
         QFETCH(bool, yes);
         GuiFixture f;
-        FMain& w = load(f, {}, {QStringLiteral("General:sun")});
-        f.settings.Language = language;
+        // The question comes in the language of the interface.
+        load(f, {}, {QStringLiteral("General:sun")}, QStringLiteral("General"), language);
         const QString fresh = f.dir.filePath(QStringLiteral("Fresh.vdb"));
         f.files.setNextFileName(fresh);
         f.messages.setNextAnswer(yes ? MessageBoxes::Answer::Yes : MessageBoxes::Answer::No);
-        w.toolbarButton(QStringLiteral("Open"))->trigger();
-        f.settings.Language = 1000;
+        f.find<QAction>(QStringLiteral("Open"))->trigger();
 
         QCOMPARE(f.messages.shown.size(), 1);
         const FakeMessageBoxes::Shown& box = f.messages.shown.first();
@@ -202,29 +193,31 @@ private Q_SLOTS:
         QCOMPARE(QFileInfo::exists(fresh), yes);
         if (yes) {
             QCOMPARE(f.files.shown, QStringList{QStringLiteral("Open")});
-            QCOMPARE(w.DatabaseName, fresh);
-            QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("General"));
-            QCOMPARE(w.cboUserVocabs->currentText(), QStringLiteral("Learned"));
+            QCOMPARE(f.openDictionary(), fresh);
+            QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
+                     QStringLiteral("General"));
+            QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(),
+                     QStringLiteral("Learned"));
         } else {
             // The dialog comes back; cancelling it leaves the open dictionary.
             QCOMPARE(f.files.shown, (QStringList{"Open", "Open"}));
-            QCOMPARE(w.DatabaseName, f.dir.filePath(QStringLiteral("Dict.vdb")));
-            QCOMPARE(w.mlRecNumber, 1);
-            QCOMPARE(w.txtField[0]->toPlainText(), QStringLiteral("sun"));
+            QCOMPARE(f.openDictionary(), f.dir.filePath(QStringLiteral("Dict.vdb")));
+            QCOMPARE(f.recordNumber(), 1);
+            QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("sun"));
         }
     }
 
     void openingAnExistingFileAsksNothing()
     {
         GuiFixture f;
-        FMain& w = load(f);
+        load(f);
         const QString other =
             f.makeDictionary(QStringLiteral("Other.vdb"), {}, {QStringLiteral("General:moon")});
         f.files.setNextFileName(other);
-        w.toolbarButton(QStringLiteral("Open"))->trigger();
+        f.find<QAction>(QStringLiteral("Open"))->trigger();
         QVERIFY(f.messages.shown.isEmpty());
-        QCOMPARE(w.DatabaseName, other);
-        QCOMPARE(w.mlRecNumber, 1);
+        QCOMPARE(f.openDictionary(), other);
+        QCOMPARE(f.recordNumber(), 1);
     }
 
     void enterAndEscapePressTheWindowButtons_data()
@@ -274,11 +267,11 @@ private Q_SLOTS:
         QFETCH(int, modifiers);
         QFETCH(QString, pressed);
         GuiFixture f;
-        FMain& w = shown(f);
+        QMainWindow& w = shown(f);
         if (state != QLatin1String("test"))
-            w.cmdEditWords_Click();
+            f.click(QStringLiteral("cmdEditWords"));
         if (state == QLatin1String("editing"))
-            w.SwitchToEditMode();
+            f.click(QStringLiteral("cmdEdit"));
         auto* target = w.findChild<QWidget*>(focus);
         QVERIFY(target);
         target->setFocus();
@@ -289,11 +282,11 @@ private Q_SLOTS:
             connect(button, &QPushButton::clicked, &w,
                     [&clicked, button] { clicked << button->objectName(); });
         const QString before =
-            state == QLatin1String("test") ? QString() : w.txtField[1]->toPlainText();
+            state == QLatin1String("test") ? QString() : f.field(1)->toPlainText();
         QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(clicked, pressed.isEmpty() ? QStringList() : QStringList{pressed});
         if (pressed.isEmpty() && modifiers == Qt::NoModifier)
-            QCOMPARE(w.txtField[1]->toPlainText(), before);
+            QCOMPARE(f.field(1)->toPlainText(), before);
     }
 
     void enterInTheTargetBoxCreatesATypedVocabulary_data()
@@ -308,29 +301,32 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, pressed);
         GuiFixture f;
-        FMain& w = shown(f);
-        w.cmdEditWords_Click();
-        w.cboUserVocabs->setFocus();
-        QCOMPARE(w.defaultButton(), w.cmdAddNewVocabulary);
-        w.cboUserVocabs->setEditText(typed);
+        QMainWindow& w = shown(f);
+        f.click(QStringLiteral("cmdEditWords"));
+        f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->setFocus();
+        QCOMPARE(f.defaultButton(), f.button(QStringLiteral("cmdAddNewVocabulary")));
+        f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->setEditText(typed);
         bool addClicked = false, checkClicked = false;
-        connect(w.cmdAddNewVocabulary, &QPushButton::clicked, &w, [&] { addClicked = true; });
-        connect(w.cmdCheck, &QPushButton::clicked, &w, [&] { checkClicked = true; });
-        QTest::keyClick(w.cboUserVocabs, Qt::Key_Return);
+        connect(f.button(QStringLiteral("cmdAddNewVocabulary")), &QPushButton::clicked, &w,
+                [&] { addClicked = true; });
+        connect(f.button(QStringLiteral("cmdCheck")), &QPushButton::clicked, &w,
+                [&] { checkClicked = true; });
+        QTest::keyClick(f.find<QComboBox>(QStringLiteral("cboUserVocabs")), Qt::Key_Return);
         QCOMPARE(addClicked, pressed);
         QVERIFY(!checkClicked);
         // Leaving the box gives Enter back to the action button.
-        w.cmdAddNew->setFocus();
-        QCOMPARE(w.defaultButton(), w.cmdCheck);
+        f.button(QStringLiteral("cmdAddNew"))->setFocus();
+        QCOMPARE(f.defaultButton(), f.button(QStringLiteral("cmdCheck")));
     }
 
     void targetBoxSelectsItsTextOnFocus()
     {
         GuiFixture f;
-        FMain& w = shown(f);
-        w.cmdEditWords_Click();
-        w.cboUserVocabs->setFocus(Qt::MouseFocusReason);
-        QCOMPARE(w.cboUserVocabs->lineEdit()->selectedText(), QStringLiteral("Learned"));
+        shown(f);
+        f.click(QStringLiteral("cmdEditWords"));
+        f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->lineEdit()->selectedText(),
+                 QStringLiteral("Learned"));
     }
 
     void dragsAndResizesKeepTheFocusedSelection_data()
@@ -347,22 +343,22 @@ private Q_SLOTS:
         QFETCH(QString, splitter);
         QFETCH(QPoint, by);
         GuiFixture f;
-        FMain& w = shown(f, {QStringLiteral("General:sunflower")});
-        QPlainTextEdit* field = w.txtField[1];
+        QMainWindow& w = shown(f, {QStringLiteral("General:sunflower")});
+        QPlainTextEdit* field = f.field(1);
         field->setFocus();
         QTextCursor cursor = field->textCursor();
         cursor.setPosition(2);
         cursor.setPosition(5, QTextCursor::KeepAnchor);
         field->setTextCursor(cursor);
-        const QRect before[] = {w.txtField[0]->geometry(), field->geometry()};
+        const QRect before[] = {f.field(0)->geometry(), field->geometry()};
         if (splitter.isEmpty()) {
             w.resize(w.size() + QSize(by.x(), by.y()));
         } else {
             auto* handle = w.findChild<QWidget*>(splitter);
             QVERIFY(handle);
-            drag(handle, by);
+            f.drag(handle, by);
         }
-        QVERIFY2(w.txtField[0]->geometry() != before[0] || field->geometry() != before[1],
+        QVERIFY2(f.field(0)->geometry() != before[0] || field->geometry() != before[1],
                  "nothing moved");
         QCOMPARE(QApplication::focusWidget(), field);
         QCOMPARE(field->textCursor().selectedText(), QStringLiteral("nfl"));
@@ -398,42 +394,57 @@ private Q_SLOTS:
         QFETCH(bool, twin);
         GuiFixture f;
         f.preset(QStringLiteral("ShowPronounce"), showPronounce);
-        FMain& w = shown(f);
-        QCOMPARE(f.settings.ShowPronounce, showPronounce);
-        if (editingView)
-            w.cmdEditWords_Click();
-        else
-            w.TextboxesVisible(original, translation, false);
-        drag(w.imgVSplitter, QPoint(400, 0));
-        QVERIFY(!w.layoutModel().isPronounceShown());
-        QVERIFY(w.txtField[2]->isHidden());
-        QVERIFY(w.txtField[12]->isHidden());
-        drag(w.imgVSplitter, QPoint(-150, 0));
-        QVERIFY(w.layoutModel().isPronounceShown());
-        QCOMPARE(!w.txtField[2]->isHidden(), bound);
-        QCOMPARE(!w.txtField[12]->isHidden(), twin);
+        // The side asked: 1 the original (its translation shown), 2 the translation.
+        if (!editingView)
+            f.preset(QStringLiteral("TestWords"), original ? 2 : 1);
+        QMainWindow& w = load(f, {QStringLiteral("English")}, {QStringLiteral("General:sun")});
+        QCOMPARE(f.settings().ShowPronounce, showPronounce);
+        if (editingView) {
+            f.showActive();
+            f.click(QStringLiteral("cmdEditWords"));
+        } else {
+            // The tray's Show puts up a test word.
+            f.tray.click(TrayIcon::Activation::Trigger);
+            QVERIFY(w.isVisible());
+        }
+        QCOMPARE(!f.field(0)->isHidden(), original);
+        QCOMPARE(!f.field(1)->isHidden(), translation);
+        f.drag(f.find<QWidget>(QStringLiteral("imgVSplitter")), QPoint(400, 0));
+        QVERIFY(!f.transcriptionShown());
+        QVERIFY(f.field(2)->isHidden());
+        QVERIFY(f.field(12)->isHidden());
+        f.drag(f.find<QWidget>(QStringLiteral("imgVSplitter")), QPoint(-150, 0));
+        QVERIFY(f.transcriptionShown());
+        QCOMPARE(!f.field(2)->isHidden(), bound);
+        QCOMPARE(!f.field(12)->isHidden(), twin);
     }
 
     void transcriptionStaysHiddenOverAnEmptyVocabulary()
     {
         GuiFixture f;
-        FMain& w = shown(f, {});
-        QVERIFY(!w.lblNoOneRecord->isHidden());
-        // The splitters are hidden here; the relayout a dictionary opening
-        // runs must not bring the column's fields back either.
-        w.setSplitterPositions(MainLayout::DefaultSplitterTop, MainLayout::DefaultVSplitterLeft);
-        QVERIFY(w.layoutModel().isPronounceShown());
-        QVERIFY(w.txtField[2]->isHidden());
-        QVERIFY(w.txtField[12]->isHidden());
+        QMainWindow& w = shown(f, {});
+        QVERIFY(!f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->isHidden());
+        // The splitters are hidden here; a relayout (a resize, or the one a
+        // dictionary opening runs) must not bring the column's fields back either.
+        w.resize(w.size() + QSize(15, 15));
+        QVERIFY(f.transcriptionShown());
+        QVERIFY(f.field(2)->isHidden());
+        QVERIFY(f.field(12)->isHidden());
     }
 
     void fieldToolStripsHaveASunkenEdge()
     {
         GuiFixture f;
-        FMain& w = shown(f);
-        const QImage strip = w.picFieldTools[0]->grab().toImage();
-        const QRgb shadow = w.picFieldTools[0]->palette().color(QPalette::Dark).rgb();
-        const QRgb light = w.picFieldTools[0]->palette().color(QPalette::Light).rgb();
+        shown(f);
+        const QImage strip = f.find<QWidget>(QStringLiteral("picFieldTools_0"))->grab().toImage();
+        const QRgb shadow = f.find<QWidget>(QStringLiteral("picFieldTools_0"))
+                                ->palette()
+                                .color(QPalette::Dark)
+                                .rgb();
+        const QRgb light = f.find<QWidget>(QStringLiteral("picFieldTools_0"))
+                               ->palette()
+                               .color(QPalette::Light)
+                               .rgb();
         const int right = strip.width() - 1, bottom = strip.height() - 1;
         QCOMPARE(strip.pixel(0, bottom / 2), shadow);
         QCOMPARE(strip.pixel(right / 2, 0), shadow);
@@ -459,11 +470,10 @@ private Q_SLOTS:
         GuiFixture f;
         f.preset(QStringLiteral("Language"), language);
         f.preset(QStringLiteral("DatabaseName"), f.makeDictionary(QStringLiteral("Dict.vdb")));
-        FMain& w = f.create();
-        w.Form_Load();
+        QMainWindow& w = f.load();
         w.show();
         if (editing)
-            w.cmdEditWords_Click();
+            f.click(QStringLiteral("cmdEditWords"));
         w.resize(10, 10); // the narrowest window
         QStringList clipped;
         for (QPushButton* button : w.findChildren<QPushButton*>()) {
@@ -484,20 +494,23 @@ private Q_SLOTS:
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
         // The empty-vocabulary message fits its label.
         if (!editing) {
-            QVERIFY(!w.lblNoOneRecord->isHidden());
-            QVERIFY(w.lblNoOneRecord->heightForWidth(w.lblNoOneRecord->width()) <=
-                    w.lblNoOneRecord->height());
+            QVERIFY(!f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->isHidden());
+            QVERIFY(
+                f.find<QLabel>(QStringLiteral("lblNoOneRecord"))
+                    ->heightForWidth(f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->width()) <=
+                f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->height());
         }
         // Nothing in the button column overlaps the word area.
-        QVERIFY(w.picContainer->geometry().right() < w.picMainControlPanel->geometry().left());
+        QVERIFY(f.find<QWidget>(QStringLiteral("picContainer"))->geometry().right() <
+                f.find<QWidget>(QStringLiteral("picMainControlPanel"))->geometry().left());
     }
 
     void newOnAnExistingFileReportsTheEngineError()
     {
         GuiFixture f;
-        FMain& w = load(f);
-        f.files.setNextFileName(w.DatabaseName);
-        w.toolbarButton(QStringLiteral("New"))->trigger();
+        load(f);
+        f.files.setNextFileName(f.openDictionary());
+        f.find<QAction>(QStringLiteral("New"))->trigger();
         QCOMPARE(f.messages.shown.size(), 1);
         QCOMPARE(f.messages.shown.first().title, QStringLiteral("CreateDictionary"));
     }
@@ -508,10 +521,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("target");
         QTest::addColumn<int>("image");
         QTest::addColumn<bool>("deletable");
-        QTest::newRow("English") << "English" << "English Learned" << 4 << true;
-        QTest::newRow("English Learned") << "English Learned" << "English" << 5 << true;
-        QTest::newRow("General") << "General" << "Learned" << 4 << false;
-        QTest::newRow("Learned") << "Learned" << "General" << 5 << false;
+        QTest::newRow("English") << "English"
+                                 << "English Learned" << 4 << true;
+        QTest::newRow("English Learned") << "English Learned"
+                                         << "English" << 5 << true;
+        QTest::newRow("General") << "General"
+                                 << "Learned" << 4 << false;
+        QTest::newRow("Learned") << "Learned"
+                                 << "General" << 5 << false;
     }
     void switchingPreselectsTheTarget()
     {
@@ -520,36 +537,44 @@ private Q_SLOTS:
         QFETCH(int, image);
         QFETCH(bool, deletable);
         GuiFixture f;
-        FMain& w = load(f, {QStringLiteral("English"), QStringLiteral("English Learned")},
-                        {QStringLiteral("English:dog")}, QStringLiteral("Learned"));
+        load(f, {QStringLiteral("English"), QStringLiteral("English Learned")},
+             {QStringLiteral("English:dog")}, QStringLiteral("Learned"));
         const QString start = current == QLatin1String("Learned") ? QStringLiteral("General")
-                                                                   : QStringLiteral("Learned");
-        choose(w, start);
-        choose(w, current);
-        QCOMPARE(f.settings.TableName, current);
-        QCOMPARE(w.cboUserVocabs->currentText(), target);
-        QCOMPARE(f.settings.ToTableName, target);
-        QCOMPARE(w.deleteToImage(), image);
-        QCOMPARE(FMain::ownEnabled(w.cmdDeleteVocabulary), deletable);
+                                                                  : QStringLiteral("Learned");
+        f.choose(QStringLiteral("cboVocabularies"), start);
+        f.choose(QStringLiteral("cboVocabularies"), current);
+        QCOMPARE(f.settings().TableName, current);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
+        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))
+                     ->icon()
+                     .pixmap(Resources::ToolbarImageSize)
+                     .toImage(),
+                 Resources::toolbarIcon(image).pixmap(Resources::ToolbarImageSize).toImage());
+        QCOMPARE(ownEnabled(f.button(QStringLiteral("cmdDeleteVocabulary"))), deletable);
         // The vocabulary left is back in the target list; the current is not.
-        QVERIFY(!items(w.cboUserVocabs).contains(current));
-        QCOMPARE(items(w.cboUserVocabs).size(), 3);
-        QCOMPARE(w.mlRecNumber, current == QLatin1String("English") ? 1 : 0);
+        QVERIFY(!items(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))).contains(current));
+        QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))).size(), 3);
+        QCOMPARE(f.recordNumber(), current == QLatin1String("English") ? 1 : 0);
     }
 
     void abandonedDropDownIsUndone()
     {
         GuiFixture f;
-        FMain& w = load(f, {QStringLiteral("English")});
-        w.cboVocabularies->showPopup();
-        w.cboVocabularies->setCurrentIndex(w.cboVocabularies->findText(QStringLiteral("English")));
+        load(f, {QStringLiteral("English")});
+        f.find<QComboBox>(QStringLiteral("cboVocabularies"))->showPopup();
+        f.find<QComboBox>(QStringLiteral("cboVocabularies"))
+            ->setCurrentIndex(f.find<QComboBox>(QStringLiteral("cboVocabularies"))
+                                  ->findText(QStringLiteral("English")));
         QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
-                                                          : static_cast<QWidget*>(w.cboVocabularies),
+                                                          : static_cast<QWidget*>(f.find<QComboBox>(
+                                                                QStringLiteral("cboVocabularies"))),
                         Qt::Key_Escape);
-        w.cboVocabularies->hidePopup();
+        f.find<QComboBox>(QStringLiteral("cboVocabularies"))->hidePopup();
         QCoreApplication::processEvents();
-        QCOMPARE(w.cboVocabularies->currentText(), QStringLiteral("General"));
-        QCOMPARE(f.settings.TableName, QStringLiteral("General"));
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
+                 QStringLiteral("General"));
+        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
     }
 
     void typingATargetSetsTheButtons_data()
@@ -572,43 +597,44 @@ private Q_SLOTS:
         QFETCH(bool, deletable);
         QFETCH(QString, target);
         GuiFixture f;
-        FMain& w = load(f, {QStringLiteral("English")}, {QStringLiteral("General:cat")});
-        w.cmdEditWords_Click();
-        w.cboUserVocabs->clearEditText();
+        load(f, {QStringLiteral("English")}, {QStringLiteral("General:cat")});
+        f.click(QStringLiteral("cmdEditWords"));
+        f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->clearEditText();
         // One character at a time: key clicks cannot take non-ASCII text.
         for (const QChar ch : typed)
-            QTest::sendKeyEvent(QTest::Click, w.cboUserVocabs->lineEdit(), Qt::Key_unknown, QString(ch),
-                                Qt::NoModifier);
-        QCOMPARE(w.cboUserVocabs->currentText(), typed);
-        QCOMPARE(w.cmdAddNewVocabulary->isEnabled(), addNew);
-        QCOMPARE(w.cmdDeleteVocabulary->isEnabled(), deletable);
-        QCOMPARE(f.settings.ToTableName, target);
+            QTest::sendKeyEvent(QTest::Click,
+                                f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->lineEdit(),
+                                Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), typed);
+        QCOMPARE(f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled(), addNew);
+        QCOMPARE(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled(), deletable);
+        QCOMPARE(f.settings().ToTableName, target);
         if (addNew)
-            QVERIFY(!w.cmdMove[0]->isEnabled());
+            QVERIFY(!f.button(QStringLiteral("cmdMove_0"))->isEnabled());
     }
 
     void editingViewIsTallerAndEnablesThePanel()
     {
         GuiFixture f;
-        FMain& w = load(f, {}, {QStringLiteral("General:sun")});
-        const int testHeight = w.clientHeightTwips();
-        w.cmdEditWords->click();
-        QVERIFY(!w.mfTestView);
-        QCOMPARE(w.clientHeightTwips() - testHeight, 915);
-        QVERIFY(w.fraDataControlPanel->isEnabled());
-        QCOMPARE(w.cmdEditWords->text(), QStringLiteral("Test View <<"));
-        QCOMPARE(w.cmdMinimize->text(), QStringLiteral("Cancel"));
-        QVERIFY(!w.cmdCheck->isEnabled());
-        QVERIFY(w.cmdEdit->isEnabled());
-        QVERIFY(w.cmdAddNew->isEnabled());
-        QCOMPARE(w.cancelButton(), w.cmdEditWords);
-        w.cmdEditWords->click();
-        QVERIFY(w.mfTestView);
-        QCOMPARE(w.clientHeightTwips(), testHeight);
-        QCOMPARE(w.cmdEditWords->text(), QStringLiteral("Edit Words >>"));
-        QCOMPARE(w.cmdCheck->text(), QStringLiteral("Check"));
-        QVERIFY(w.cmdCheck->isEnabled());
-        QVERIFY(!w.fraDataControlPanel->isEnabled());
+        load(f, {}, {QStringLiteral("General:sun")});
+        const int testHeight = f.clientTwips().height();
+        f.button(QStringLiteral("cmdEditWords"))->click();
+        QVERIFY(!f.isTestView());
+        QCOMPARE(f.clientTwips().height() - testHeight, 915);
+        QVERIFY(f.find<QWidget>(QStringLiteral("fraDataControlPanel"))->isEnabled());
+        QCOMPARE(f.button(QStringLiteral("cmdEditWords"))->text(), QStringLiteral("Test View <<"));
+        QCOMPARE(f.button(QStringLiteral("cmdMinimize"))->text(), QStringLiteral("Cancel"));
+        QVERIFY(!f.button(QStringLiteral("cmdCheck"))->isEnabled());
+        QVERIFY(f.button(QStringLiteral("cmdEdit"))->isEnabled());
+        QVERIFY(f.button(QStringLiteral("cmdAddNew"))->isEnabled());
+        QCOMPARE(f.cancelButton(), f.button(QStringLiteral("cmdEditWords")));
+        f.button(QStringLiteral("cmdEditWords"))->click();
+        QVERIFY(f.isTestView());
+        QCOMPARE(f.clientTwips().height(), testHeight);
+        QCOMPARE(f.button(QStringLiteral("cmdEditWords"))->text(), QStringLiteral("Edit Words >>"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
+        QVERIFY(f.button(QStringLiteral("cmdCheck"))->isEnabled());
+        QVERIFY(!f.find<QWidget>(QStringLiteral("fraDataControlPanel"))->isEnabled());
     }
 
     void windowKeepsItsMinimumSize_data()
@@ -621,16 +647,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, editing);
         GuiFixture f;
-        FMain& w = load(f, {}, {QStringLiteral("General:sun")});
+        QMainWindow& w = load(f, {}, {QStringLiteral("General:sun")});
         if (editing)
-            w.cmdEditWords_Click();
+            f.click(QStringLiteral("cmdEditWords"));
         w.resize(10, 10);
         // The original minimum, or more where the captions need a wider column.
-        QCOMPARE(w.clientWidthTwips(), w.layoutModel().minimumWidth());
-        QVERIFY(w.clientWidthTwips() >= 7440);
-        QCOMPARE(w.clientHeightTwips(), editing ? 3315 : 2400);
+        QCOMPARE(f.clientTwips().width(), f.layoutModel().minimumWidth());
+        QVERIFY(f.clientTwips().width() >= 7440);
+        QCOMPARE(f.clientTwips().height(), editing ? 3315 : 2400);
         // The layout at the limit: the translation row ends above the panel.
-        const QRect translation = w.txtField[1]->geometry();
+        const QRect translation = f.field(1)->geometry();
         QCOMPARE(translation.y() + translation.height(), (editing ? 2400 : 2400) / 15 - 6);
     }
 
@@ -646,47 +672,50 @@ private Q_SLOTS:
         QFETCH(int, to);
         QFETCH(bool, editing);
         GuiFixture f;
-        FMain& w = load(f, {}, {QStringLiteral("General:sun")});
+        load(f, {}, {QStringLiteral("General:sun")});
         if (editing)
-            w.cmdEditWords_Click();
+            f.click(QStringLiteral("cmdEditWords"));
         else
-            w.cmdCheck->setText(TextTable::LoadText(1203));
-        f.settings.Language = to;
-        w.ChangeLanguage();
-        QCOMPARE(w.cmdCheck->text(), TextTable::LoadText(to + (editing ? 202 : 203)));
-        QCOMPARE(w.cmdMinimize->text(), TextTable::LoadText(to + (editing ? 124 : 204)));
-        QCOMPARE(w.cmdEditWords->text(), TextTable::LoadText(to + (editing ? 208 : 207)));
-        QCOMPARE(w.toolbarButton(QStringLiteral("Open"))->toolTip(), TextTable::LoadText(to + 231));
-        QCOMPARE(w.cmdMove[1]->accessibleName(), TextTable::LoadText(to + 213));
-        f.settings.Language = 1000;
+            f.button(QStringLiteral("cmdCheck"))->setText(TextTable::LoadText(1203));
+        f.switchLanguage(to);
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(),
+                 TextTable::LoadText(to + (editing ? 202 : 203)));
+        QCOMPARE(f.button(QStringLiteral("cmdMinimize"))->text(),
+                 TextTable::LoadText(to + (editing ? 124 : 204)));
+        QCOMPARE(f.button(QStringLiteral("cmdEditWords"))->text(),
+                 TextTable::LoadText(to + (editing ? 208 : 207)));
+        QCOMPARE(f.find<QAction>(QStringLiteral("Open"))->toolTip(), TextTable::LoadText(to + 231));
+        QCOMPARE(f.button(QStringLiteral("cmdMove_1"))->accessibleName(),
+                 TextTable::LoadText(to + 213));
     }
 
     void pinKeepsTheWindowOnTop()
     {
         GuiFixture f;
         f.preset(QStringLiteral("OnTop"), 0);
-        FMain& w = load(f);
-        QAction* pin = w.toolbarButton(QStringLiteral("Pin"));
+        QMainWindow& w = load(f);
+        QAction* pin = f.find<QAction>(QStringLiteral("Pin"));
         QVERIFY(!pin->isChecked());
         pin->trigger();
-        QCOMPARE(int(f.settings.OnTop), 1);
+        QCOMPARE(int(f.settings().OnTop), 1);
         QVERIFY(w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
         pin->trigger();
-        QCOMPARE(int(f.settings.OnTop), 0);
+        QCOMPARE(int(f.settings().OnTop), 0);
         QVERIFY(!w.windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     }
 
     void soundButtonFollowsTheSoundFile()
     {
         GuiFixture f;
-        FMain& w = load(f, {}, {QStringLiteral("General:sun")});
-        QAction* sound = w.toolbarButton(QStringLiteral("Sound"));
+        load(f, {}, {QStringLiteral("General:sun")});
+        QAction* sound = f.find<QAction>(QStringLiteral("Sound"));
         QVERIFY(!sound->isEnabled());
         QDir().mkpath(f.dir.filePath(QStringLiteral("Dict.snd")));
         QFile file(f.dir.filePath(QStringLiteral("Dict.snd/sun.wav")));
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
-        w.SetSoundButtonState();
+        // Entering the editing view looks for the word's sound again.
+        f.click(QStringLiteral("cmdEditWords"));
         QVERIFY(sound->isEnabled());
         sound->trigger();
         QCOMPARE(f.sound.played, QStringList{file.fileName()});

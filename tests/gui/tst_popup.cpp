@@ -3,6 +3,11 @@
 // Hide, Disable and Enable, an empty vocabulary and a desktop without tray.
 #include "tests/gui/GuiFixture.h"
 
+#include "core/AppSettings.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "testing/TestSet.h"
+
 #include "core/TextTable.h"
 #include "resources/Resources.h"
 
@@ -18,39 +23,25 @@
 
 namespace {
 
-using Settings = QList<QPair<QString, QVariant>>;
-
 // A window loaded and hidden in the tray on a dictionary whose "General"
 // holds the "original=translation" words. SecTimes 1: 20 ticks an interval.
 struct PopupFixture : GuiFixture
 {
-    explicit PopupFixture(const QStringList& words, const Settings& settings = {})
+    explicit PopupFixture(const QStringList& words, const Presets& settings = {})
     {
-        const QString path = dir.filePath(QStringLiteral("Dict.vdb"));
-        {
-            DataControl control;
-            if (const auto error = VocabularyRules::createDictionary(control, path))
-                throw *error;
-            auto rs = control.database()->openRecordset(QStringLiteral("General"));
-            for (const QString& word : words) {
-                rs->addNew();
-                rs->setValue(QStringLiteral("original"), word.section(QLatin1Char('='), 0, 0));
-                rs->setValue(QStringLiteral("translation"), word.section(QLatin1Char('='), 1));
-                rs->update();
-            }
-        }
+        QStringList entries;
+        for (const QString& word : words)
+            entries << QStringLiteral("General:") + word;
+        const QString path = makeDictionary(QStringLiteral("Dict.vdb"), {}, entries);
         preset(QStringLiteral("Language"), 1000);
         preset(QStringLiteral("DatabaseName"), path);
         preset(QStringLiteral("TableName"), QStringLiteral("General"));
         preset(QStringLiteral("SecTimes"), 1);
         // The translation is typed: the original word is shown.
         preset(QStringLiteral("TestWords"), 2);
-        for (const auto& [key, value] : settings)
-            preset(key, value);
-        create().Form_Load();
+        preset(settings);
+        load();
     }
-
-    FMain& w() { return *window; }
 
     // The tray pictures set since `from`: O the window's icon, B the blink
     // partner (101), D the disabled icon (102); "-" a removal.
@@ -64,8 +55,8 @@ struct PopupFixture : GuiFixture
             else if (r.tip.endsWith(QStringLiteral(" is disabled")))
                 list += QLatin1Char('D');
             else
-                list += r.iconKey == window->windowIcon().cacheKey() ? QLatin1Char('O')
-                                                                     : QLatin1Char('B');
+                list += r.iconKey == window().windowIcon().cacheKey() ? QLatin1Char('O')
+                                                                      : QLatin1Char('B');
         }
         return list;
     }
@@ -82,10 +73,10 @@ struct PopupFixture : GuiFixture
     void show()
     {
         tray.click(TrayIcon::Activation::Trigger);
-        QVERIFY(w().isVisible());
+        QVERIFY(window().isVisible());
     }
 
-    QString shownOriginal() { return w().txtField[0]->toPlainText(); }
+    QString shownOriginal() { return field(0)->toPlainText(); }
 };
 
 QRubberBand* flyingFrame()
@@ -142,24 +133,24 @@ private Q_SLOTS:
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         f.timer.fire(7);
         QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO"));
-        QVERIFY(!f.w().isVisible());
+        QVERIFY(!f.window().isVisible());
         QVERIFY(f.sound.played.isEmpty());
 
         f.timer.fire(1);
         QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO-"));
-        QVERIFY(f.w().isVisible());
+        QVERIFY(f.window().isVisible());
         QVERIFY(!f.timer.isActive());
         QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
-        QVERIFY(!f.w().txtField[0]->isHidden());
-        QVERIFY(!f.w().txtField[11]->isHidden());
-        QVERIFY(f.w().txtField[1]->isHidden());
-        QCOMPARE(f.w().focusWidget(), f.w().txtField[11]);
+        QVERIFY(!f.field(0)->isHidden());
+        QVERIFY(!f.field(11)->isHidden());
+        QVERIFY(f.field(1)->isHidden());
+        QCOMPARE(f.window().focusWidget(), f.field(11));
         QTEST(f.soundNames(), "sounds");
-        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
 
         // Hide starts a full interval again.
-        f.w().cmdMinimize->click();
-        QVERIFY(!f.w().isVisible());
+        f.button(QStringLiteral("cmdMinimize"))->click();
+        QVERIFY(!f.window().isVisible());
         QVERIFY(f.tray.isShown());
         QVERIFY(f.timer.isActive());
         const qsizetype hidden = f.tray.records.size();
@@ -191,7 +182,7 @@ private Q_SLOTS:
 
         f.tray.click(click);
 
-        QCOMPARE(f.w().isVisible(), shows);
+        QCOMPARE(f.window().isVisible(), shows);
         QCOMPARE(f.timer.isActive(), !shows);
         // At once: no further blink and no popup sound.
         QCOMPARE(f.pictures(before), shows ? QStringLiteral("-") : QString());
@@ -201,7 +192,7 @@ private Q_SLOTS:
     void trayMenuAndItsShow()
     {
         PopupFixture f(ThreeWords);
-        QMenu* menu = f.w().trayMenu();
+        QMenu* menu = f.find<QMenu>(QStringLiteral("mnuPopup"));
         QCOMPARE(f.tray.contextMenu, menu);
         QAction* show = menu->findChild<QAction*>(QStringLiteral("mnuPopupShow"));
         QCOMPARE(menu->defaultAction(), show);
@@ -213,21 +204,21 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         // While the menu is open a click neither shows nor opens again.
         f.tray.click(TrayIcon::Activation::Trigger);
-        QVERIFY(!f.w().isVisible());
+        QVERIFY(!f.window().isVisible());
         show->trigger();
         menu->hide();
-        QVERIFY(f.w().isVisible());
+        QVERIFY(f.window().isVisible());
         QVERIFY(f.sound.played.isEmpty());
     }
 
     void trayIgnoredWhileLoading()
     {
         PopupFixture f(ThreeWords);
-        f.w().mfLoaded = false;
+        f.pretendStillLoading();
         f.tray.click(TrayIcon::Activation::Trigger);
-        QVERIFY(!f.w().isVisible());
+        QVERIFY(!f.window().isVisible());
         f.tray.click(TrayIcon::Activation::Context);
-        QVERIFY(!f.w().trayMenu()->isVisible());
+        QVERIFY(!f.find<QMenu>(QStringLiteral("mnuPopup"))->isVisible());
     }
 
     void checkJudgesTheAnswer_data()
@@ -247,21 +238,21 @@ private Q_SLOTS:
         // The original word is asked here: its translation is shown.
         PopupFixture f({QStringLiteral("house=Haus")}, {{"TestWords", 1}});
         f.show();
-        QVERIFY(!f.w().txtField[10]->isHidden());
-        f.w().txtField[10]->setPlainText(typed);
+        QVERIFY(!f.field(10)->isHidden());
+        f.field(10)->setPlainText(typed);
 
-        f.w().cmdCheck->click();
+        f.button(QStringLiteral("cmdCheck"))->click();
 
         QTEST(f.soundNames(), "sounds");
-        QCOMPARE(f.w().txtField[10]->toPlainText(), QString());
+        QCOMPARE(f.field(10)->toPlainText(), QString());
         for (int i : {0, 1})
-            QVERIFY(!f.w().txtField[i]->isHidden());
-        QVERIFY(f.w().txtField[10]->isHidden());
-        QCOMPARE(f.w().focusWidget(), f.w().txtField[0]);
-        QCOMPARE(f.w().txtField[0]->textCursor().selectedText(), selected);
-        QCOMPARE(f.w().mfNoSelectAll, selected.isEmpty());
-        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Next"));
-        QCOMPARE(f.w().cmdCheck->accessibleName(), QStringLiteral("Next"));
+            QVERIFY(!f.field(i)->isHidden());
+        QVERIFY(f.field(10)->isHidden());
+        QCOMPARE(f.window().focusWidget(), f.field(0));
+        QCOMPARE(f.field(0)->textCursor().selectedText(), selected);
+        QCOMPARE(f.noSelectAll(), selected.isEmpty());
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Next"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->accessibleName(), QStringLiteral("Next"));
     }
 
     void nextShowsAnotherWordAndHideReturnsToTheTray()
@@ -269,42 +260,42 @@ private Q_SLOTS:
         PopupFixture f(ThreeWords);
         f.show();
         const QString first = f.shownOriginal();
-        f.w().txtField[11]->setPlainText(QStringLiteral("x"));
-        f.w().cmdCheck->click();
+        f.field(11)->setPlainText(QStringLiteral("x"));
+        f.button(QStringLiteral("cmdCheck"))->click();
         const qsizetype before = f.tray.records.size();
 
-        f.w().cmdCheck->click(); // Next
+        f.button(QStringLiteral("cmdCheck"))->click(); // Next
 
-        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
         QVERIFY(f.shownOriginal() != first);
-        QVERIFY(f.w().isVisible());
+        QVERIFY(f.window().isVisible());
         QVERIFY(!f.timer.isActive());
         QCOMPARE(f.soundNames(), QStringList{"bad.wav"});
         QCOMPARE(f.pictures(before), QString());
-        QCOMPARE(f.w().focusWidget(), f.w().txtField[11]);
+        QCOMPARE(f.window().focusWidget(), f.field(11));
 
-        f.w().txtField[11]->setPlainText(QStringLiteral("typed"));
-        f.w().cmdMinimize->click();
-        QVERIFY(!f.w().isVisible());
+        f.field(11)->setPlainText(QStringLiteral("typed"));
+        f.button(QStringLiteral("cmdMinimize"))->click();
+        QVERIFY(!f.window().isVisible());
         QCOMPARE(f.pictures(before), QStringLiteral("O"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         QVERIFY(f.timer.isActive());
-        QCOMPARE(f.w().txtField[11]->toPlainText(), QString());
+        QCOMPARE(f.field(11)->toPlainText(), QString());
     }
 
     void escapeHidesAndEnterChecks()
     {
         PopupFixture f({QStringLiteral("house=Haus")});
         f.show();
-        QTest::keyClicks(f.w().txtField[11], QStringLiteral("Haus"));
-        QTest::keyClick(f.w().txtField[11], Qt::Key_Return);
+        QTest::keyClicks(f.field(11), QStringLiteral("Haus"));
+        QTest::keyClick(f.field(11), Qt::Key_Return);
         QCOMPARE(f.soundNames(), QStringList{"correct.wav"});
-        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Next"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Next"));
 
-        QTest::keyClick(f.w().txtField[1], Qt::Key_Escape);
-        QVERIFY(!f.w().isVisible());
+        QTest::keyClick(f.field(1), Qt::Key_Escape);
+        QVERIFY(!f.window().isVisible());
         QVERIFY(f.timer.isActive());
-        QCOMPARE(f.w().cmdCheck->text(), QStringLiteral("Check"));
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
     }
 
     void focusMovesToHideAfterSomeChecks_data()
@@ -321,21 +312,22 @@ private Q_SLOTS:
         PopupFixture f(ThreeWords, {{"SetFocus", setFocus}, {"AfterWordsCount", 2}});
         f.show();
         for (bool expected : onHide) {
-            f.w().cmdCheck->click();
-            QCOMPARE(f.w().focusWidget() == f.w().cmdMinimize, expected);
-            f.w().cmdCheck->click(); // Next
+            f.button(QStringLiteral("cmdCheck"))->click();
+            QCOMPARE(f.window().focusWidget() == f.button(QStringLiteral("cmdMinimize")), expected);
+            f.button(QStringLiteral("cmdCheck"))->click(); // Next
         }
         // Hide starts the count again.
-        f.w().cmdMinimize->click();
+        f.button(QStringLiteral("cmdMinimize"))->click();
         f.show();
-        f.w().cmdCheck->click();
-        QVERIFY(f.w().focusWidget() != f.w().cmdMinimize);
+        f.button(QStringLiteral("cmdCheck"))->click();
+        QVERIFY(f.window().focusWidget() != f.button(QStringLiteral("cmdMinimize")));
     }
 
     void disableKeepsTheCount()
     {
         PopupFixture f(ThreeWords);
-        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+        QAction* disable = f.find<QMenu>(QStringLiteral("mnuPopup"))
+                               ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
         f.timer.fire(5);
         const qsizetype before = f.tray.records.size();
 
@@ -344,13 +336,13 @@ private Q_SLOTS:
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QCOMPARE(disable->text(), QStringLiteral("Enable"));
         QVERIFY(!f.timer.isActive());
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
+        QVERIFY(!f.testingEnabled());
 
         disable->trigger();
         QCOMPARE(f.pictures(before), QStringLiteral("DO"));
         QCOMPARE(disable->text(), QStringLiteral("Disable"));
         QVERIFY(f.timer.isActive());
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
+        QVERIFY(f.testingEnabled());
         // Counting resumes at tick 5: the blinking begins 7 ticks later.
         f.timer.fire(6);
         QCOMPARE(f.pictures(before), QStringLiteral("DO"));
@@ -361,9 +353,11 @@ private Q_SLOTS:
     void showWhileDisabledHidesBackToDisabled()
     {
         PopupFixture f(ThreeWords);
-        f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"))->trigger();
+        f.find<QMenu>(QStringLiteral("mnuPopup"))
+            ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"))
+            ->trigger();
         f.show();
-        f.w().cmdMinimize->click();
+        f.button(QStringLiteral("cmdMinimize"))->click();
         QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
         QVERIFY(!f.timer.isActive());
     }
@@ -371,21 +365,24 @@ private Q_SLOTS:
     void emptyVocabularyTurnsTestingOff()
     {
         PopupFixture f({});
-        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+        QAction* disable = f.find<QMenu>(QStringLiteral("mnuPopup"))
+                               ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
         QVERIFY(f.pictures().startsWith(QStringLiteral("OD")));
         QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QVERIFY(!f.timer.isActive());
         QVERIFY(!disable->isEnabled());
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
+        QVERIFY(!f.testingEnabled());
 
         f.show();
-        QVERIFY(!f.w().lblNoOneRecord->isHidden());
-        QVERIFY(f.w().lblNoOneRecord->text().contains(QStringLiteral("\"General\"")));
-        QVERIFY(!f.w().cmdCheck->isEnabled());
+        QVERIFY(!f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->isHidden());
+        QVERIFY(f.find<QLabel>(QStringLiteral("lblNoOneRecord"))
+                    ->text()
+                    .contains(QStringLiteral("\"General\"")));
+        QVERIFY(!f.button(QStringLiteral("cmdCheck"))->isEnabled());
         for (int i : {0, 1, 10, 11})
-            QVERIFY(f.w().txtField[i]->isHidden());
-        f.w().cmdMinimize->click();
+            QVERIFY(f.field(i)->isHidden());
+        f.button(QStringLiteral("cmdMinimize"))->click();
         QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
         QVERIFY(!f.timer.isActive());
     }
@@ -394,7 +391,7 @@ private Q_SLOTS:
     {
         // Only chosen words, none chosen: nothing to ask while hidden.
         PopupFixture f(ThreeWords, {{"WhichWords", 1}});
-        QVERIFY(f.w().testSet().DisableIfNoTestWords());
+        QVERIFY(f.testSet().DisableIfNoTestWords());
         f.show();
         QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
     }
@@ -412,33 +409,32 @@ private Q_SLOTS:
         // Count mode with room for one word: two of the three are unticked.
         PopupFixture f(ThreeWords, {{"WhichWords", 2}, {"WordsCount", 1}});
         f.show();
-        Recordset* rs = f.w().datDataBase.recordset();
         const auto toggle = [&] {
             if (how == QLatin1String("mouse"))
-                QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+                QTest::mouseClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::LeftButton);
             else if (how == QLatin1String("space"))
-                QTest::keyClick(f.w().chkTest, Qt::Key_Space);
+                QTest::keyClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::Key_Space);
             else
-                QTest::keyClick(f.w().txtField[11], Qt::Key_Insert);
+                QTest::keyClick(f.field(11), Qt::Key_Insert);
         };
-        const qint32 id = f.w().testSet().ids(QStringLiteral("RestWords")).first();
-        rs->findFirst(QStringLiteral("id = %1").arg(id));
-        QVERIFY(!f.w().chkTest->isChecked());
+        const qint32 id = f.testSet().ids(QStringLiteral("RestWords")).first();
+        f.moveToWord(id);
+        QVERIFY(!f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked());
 
         toggle();
-        QVERIFY(f.w().chkTest->isChecked());
-        QVERIFY(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
-        QVERIFY(f.w().testSet().ids(QStringLiteral("Words")).contains(id));
-        QCOMPARE(f.settings.WordsCount, 2);
-        auto stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
+        QVERIFY(f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked());
+        QVERIFY(f.testSet().ids(QStringLiteral("TestWords")).contains(id));
+        QVERIFY(f.testSet().ids(QStringLiteral("Words")).contains(id));
+        QCOMPARE(f.settings().WordsCount, 2);
+        auto stored = f.database().openRecordset(QStringLiteral("General"));
         stored->findFirst(QStringLiteral("id = %1").arg(id));
         QVERIFY(stored->value(QStringLiteral("test")).toBool());
 
         toggle();
-        QVERIFY(!f.w().chkTest->isChecked());
-        QVERIFY(!f.w().testSet().ids(QStringLiteral("TestWords")).contains(id));
-        QCOMPARE(f.settings.WordsCount, 1);
-        stored = f.w().datDataBase.database()->openRecordset(QStringLiteral("General"));
+        QVERIFY(!f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked());
+        QVERIFY(!f.testSet().ids(QStringLiteral("TestWords")).contains(id));
+        QCOMPARE(f.settings().WordsCount, 1);
+        stored = f.database().openRecordset(QStringLiteral("General"));
         stored->findFirst(QStringLiteral("id = %1").arg(id));
         QVERIFY(!stored->value(QStringLiteral("test")).toBool());
     }
@@ -447,19 +443,20 @@ private Q_SLOTS:
     {
         PopupFixture f(ThreeWords, {{"WhichWords", 2}, {"WordsCount", 1}});
         f.show();
-        const qint32 id = f.w().testSet().ids(QStringLiteral("TestWords")).first();
-        f.w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
-        QVERIFY(f.w().chkTest->isChecked());
-        QAction* disable = f.w().trayMenu()->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
+        const qint32 id = f.testSet().ids(QStringLiteral("TestWords")).first();
+        f.moveToWord(id);
+        QVERIFY(f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked());
+        QAction* disable = f.find<QMenu>(QStringLiteral("mnuPopup"))
+                               ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
 
-        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 0);
+        QTest::mouseClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::LeftButton);
+        QVERIFY(!f.testingEnabled());
         QVERIFY(!disable->isEnabled());
         // Ticking it again brings testing back.
-        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
-        QCOMPARE(int(f.window->popupCycle().isEnabled()), 1);
+        QTest::mouseClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::LeftButton);
+        QVERIFY(f.testingEnabled());
         QVERIFY(disable->isEnabled());
-        QVERIFY(f.w().cmdCheck->isEnabled());
+        QVERIFY(f.button(QStringLiteral("cmdCheck"))->isEnabled());
     }
 
     void the96thWordAsks_data()
@@ -479,18 +476,18 @@ private Q_SLOTS:
             words << QStringLiteral("w%1=t%1").arg(i);
         PopupFixture f(words, {{"WhichWords", 2}, {"WordsCount", 95}});
         f.show();
-        const qint32 id = f.w().testSet().ids(QStringLiteral("RestWords")).first();
-        f.w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+        const qint32 id = f.testSet().ids(QStringLiteral("RestWords")).first();
+        f.moveToWord(id);
         f.messages.setNextAnswer(answer);
 
-        QTest::mouseClick(f.w().chkTest, Qt::LeftButton);
+        QTest::mouseClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::LeftButton);
 
         QCOMPARE(f.messages.shown.last().text, TextTable::LoadText(1277));
         QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Question);
-        QCOMPARE(f.w().chkTest->isChecked(), marked);
-        QCOMPARE(f.w().testSet().ids(QStringLiteral("TestWords")).contains(id), marked);
-        QTEST(int(f.settings.WhichWords), "whichWords");
-        QCOMPARE(f.settings.WordsCount, 95);
+        QCOMPARE(f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked(), marked);
+        QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).contains(id), marked);
+        QTEST(int(f.settings().WhichWords), "whichWords");
+        QCOMPARE(f.settings().WordsCount, 95);
     }
 
     void noTrayMinimizesInstead()
@@ -498,19 +495,19 @@ private Q_SLOTS:
         PopupFixture f(ThreeWords);
         f.tray.available = false;
         f.timer.fire(20);
-        QVERIFY(f.w().isVisible());
-        QVERIFY(!f.w().isMinimized());
+        QVERIFY(f.window().isVisible());
+        QVERIFY(!f.window().isMinimized());
 
-        f.w().cmdMinimize->click();
-        QVERIFY(f.w().isMinimized());
+        f.button(QStringLiteral("cmdMinimize"))->click();
+        QVERIFY(f.window().isMinimized());
         QVERIFY(f.timer.isActive());
         f.timer.fire(20);
-        QVERIFY(!f.w().isMinimized());
-        QVERIFY(f.w().isVisible());
+        QVERIFY(!f.window().isMinimized());
+        QVERIFY(f.window().isVisible());
         QCOMPARE(f.soundNames(), (QStringList{"popup.wav", "popup.wav"}));
         // Nowhere to hide to: the close command ends the program.
-        f.w().close();
-        QVERIFY(f.w().isUnloaded());
+        f.window().close();
+        QVERIFY(f.isUnloaded());
     }
 
     void closeCommandHidesToTheTray_data()
@@ -524,9 +521,9 @@ private Q_SLOTS:
         QFETCH(int, hideToSysTray);
         PopupFixture f(ThreeWords, {{"HideToSysTray", hideToSysTray}});
         f.show();
-        f.w().close();
-        QCOMPARE(f.w().isUnloaded(), hideToSysTray == 0);
-        QVERIFY(!f.w().isVisible());
+        f.window().close();
+        QCOMPARE(f.isUnloaded(), hideToSysTray == 0);
+        QVERIFY(!f.window().isVisible());
         QCOMPARE(f.timer.isActive(), hideToSysTray != 0);
         QCOMPARE(f.tray.isShown(), hideToSysTray != 0);
     }
@@ -542,8 +539,8 @@ private Q_SLOTS:
         QFETCH(int, onTop);
         PopupFixture f(ThreeWords, {{"OnTop", onTop}});
         f.timer.fire(20);
-        QVERIFY(f.w().isVisible());
-        QCOMPARE(f.w().windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
+        QVERIFY(f.window().isVisible());
+        QCOMPARE(f.window().windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
     }
 
     void animationFollowsTheTrayGeometry_data()
@@ -568,7 +565,7 @@ private Q_SLOTS:
         }
         landFlyingFrames();
 
-        f.w().cmdMinimize->click();
+        f.button(QStringLiteral("cmdMinimize"))->click();
         QRubberBand* back = flyingFrame();
         QCOMPARE(back != nullptr, !icon.isEmpty());
         if (back)

@@ -70,7 +70,7 @@ class TestBadInput : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("b%1.vdb").arg(++m_files)); }
@@ -78,11 +78,11 @@ private:
     QString filledDictionary(int words)
     {
         const QString path = freshPath();
-        auto db = newDictionary(path);
+        auto db = DictionaryBuilder(path).take();
         db->beginTrans();
         for (int i = 0; i < words; ++i)
-            addWord(*db, VocabularyRules::General, QStringLiteral("word%1").arg(i),
-                    QString(200, QChar(u'я')));
+            DictionaryBuilder::addWord(*db, VocabularyRules::General,
+                                       QStringLiteral("word%1").arg(i), QString(200, QChar(u'я')));
         db->commitTrans();
         return path;
     }
@@ -91,7 +91,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        useFolder(m_dir);
+        ScratchFolder::use(m_dir);
     }
 
     void filesThatAreNoDictionary_data()
@@ -150,7 +150,7 @@ private slots:
         {
             auto db = Database::open(path);
             QVERIFY(db->isReadOnly());
-            QCOMPARE(column(*db, VocabularyRules::General).size(), 3);
+            QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General).size(), 3);
             auto rs = db->openRecordset(VocabularyRules::General);
             QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, rs->addNew());
             QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, rs->edit());
@@ -229,12 +229,12 @@ private slots:
     void awkwardWords()
     {
         QFETCH(QString, word);
-        auto db = newDictionary(freshPath());
+        auto db = DictionaryBuilder(freshPath()).take();
         // Decoys that a wildcard or a lost escape would find first.
         for (const char* decoy :
              {"!", "0", "50x off", "a", "axb", "xstar", "x", "1", "'", "say", "l"})
-            addWord(*db, VocabularyRules::General, decoy, "decoy");
-        addWord(*db, VocabularyRules::General, word, word, word);
+            DictionaryBuilder::addWord(*db, VocabularyRules::General, decoy, "decoy");
+        DictionaryBuilder::addWord(*db, VocabularyRules::General, word, word, word);
         auto rs = db->openRecordset(VocabularyRules::General);
         rs->findFirst("original = \"" + QString(word).replace("\"", "\"\"") + "\"");
         QVERIFY(!rs->noMatch());

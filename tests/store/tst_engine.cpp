@@ -20,7 +20,7 @@ class TestEngine : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("d%1.vdb").arg(++m_files)); }
@@ -28,9 +28,9 @@ private:
     // General with the given originals (translation = "t:" + original).
     std::unique_ptr<Database> dictionaryWith(const QStringList& originals)
     {
-        auto db = newDictionary(freshPath());
+        auto db = DictionaryBuilder(freshPath()).take();
         for (const QString& o : originals)
-            addWord(*db, VocabularyRules::General, o, QStringLiteral("t:") + o);
+            DictionaryBuilder::addWord(*db, VocabularyRules::General, o, QStringLiteral("t:") + o);
         return db;
     }
 
@@ -38,7 +38,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        useFolder(m_dir);
+        ScratchFolder::use(m_dir);
     }
 
     void createAndOpenErrors()
@@ -161,11 +161,12 @@ private slots:
         QFETCH(bool, refused);
         auto db = dictionaryWith({first});
         if (refused) {
-            QVERIFY_ENGINE_ERROR(EngineError::Duplicate,
-                                 addWord(*db, VocabularyRules::General, second, "x"));
-            QCOMPARE(column(*db, VocabularyRules::General), QStringList{first});
+            QVERIFY_ENGINE_ERROR(
+                EngineError::Duplicate,
+                DictionaryBuilder::addWord(*db, VocabularyRules::General, second, "x"));
+            QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General), QStringList{first});
         } else {
-            addWord(*db, VocabularyRules::General, second, "x");
+            DictionaryBuilder::addWord(*db, VocabularyRules::General, second, "x");
             QCOMPARE(db->tableDef(VocabularyRules::General).recordCount(), 2);
         }
     }
@@ -173,7 +174,7 @@ private slots:
     void keysetFollowsTheOriginalWithoutRegardToCase()
     {
         auto db = dictionaryWith({"cherry", "Banana", "apple", "дыня", "Арбуз", "Zebra"});
-        QCOMPARE(column(*db, VocabularyRules::General),
+        QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General),
                  QStringList({"apple", "Banana", "cherry", "Zebra", "Арбуз", "дыня"}));
     }
 
@@ -278,7 +279,8 @@ private slots:
         QCOMPARE(rs->editMode(), Recordset::EditInProgress);
         rs->setValue("original", "bb");
         rs->update();
-        QCOMPARE(column(*db, VocabularyRules::General), QStringList({"bb", "c", "z"}));
+        QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General),
+                 QStringList({"bb", "c", "z"}));
     }
 
     void deleteLeavesNoCurrentRecordUntilAMove()
@@ -296,7 +298,7 @@ private slots:
         rs->deleteRecord();
         rs->movePrevious();
         QCOMPARE(rs->value("original").toString(), QStringLiteral("a"));
-        QCOMPARE(column(*db, VocabularyRules::General), QStringList{"a"});
+        QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General), QStringList{"a"});
     }
 
     void fieldRules_data()
@@ -340,7 +342,7 @@ private slots:
         } catch (const EngineError& e) {
             QCOMPARE(e.number(), error);
             rs->cancelUpdate();
-            QCOMPARE(column(*db, VocabularyRules::General), QStringList{"word"});
+            QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General), QStringList{"word"});
         }
     }
 
@@ -395,11 +397,12 @@ private slots:
         QFETCH(QString, criteria);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, found);
-        auto db = newDictionary(freshPath());
+        auto db = DictionaryBuilder(freshPath()).take();
         // Keyset: [tag], a*b, home, hotel, House, дом
         for (const char* w : {"House", "hotel", "home", "дом", "[tag]", "a*b"})
-            addWord(*db, VocabularyRules::General, QString::fromUtf8(w), "x", QString(),
-                    QByteArrayView(w) == "hotel" || QByteArrayView(w) == "a*b");
+            DictionaryBuilder::addWord(*db, VocabularyRules::General, QString::fromUtf8(w), "x",
+                                       QString(),
+                                       QByteArrayView(w) == "hotel" || QByteArrayView(w) == "a*b");
         auto rs = db->openRecordset(VocabularyRules::General);
         rs->setAbsolutePosition(3);
         for (int i = 0; i < steps.size(); ++i) {
@@ -491,12 +494,12 @@ private slots:
     {
         auto db = dictionaryWith({"a"});
         db->beginTrans();
-        addWord(*db, VocabularyRules::General, "b", "x");
+        DictionaryBuilder::addWord(*db, VocabularyRules::General, "b", "x");
         db->rollback();
         db->beginTrans();
-        addWord(*db, VocabularyRules::General, "c", "x");
+        DictionaryBuilder::addWord(*db, VocabularyRules::General, "c", "x");
         db->commitTrans();
-        QCOMPARE(column(*db, VocabularyRules::General), QStringList({"a", "c"}));
+        QCOMPARE(DictionaryBuilder::column(*db, VocabularyRules::General), QStringList({"a", "c"}));
         QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument, db->commitTrans());
     }
 
@@ -520,8 +523,8 @@ private slots:
             QSKIP("no sqlite3 shell");
         const QString path = freshPath();
         {
-            auto db = newDictionary(path);
-            addWord(*db, VocabularyRules::General, "дом", "house");
+            auto db = DictionaryBuilder(path).take();
+            DictionaryBuilder::addWord(*db, VocabularyRules::General, "дом", "house");
         }
         QProcess p;
         p.start(shell, {path, QStringLiteral("SELECT original, translation FROM General;")});

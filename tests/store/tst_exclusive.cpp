@@ -62,14 +62,14 @@ class TestExclusive : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
     int m_files = 0;
 
     QString dictionary()
     {
         const QString path = m_dir.filePath(QStringLiteral("x%1.vdb").arg(++m_files));
-        auto db = newDictionary(path);
-        addWord(*db, VocabularyRules::General, "word", "слово");
+        auto db = DictionaryBuilder(path).take();
+        DictionaryBuilder::addWord(*db, VocabularyRules::General, "word", "слово");
         return path;
     }
 
@@ -77,7 +77,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        useFolder(m_dir);
+        ScratchFolder::use(m_dir);
     }
 
     void anotherProcessIsRefusedAtOnce()
@@ -221,7 +221,7 @@ private slots:
         const QString folder = m_dir.filePath("readonly");
         QVERIFY(QDir().mkpath(folder));
         const QString path = folder + "/Dict.vdb";
-        newDictionary(path);
+        DictionaryBuilder(path).take();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
         QProcess child;
         QCOMPARE(startChild(child, {"hold", path}), QStringLiteral("ready"));
@@ -233,7 +233,7 @@ private slots:
         auto db = Database::open(path);
         QVERIFY(db->isReadOnly());
         QVERIFY_ENGINE_ERROR(EngineError::ReadOnly,
-                             addWord(*db, VocabularyRules::General, "new", "x"));
+                             DictionaryBuilder::addWord(*db, VocabularyRules::General, "new", "x"));
         db.reset();
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
@@ -245,11 +245,11 @@ private slots:
         const QString path = m_dir.filePath("moving.vdb");
         QSet<QString> words;
         {
-            auto db = newDictionary(path);
+            auto db = DictionaryBuilder(path).take();
             db->beginTrans();
             for (int i = 0; i < 1500; ++i) {
                 const QString w = QStringLiteral("word%1").arg(i);
-                addWord(*db, VocabularyRules::General, w, "t" + w);
+                DictionaryBuilder::addWord(*db, VocabularyRules::General, w, "t" + w);
                 words.insert(w + "=t" + w);
             }
             db->commitTrans();
@@ -270,8 +270,8 @@ private slots:
             QSet<QString> general;
             QSet<QString> learned;
             for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
-                const QStringList o = column(*db, table);
-                const QStringList t = column(*db, table, "translation");
+                const QStringList o = DictionaryBuilder::column(*db, table);
+                const QStringList t = DictionaryBuilder::column(*db, table, "translation");
                 for (int i = 0; i < o.size(); ++i)
                     (table == VocabularyRules::General ? general : learned)
                         .insert(o[i] + "=" + t[i]);

@@ -23,8 +23,8 @@ private slots:
             qEnvironmentVariable("VERBARIUM_SOURCE_DIR") + "/resources/starter/general.tsv";
         if (!QFile::exists(source))
             QSKIP("no starter source yet");
-        QTemporaryDir dir{scratchTemplate()};
-        useFolder(dir);
+        QTemporaryDir dir{ScratchFolder::pathTemplate()};
+        ScratchFolder::use(dir);
         // A copy, so that no lock file appears in the data folder.
         const QString copy = dir.filePath("Dict.vdb");
         QVERIFY(QFile::copy(built, copy));
@@ -44,9 +44,11 @@ private slots:
         QCOMPARE(VocabularyRules::VocabularyNames(*db),
                  QStringList({VocabularyRules::General, VocabularyRules::Learned}));
         QCOMPARE(db->tableDef(VocabularyRules::Learned).recordCount(), 0);
-        const QStringList originals = column(*db, VocabularyRules::General);
-        const QStringList translations = column(*db, VocabularyRules::General, "translation");
-        const QStringList pronounces = column(*db, VocabularyRules::General, "pronounce");
+        const QStringList originals = DictionaryBuilder::column(*db, VocabularyRules::General);
+        const QStringList translations =
+            DictionaryBuilder::column(*db, VocabularyRules::General, "translation");
+        const QStringList pronounces =
+            DictionaryBuilder::column(*db, VocabularyRules::General, "pronounce");
         QCOMPARE(originals.size(), expected.size());
         for (int i = 0; i < originals.size(); ++i)
             QCOMPARE(QStringList({originals[i], translations[i], pronounces[i]}),

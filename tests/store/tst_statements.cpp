@@ -31,8 +31,9 @@ QString removalText(const QString& s, const QString& d)
 QStringList pairs(Database& db, const QString& table)
 {
     QStringList result;
-    const QStringList originals = column(db, table);
-    const QStringList translations = column(db, table, QStringLiteral("translation"));
+    const QStringList originals = DictionaryBuilder::column(db, table);
+    const QStringList translations =
+        DictionaryBuilder::column(db, table, QStringLiteral("translation"));
     for (int i = 0; i < originals.size(); ++i)
         result.append(originals[i] + "=" + translations[i]);
     return result;
@@ -56,27 +57,27 @@ class TestStatements : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
     int m_files = 0;
 
     std::unique_ptr<Database> dictionary()
     {
-        return newDictionary(m_dir.filePath(QStringLiteral("s%1.vdb").arg(++m_files)));
+        return DictionaryBuilder(m_dir.filePath(QStringLiteral("s%1.vdb").arg(++m_files))).take();
     }
 
 private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        useFolder(m_dir);
+        ScratchFolder::use(m_dir);
     }
 
     void copyAllSkipsOriginalsTheDestinationHolds()
     {
         auto db = dictionary();
-        addWord(*db, "General", "house", "дом", "[haʊs]", true);
-        addWord(*db, "General", "Cat", "кошка", QString(), true);
-        addWord(*db, "Learned", "HOUSE", "другой");
+        DictionaryBuilder::addWord(*db, "General", "house", "дом", "[haʊs]", true);
+        DictionaryBuilder::addWord(*db, "General", "Cat", "кошка", QString(), true);
+        DictionaryBuilder::addWord(*db, "Learned", "HOUSE", "другой");
         db->execute(copyText("General", "Learned"));
         QCOMPARE(pairs(*db, "Learned"), QStringList({"Cat=кошка", "HOUSE=другой"}));
         QCOMPARE(pairs(*db, "General"), QStringList({"Cat=кошка", "house=дом"}));
@@ -114,46 +115,46 @@ private slots:
         auto db = dictionary();
         const QStringList s = sourceWord.split('=');
         const QStringList d = destinationWord.split('=');
-        addWord(*db, "General", s[0], s[1]);
-        addWord(*db, "General", "keep", "me");
-        addWord(*db, "Learned", d[0], d[1]);
+        DictionaryBuilder::addWord(*db, "General", s[0], s[1]);
+        DictionaryBuilder::addWord(*db, "General", "keep", "me");
+        DictionaryBuilder::addWord(*db, "Learned", d[0], d[1]);
         db->execute(removalText("General", "Learned"));
-        QCOMPARE(column(*db, "General"),
+        QCOMPARE(DictionaryBuilder::column(*db, "General"),
                  removed ? QStringList{"keep"} : QStringList({s[0], "keep"}));
-        QCOMPARE(column(*db, "Learned"), QStringList{d[0]});
+        QCOMPARE(DictionaryBuilder::column(*db, "Learned"), QStringList{d[0]});
     }
 
     void moveAllTellsWhetherEveryWordWent()
     {
         auto db = dictionary();
-        addWord(*db, "General", "a", "1");
-        addWord(*db, "General", "b", "2");
+        DictionaryBuilder::addWord(*db, "General", "a", "1");
+        DictionaryBuilder::addWord(*db, "General", "b", "2");
         QVERIFY(Statements::moveAll(*db, "General", "Learned"));
         QCOMPARE(pairs(*db, "Learned"), QStringList({"a=1", "b=2"}));
-        addWord(*db, "General", "A", "other");
-        addWord(*db, "General", "c", "3");
+        DictionaryBuilder::addWord(*db, "General", "A", "other");
+        DictionaryBuilder::addWord(*db, "General", "c", "3");
         QVERIFY(!Statements::moveAll(*db, "General", "Learned"));
         QCOMPARE(pairs(*db, "General"), QStringList{"A=other"});
         QCOMPARE(pairs(*db, "Learned"), QStringList({"a=1", "b=2", "c=3"}));
 
         VocabularyRules::CreateTable(*db, "Verbs");
-        addWord(*db, "Verbs", "go", "идти");
+        DictionaryBuilder::addWord(*db, "Verbs", "go", "идти");
         QVERIFY(!Statements::moveAllAndDelete(*db, "General", "Learned"));
         QVERIFY(db->hasTable("General"));
         QVERIFY(Statements::moveAllAndDelete(*db, "Verbs", "Learned"));
         QVERIFY(!db->hasTable("Verbs"));
-        QVERIFY(column(*db, "Learned").contains("go"));
+        QVERIFY(DictionaryBuilder::column(*db, "Learned").contains("go"));
     }
 
     void sameTableIsRefused()
     {
         auto db = dictionary();
-        addWord(*db, "General", "a", "1");
+        DictionaryBuilder::addWord(*db, "General", "a", "1");
         QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
                              db->execute(removalText("General", "general")));
         QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
                              Statements::moveAll(*db, "General", "General"));
-        QCOMPARE(column(*db, "General"), QStringList{"a"});
+        QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"a"});
     }
 
     // Names go into statements only as quoted identifiers, so none of these
@@ -175,13 +176,13 @@ private slots:
         QFETCH(QString, name);
         auto db = dictionary();
         VocabularyRules::CreateTable(*db, name);
-        addWord(*db, name, "word", "слово");
-        addWord(*db, "General", "stays", "here");
+        DictionaryBuilder::addWord(*db, name, "word", "слово");
+        DictionaryBuilder::addWord(*db, "General", "stays", "here");
         db->execute(copyText(name, "Learned"));
         db->execute(removalText(name, "Learned"));
         QCOMPARE(db->tableDef(name).recordCount(), 0);
-        QCOMPARE(column(*db, "Learned"), QStringList{"word"});
-        QCOMPARE(column(*db, "General"), QStringList{"stays"});
+        QCOMPARE(DictionaryBuilder::column(*db, "Learned"), QStringList{"word"});
+        QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"stays"});
     }
 
     void otherTextsAreNotUnderstood_data()
@@ -203,10 +204,10 @@ private slots:
     {
         QFETCH(QString, text);
         auto db = dictionary();
-        addWord(*db, "General", "a", "1");
+        DictionaryBuilder::addWord(*db, "General", "a", "1");
         QVERIFY_ENGINE_ERROR(EngineError::StatementNotUnderstood, db->execute(text));
         QCOMPARE(db->tableNames(), QStringList({"General", "Learned", "MSysInfo"}));
-        QCOMPARE(column(*db, "General"), QStringList{"a"});
+        QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"a"});
     }
 
     void missingTablesAndFields()
@@ -229,17 +230,17 @@ private slots:
         narrow.appendField(VocabularyRules::TranslationField());
         narrow.appendField(TableDef::createField("pronounce", Field::Text, 5));
         db->append(narrow);
-        addWord(*db, "General", "short", "x", "[ab]");
-        addWord(*db, "General", "long", "x", "[abcdef]");
+        DictionaryBuilder::addWord(*db, "General", "short", "x", "[ab]");
+        DictionaryBuilder::addWord(*db, "General", "long", "x", "[abcdef]");
         db->execute(copyText("General", "Narrow"));
-        QCOMPARE(column(*db, "Narrow"), QStringList{"short"});
+        QCOMPARE(DictionaryBuilder::column(*db, "Narrow"), QStringList{"short"});
     }
 
     void selectIntoFillsTheTestSetStore()
     {
         auto db = dictionary();
         for (const char* w : {"d", "b", "a", "c"})
-            addWord(*db, "General", w, "x", QString(), *w == 'a' || *w == 'c');
+            DictionaryBuilder::addWord(*db, "General", w, "x", QString(), *w == 'a' || *w == 'c');
         const QList<int> all = ids(*db, "General"); // key order a, b, c, d
         auto store = Database::createTemporary();
         const QString path = store->name();

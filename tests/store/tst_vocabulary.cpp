@@ -68,7 +68,7 @@ class TestVocabulary : public QObject
     Q_OBJECT
 
 private:
-    QTemporaryDir m_dir{StoreTest::scratchTemplate()};
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
     int m_files = 0;
 
     QString freshPath() { return m_dir.filePath(QStringLiteral("v%1.vdb").arg(++m_files)); }
@@ -92,7 +92,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        useFolder(m_dir);
+        ScratchFolder::use(m_dir);
     }
 
     void createDictionaryMakesGeneralAndLearned()
@@ -364,14 +364,17 @@ private slots:
         QCOMPARE(UpgradeOlderTable(*db, "Old"), MissingId | MissingTest | MissingPronounce);
         QCOMPARE(MissingFields(db->tableDef("Old").fields()), 0);
         QCOMPARE(db->tableDef("Old").field("pronounce").allowZeroLength, true);
-        QCOMPARE(column(*db, "Old"), QStringList({"apple", "Mango", "zebra"}));
-        QCOMPARE(column(*db, "Old", "translation"), QStringList({"t:apple", "t:Mango", "t:zebra"}));
+        QCOMPARE(DictionaryBuilder::column(*db, "Old"), QStringList({"apple", "Mango", "zebra"}));
+        QCOMPARE(DictionaryBuilder::column(*db, "Old", "translation"),
+                 QStringList({"t:apple", "t:Mango", "t:zebra"}));
         // Ids follow the key order; marks read False.
-        QCOMPARE(column(*db, "Old", "id"), QStringList({"1", "2", "3"}));
-        QCOMPARE(column(*db, "Old", "test"), QStringList({"false", "false", "false"}));
+        QCOMPARE(DictionaryBuilder::column(*db, "Old", "id"), QStringList({"1", "2", "3"}));
+        QCOMPARE(DictionaryBuilder::column(*db, "Old", "test"),
+                 QStringList({"false", "false", "false"}));
         QCOMPARE(db->tableDef("Old").primaryIndex()->name, QStringLiteral("original_idx"));
-        QVERIFY_ENGINE_ERROR(EngineError::Duplicate, addWord(*db, "Old", "APPLE", "x"));
-        addWord(*db, "Old", "kiwi", "x");
+        QVERIFY_ENGINE_ERROR(EngineError::Duplicate,
+                             DictionaryBuilder::addWord(*db, "Old", "APPLE", "x"));
+        DictionaryBuilder::addWord(*db, "Old", "kiwi", "x");
         auto after = db->openRecordset("Old");
         after->findFirst("original = \"kiwi\"");
         QCOMPARE(after->value("id").toInt(), 4);
@@ -384,13 +387,13 @@ private slots:
         auto db = Database::create(freshPath());
         addTable(*db, "Odd",
                  {OriginalField(), TranslationField(), textField("test", 5), textField("id", 9)});
-        addWord(*db, "Odd", "a", "b", QString(), true);
+        DictionaryBuilder::addWord(*db, "Odd", "a", "b", QString(), true);
         QCOMPARE(UpgradeOlderTable(*db, "Odd"), MissingId | MissingTest | MissingPronounce);
         const TableDef odd = db->tableDef("Odd");
         QCOMPARE(odd.field("test").type, int(Field::Text));
         QCOMPARE(odd.field("id").type, int(Field::Text));
         QCOMPARE(odd.field("pronounce").type, int(Field::Text));
-        QCOMPARE(column(*db, "Odd"), QStringList{"a"});
+        QCOMPARE(DictionaryBuilder::column(*db, "Odd"), QStringList{"a"});
 
         addTable(*db, "Wide", {textField("original", 120), TranslationField()});
         QCOMPARE(UpgradeOlderTable(*db, "Wide"), 0);
@@ -405,9 +408,9 @@ private slots:
     {
         const QString path = freshPath();
         {
-            auto db = newDictionary(path);
-            addWord(*db, General, "a", "1");
-            addWord(*db, General, "b", "2");
+            auto db = DictionaryBuilder(path).take();
+            DictionaryBuilder::addWord(*db, General, "a", "1");
+            DictionaryBuilder::addWord(*db, General, "b", "2");
         }
         DataControl dat;
         FakeBoundField original("original");
@@ -447,7 +450,7 @@ private slots:
         original.type("C2");
         rs.cancelUpdate();
         QCOMPARE(original.shown.toString(), QStringLiteral("c"));
-        QCOMPARE(column(*dat.database(), General), QStringList({"a", "b", "c"}));
+        QCOMPARE(DictionaryBuilder::column(*dat.database(), General), QStringList({"a", "b", "c"}));
 
         // Closing the database as the original program does, then refreshing, reopens it.
         dat.database()->close();
@@ -458,7 +461,7 @@ private slots:
     void dataControlRefreshRaisesTheEngineError()
     {
         const QString path = freshPath();
-        newDictionary(path);
+        DictionaryBuilder(path).take();
         DataControl dat;
         QSignalSpy reposition(&dat, &DataControl::Reposition);
         dat.setDatabaseName(path);

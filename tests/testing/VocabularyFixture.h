@@ -4,7 +4,8 @@
 #include "store/Database.h"
 #include "store/Recordset.h"
 #include "store/VocabularyRules.h"
-#include "tests/store/StoreTestSupport.h"
+#include "tests/support/DictionaryBuilder.h"
+#include "tests/support/ScratchFolder.h"
 
 #include <QList>
 #include <QTemporaryDir>
@@ -21,22 +22,9 @@ class VocabularyFixture
 public:
     explicit VocabularyFixture(int words, int ticked = 0)
     {
-        StoreTest::useFolder(m_dir);
+        ScratchFolder::use(m_dir);
         const QString path = m_dir.filePath(QStringLiteral("dict.vdb"));
-        {
-            auto db = StoreTest::newDictionary(path);
-            auto rs = db->openRecordset(VocabularyRules::General);
-            db->beginTrans();
-            for (int i = 0; i < words; ++i) {
-                rs->addNew();
-                rs->setValue(QStringLiteral("original"),
-                             QStringLiteral("w%1").arg(i, 6, 10, QLatin1Char('0')));
-                rs->setValue(QStringLiteral("translation"), QStringLiteral("t%1").arg(i));
-                rs->setValue(QStringLiteral("test"), i < ticked);
-                rs->update();
-            }
-            db->commitTrans();
-        }
+        DictionaryBuilder(path).numberedWords(VocabularyRules::General, words, ticked);
         dat.setDatabaseName(path);
         dat.setRecordSource(VocabularyRules::General);
         dat.refresh();

@@ -174,7 +174,7 @@ void TestTestSet::moveWordsLeavesTheShownRecordAlone()
     QCOMPARE(fixture.vocabulary().value(QStringLiteral("test")).toBool(),
              set.ids(TestWords).contains(shown));
     // Nothing the user typed was written into the records passed over.
-    const QStringList translations = StoreTest::column(
+    const QStringList translations = DictionaryBuilder::column(
         *fixture.dat.database(), VocabularyRules::General, QStringLiteral("translation"));
     QVERIFY(!translations.contains(QStringLiteral("typed")));
     fixture.dat.unbind(&edited);

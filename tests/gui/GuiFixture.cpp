@@ -1,0 +1,335 @@
+#include "tests/gui/GuiFixture.h"
+
+#include "core/AppSettings.h"
+#include "core/Startup.h"
+#include "gui/mainwindow/FMain.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "tests/support/DictionaryBuilder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+
+GuiFixture::GuiFixture()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    qputenv("XDG_DATA_HOME", dir.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
+    timer.setInterval(500);
+}
+
+// The window goes before the fakes and the folder it uses.
+GuiFixture::~GuiFixture()
+{
+    m_window.reset();
+}
+
+QString GuiFixture::settingsFile() const
+{
+    return dir.filePath(QStringLiteral("Verbarium.conf"));
+}
+
+void GuiFixture::preset(const QString& key, const QVariant& value)
+{
+    QSettings raw(settingsFile(), QSettings::IniFormat);
+    raw.setValue(QStringLiteral("Settings/") + key, value.toString());
+}
+
+void GuiFixture::preset(const Presets& presets)
+{
+    for (const auto& [key, value] : presets)
+        preset(key, value);
+}
+
+QString GuiFixture::stored(const QString& key) const
+{
+    QSettings raw(settingsFile(), QSettings::IniFormat);
+    return raw.value(QStringLiteral("Settings/") + key).toString();
+}
+
+QString GuiFixture::makeDictionary(const QString& name, const QStringList& tables,
+                                   const QStringList& words)
+{
+    DictionaryBuilder dictionary(path(name));
+    dictionary.vocabularies(tables).words(words);
+    return dictionary.path();
+}
+
+QMainWindow& GuiFixture::load()
+{
+    m_window.reset();
+    store = std::make_unique<SettingsStore>(settingsFile());
+    const SettingsStore::StartupValues startup = startUp(*store);
+    m_settings = startup.settings;
+    FMainServices services{*store,   m_settings, m_texts, messages, tray,   sound, documents,
+                           layouts,  autostart,  timer,   random,   &files};
+    services.delay = &delay;
+    services.timeOfDay = [this] { return now; };
+    m_window = std::make_unique<FMain>(services, startup);
+    QObject::connect(m_window.get(), &FMain::unloaded, [this] { ++m_unloadedSignals; });
+    m_window->Form_Load();
+    return *m_window;
+}
+
+void GuiFixture::showActive()
+{
+    window().show();
+    window().activateWindow();
+    // Focus checks need the active window; offscreen it activates at once.
+    if (!QTest::qWaitForWindowActive(&window()))
+        qWarning("the window did not become active");
+}
+
+void GuiFixture::loadEditing(const QString& dictionary, const QString& current, qint32 language)
+{
+    preset(QStringLiteral("Language"), language);
+    preset(QStringLiteral("DatabaseName"), dictionary);
+    preset(QStringLiteral("TableName"), current);
+    load();
+    showActive();
+    click(QStringLiteral("cmdEditWords"));
+}
+
+QMainWindow& GuiFixture::window() const
+{
+    return w();
+}
+
+FMain& GuiFixture::w() const
+{
+    if (!m_window)
+        qFatal("GuiFixture: the window is not loaded");
+    return *m_window;
+}
+
+void GuiFixture::missing(const char* type, const QString& name)
+{
+    qFatal("GuiFixture: no %s named \"%s\"", type, qPrintable(name));
+}
+
+QPlainTextEdit* GuiFixture::field(int index) const
+{
+    return find<QPlainTextEdit>(QStringLiteral("txtField_%1").arg(index));
+}
+
+QPushButton* GuiFixture::defaultButton() const
+{
+    QPushButton* found = nullptr;
+    for (QPushButton* button : window().findChildren<QPushButton*>()) {
+        if (!button->isDefault())
+            continue;
+        if (found)
+            return nullptr;
+        found = button;
+    }
+    return found;
+}
+
+void GuiFixture::click(const QString& button) const
+{
+    find<QAbstractButton>(button)->click();
+}
+
+void GuiFixture::trigger(const QString& action) const
+{
+    find<QAction>(action)->trigger();
+}
+
+void GuiFixture::type(QWidget* widget, const QString& text)
+{
+    for (QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClicks(widget, QString(ch));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+void GuiFixture::choose(const QString& combo, const QString& text) const
+{
+    auto* list = find<QComboBox>(combo);
+    list->showPopup();
+    list->setCurrentIndex(list->findText(text));
+    Q_EMIT list->activated(list->currentIndex());
+    list->hidePopup();
+    QCoreApplication::processEvents();
+}
+
+void GuiFixture::typeTarget(const QString& name) const
+{
+    auto* target = find<QComboBox>(QStringLiteral("cboUserVocabs"));
+    target->setEditText(QString());
+    QTest::keyClicks(target->lineEdit(), name);
+}
+
+void GuiFixture::drag(QWidget* splitter, QPoint by)
+{
+    const QPoint grab = splitter->rect().center();
+    QTest::mousePress(splitter, Qt::LeftButton, Qt::NoModifier, grab);
+    QTest::mouseMove(splitter, grab + by);
+    QTest::mouseRelease(splitter, Qt::LeftButton, Qt::NoModifier, splitter->rect().center());
+}
+
+QStringList GuiFixture::words(const QString& table)
+{
+    QStringList list;
+    auto rs = database().openRecordset(table);
+    if (rs->recordCount() == 0)
+        return list;
+    for (rs->moveFirst(); !rs->eof(); rs->moveNext())
+        list << rs->value(QStringLiteral("original")).toString() + QLatin1Char('=') +
+                    rs->value(QStringLiteral("translation")).toString();
+    return list;
+}
+
+QStringList GuiFixture::messageTexts() const
+{
+    QStringList list;
+    for (const FakeMessageBoxes::Shown& box : messages.shown)
+        list << box.text;
+    return list;
+}
+
+// The queries and operations below are the only code that reads or drives
+// the window's internals.
+
+bool GuiFixture::isLoaded() const
+{
+    return w().mfLoaded;
+}
+
+bool GuiFixture::loadFailed() const
+{
+    return w().loadFailed();
+}
+
+bool GuiFixture::exitRequested() const
+{
+    return w().mfExitRequested;
+}
+
+bool GuiFixture::isUnloaded() const
+{
+    return w().isUnloaded();
+}
+
+bool GuiFixture::isTestView() const
+{
+    return w().mfTestView;
+}
+
+bool GuiFixture::isEditing() const
+{
+    return w().mfEditing;
+}
+
+bool GuiFixture::isAddingNew() const
+{
+    return w().mfAddingNew;
+}
+
+qint32 GuiFixture::recordNumber() const
+{
+    return w().mlRecNumber;
+}
+
+qint32 GuiFixture::currentWordId() const
+{
+    return w().datDataBase.recordset()->value(QStringLiteral("id")).toInt();
+}
+
+QString GuiFixture::openDictionary() const
+{
+    return w().DatabaseName;
+}
+
+bool GuiFixture::testingEnabled() const
+{
+    return w().popupCycle().isEnabled();
+}
+
+bool GuiFixture::transcriptionShown() const
+{
+    return w().layoutModel().isPronounceShown();
+}
+
+bool GuiFixture::wordMoved() const
+{
+    return w().mfWordMoved;
+}
+
+bool GuiFixture::keepsLocked() const
+{
+    return w().mfKeepLocked;
+}
+
+bool GuiFixture::noSelectAll() const
+{
+    return w().mfNoSelectAll;
+}
+
+QPushButton* GuiFixture::cancelButton() const
+{
+    return w().cancelButton();
+}
+
+const SettingsRecord& GuiFixture::settings() const
+{
+    return m_settings;
+}
+
+const MainLayout& GuiFixture::layoutModel() const
+{
+    return w().layoutModel();
+}
+
+QSize GuiFixture::clientTwips() const
+{
+    return {w().clientWidthTwips(), w().clientHeightTwips()};
+}
+
+TestSet& GuiFixture::testSet() const
+{
+    return w().testSet();
+}
+
+Database& GuiFixture::database() const
+{
+    return *w().datDataBase.database();
+}
+
+bool GuiFixture::unload(Closing how)
+{
+    switch (how) {
+    case Closing::ByUser:
+        return w().Unload(FMain::ClosedByUser);
+    case Closing::ByProgram:
+        return w().Unload(FMain::ClosedByProgram);
+    case Closing::BySystem:
+        break;
+    }
+    return w().Unload(FMain::ClosedBySystem);
+}
+
+void GuiFixture::switchLanguage(qint32 language)
+{
+    m_settings.Language = language;
+    w().ChangeLanguage();
+}
+
+void GuiFixture::pretendStillLoading()
+{
+    w().mfLoaded = false;
+}
+
+void GuiFixture::moveToWord(qint32 id)
+{
+    w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+}
