@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "gui/MVerbarium.h"
+#include "app/SafeApplication.h"
 #include "app/UnixSignals.h"
 #include "gui/mainwindow/FMain.h"
 #include "gui/dialogs/FileDialogs.h"
@@ -40,7 +41,7 @@ int Main(int argc, char** argv)
         return 0;
 
     chooseDisplayPlatform();
-    QApplication app(argc, argv);
+    SafeApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Verbarium"));
     QApplication::setApplicationName(QStringLiteral("Verbarium"));
     QApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
