@@ -1,6 +1,7 @@
 #include "app/Application.h"
 
 #include "core/AppSettings.h"
+#include "app/SafeApplication.h"
 #include "core/Startup.h"
 #include "core/Texts.h"
 #include "app/UnixSignals.h"
@@ -41,7 +42,7 @@ int Main(int argc, char** argv)
         return 0;
 
     chooseDisplayPlatform();
-    QApplication app(argc, argv);
+    SafeApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Verbarium"));
     QApplication::setApplicationName(QStringLiteral("Verbarium"));
     QApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));

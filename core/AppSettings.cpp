@@ -1,16 +1,123 @@
 #include "core/AppSettings.h"
 
-#include <QLocale>
-#include <QSettings>
+#include "core/SettingsFile.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <initializer_list>
 #include <limits>
+#include <optional>
+
+Q_LOGGING_CATEGORY(lcSettings, "verbarium.settings")
 
 namespace {
 const QString kGroup = QStringLiteral("Settings");
 
-QString keyPath(const QString& key)
+enum class FileState
 {
-    return kGroup + QLatin1Char('/') + key;
+    Missing,
+    Regular,
+    NotRegular
+};
+
+FileState stateOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return FileState::Missing;
+    return info.isFile() ? FileState::Regular : FileState::NotRegular;
+}
+
+// The current bytes of a regular file (empty for a missing one), or nothing
+// when it cannot be read. Never opens anything but a regular file: opening a
+// named pipe would wait for a writer forever.
+std::optional<QByteArray> currentBytes(const QString& path)
+{
+    switch (stateOf(path)) {
+    case FileState::Missing:
+        return QByteArray();
+    case FileState::NotRegular:
+        qCWarning(lcSettings) << "settings path" << path
+                              << "is not a regular file: defaults used, nothing written";
+        return std::nullopt;
+    case FileState::Regular:
+        break;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcSettings) << "cannot read settings file" << path << ":" << file.errorString()
+                              << "- defaults used, nothing written";
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcSettings) << "cannot read settings file" << path << ":" << file.errorString()
+                              << "- defaults used, nothing written";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// Writes `bytes` as the new file or leaves the old one untouched.
+bool replaceFile(const QString& path, const QByteArray& bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        qCWarning(lcSettings) << "cannot create the folder of" << path << "- settings not saved";
+        return false;
+    }
+    QSaveFile file(path);
+    // Unbuffered: a failing write is seen by write() itself, so commit()
+    // never puts a short file in place of the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        qCWarning(lcSettings) << "cannot write settings file" << path << ":" << file.errorString();
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const int error = errno;
+        qCWarning(lcSettings) << "cannot write settings file" << path << ":"
+                              << qt_error_string(error) << "- the old file is kept";
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        qCWarning(lcSettings) << "cannot write settings file" << path << ":" << file.errorString()
+                              << "- the old file is kept";
+        return false;
+    }
+    return true;
+}
+
+template <typename T> T oneOf(T value, std::initializer_list<T> allowed, T fallback)
+{
+    for (T a : allowed)
+        if (value == a)
+            return value;
+    return fallback;
+}
+
+// Counts: above the range reads as its maximum, below as the default.
+template <typename T> T clampedCount(T value, T minimum, T maximum, T fallback)
+{
+    if (value < minimum)
+        return fallback;
+    return value > maximum ? maximum : value;
+}
+
+template <typename T> T flag(T value, T fallback)
+{
+    return oneOf<T>(value, {0, 1}, fallback);
+}
+
+QString text(const QString& value, const QString& fallback)
+{
+    return value.isEmpty() || value.contains(QChar::Null) ? fallback : value;
 }
 } // namespace
 
@@ -26,34 +133,42 @@ qint32 defaultLanguageBase()
     }
 }
 
-SettingsStore::SettingsStore()
-    : m_settings(std::make_unique<QSettings>(QStringLiteral("Verbarium"),
-                                             QStringLiteral("Verbarium")))
+QString SettingsStore::userFile()
 {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Verbarium/Verbarium.conf");
 }
 
-SettingsStore::SettingsStore(const QString& iniFile)
-    : m_settings(std::make_unique<QSettings>(iniFile, QSettings::IniFormat))
+SettingsStore::SettingsStore() : SettingsStore(userFile()) {}
+
+SettingsStore::SettingsStore(const QString& iniFile) : m_file(iniFile)
 {
+    const auto bytes = currentBytes(m_file);
+    if (!bytes) {
+        m_writable = false;
+        return;
+    }
+    m_values = SettingsFile::readGroup(*bytes, kGroup);
 }
 
-SettingsStore::~SettingsStore() = default;
+SettingsStore::~SettingsStore()
+{
+    sync();
+}
 
 QString SettingsStore::readText(const QString& key, const QString& fallback) const
 {
-    const QVariant value = m_settings->value(keyPath(key));
-    if (!value.isValid())
-        return fallback;
-    return value.toString();
+    return m_values.value(key, fallback);
 }
 
 template <typename T> T SettingsStore::readNumber(const QString& key, T fallback) const
 {
-    const QVariant value = m_settings->value(keyPath(key));
-    if (!value.isValid())
+    const auto it = m_values.constFind(key);
+    if (it == m_values.constEnd())
         return fallback;
     bool ok = false;
-    const qlonglong number = value.toString().trimmed().toLongLong(&ok, 10);
+    // toLongLong stops at a NUL character: "1\0junk" would read as 1.
+    const qlonglong number = it->contains(QChar::Null) ? 0 : it->trimmed().toLongLong(&ok, 10);
     if (!ok || number < std::numeric_limits<T>::min() || number > std::numeric_limits<T>::max())
         return fallback;
     return static_cast<T>(number);
@@ -61,7 +176,7 @@ template <typename T> T SettingsStore::readNumber(const QString& key, T fallback
 
 bool SettingsStore::contains(const QString& key) const
 {
-    return m_settings->contains(keyPath(key));
+    return m_values.contains(key);
 }
 
 SettingsStore::StartupValues SettingsStore::readAtStartup(const QString& defaultDatabaseName) const
@@ -69,38 +184,54 @@ SettingsStore::StartupValues SettingsStore::readAtStartup(const QString& default
     StartupValues v;
     SettingsRecord& s = v.settings;
     const SettingsRecord d;
-    v.height = readNumber<qint32>(QStringLiteral("Height"), 2400);
-    v.width = readNumber<qint32>(QStringLiteral("Width"), 7440);
-    s.MSecBeforeAnswer = readNumber(QStringLiteral("MSecBeforeAnswer"), d.MSecBeforeAnswer);
-    s.MSecBeforeNext = readNumber(QStringLiteral("MSecBeforeNext"), d.MSecBeforeNext);
-    s.ConsiderWordLength = readNumber(QStringLiteral("ConsiderWordLength"), d.ConsiderWordLength);
-    s.SecTimes = readNumber(QStringLiteral("SecTimes"), d.SecTimes);
-    s.TestWords = readNumber(QStringLiteral("TestWords"), d.TestWords);
-    s.WhichWords = readNumber(QStringLiteral("WhichWords"), d.WhichWords);
-    s.WordsCount = readNumber(QStringLiteral("WordsCount"), d.WordsCount);
-    s.ShowPronounce = readNumber(QStringLiteral("ShowPronounce"), d.ShowPronounce);
-    s.RandomOrder = readNumber(QStringLiteral("RandomOrder"), d.RandomOrder);
-    s.SetFocus = readNumber(QStringLiteral("SetFocus"), d.SetFocus);
-    s.AfterWordsCount = readNumber(QStringLiteral("AfterWordsCount"), d.AfterWordsCount);
-    if (s.AfterWordsCount <= 0)
-        s.AfterWordsCount = 5;
-    else if (s.AfterWordsCount >= 96)
-        s.AfterWordsCount = 95;
-    s.HideToSysTray = readNumber(QStringLiteral("HideToSysTray"), d.HideToSysTray);
-    s.SoundEffects = readNumber(QStringLiteral("SoundEffects"), d.SoundEffects);
-    s.SingleClick = readNumber(QStringLiteral("SingleClick"), d.SingleClick);
-    s.TableName = readText(QStringLiteral("TableName"), d.TableName);
-    s.ToTableName = readText(QStringLiteral("ToTableName"), d.ToTableName);
-    v.databaseName = readText(QStringLiteral("DatabaseName"), defaultDatabaseName);
-    s.Language = readNumber(QStringLiteral("Language"), defaultLanguageBase());
-    s.OnTop = readNumber(QStringLiteral("OnTop"), d.OnTop);
+    const auto size = [this](const QString& key, qint32 fallback) {
+        const qint32 value = readNumber<qint32>(key, fallback);
+        return value > 0 ? value : fallback;
+    };
+    const auto wait = [this](const QString& key, qint32 fallback) {
+        return qBound(100, readNumber<qint32>(key, fallback), 9900);
+    };
+    const auto flagOf = [this](const QString& key, auto fallback) {
+        return flag(readNumber(key, fallback), fallback);
+    };
+    v.height = size(QStringLiteral("Height"), 2400);
+    v.width = size(QStringLiteral("Width"), 7440);
+    s.MSecBeforeAnswer = wait(QStringLiteral("MSecBeforeAnswer"), d.MSecBeforeAnswer);
+    s.MSecBeforeNext = wait(QStringLiteral("MSecBeforeNext"), d.MSecBeforeNext);
+    s.ConsiderWordLength = flagOf(QStringLiteral("ConsiderWordLength"), d.ConsiderWordLength);
+    // At most 60 min 50 s; SecTimes × 20 ticks then fits any int.
+    s.SecTimes =
+        clampedCount(readNumber(QStringLiteral("SecTimes"), d.SecTimes), 1, 365, d.SecTimes);
+    s.TestWords =
+        oneOf(readNumber(QStringLiteral("TestWords"), d.TestWords), {1, 2, 3}, d.TestWords);
+    s.WhichWords = oneOf<qint16>(readNumber(QStringLiteral("WhichWords"), d.WhichWords), {0, 1, 2},
+                                 d.WhichWords);
+    s.WordsCount = clampedCount<qint16>(readNumber(QStringLiteral("WordsCount"), d.WordsCount), 0,
+                                        95, d.WordsCount);
+    s.ShowPronounce = oneOf(readNumber(QStringLiteral("ShowPronounce"), d.ShowPronounce), {1, 2, 3},
+                            d.ShowPronounce);
+    s.RandomOrder = flagOf(QStringLiteral("RandomOrder"), d.RandomOrder);
+    s.SetFocus = flagOf(QStringLiteral("SetFocus"), d.SetFocus);
+    s.AfterWordsCount = clampedCount<qint16>(
+        readNumber(QStringLiteral("AfterWordsCount"), d.AfterWordsCount), 1, 95, d.AfterWordsCount);
+    s.HideToSysTray = flagOf(QStringLiteral("HideToSysTray"), d.HideToSysTray);
+    s.SoundEffects = flagOf(QStringLiteral("SoundEffects"), d.SoundEffects);
+    s.SingleClick = flagOf(QStringLiteral("SingleClick"), d.SingleClick);
+    s.TableName = text(readText(QStringLiteral("TableName"), d.TableName), d.TableName);
+    s.ToTableName = text(readText(QStringLiteral("ToTableName"), d.ToTableName), d.ToTableName);
+    v.databaseName =
+        text(readText(QStringLiteral("DatabaseName"), defaultDatabaseName), defaultDatabaseName);
+    // The text table has no other language: any other base would ask it
+    // for ids it does not hold.
+    const qint32 language = defaultLanguageBase();
+    s.Language = oneOf(readNumber(QStringLiteral("Language"), language), {0, 1000, 2000}, language);
+    s.OnTop = flagOf(QStringLiteral("OnTop"), d.OnTop);
     return v;
 }
 
 qint16 SettingsStore::readFind() const
 {
-    const qint16 tool = readNumber<qint16>(QStringLiteral("Find"), 101);
-    return tool == 102 ? 102 : 101;
+    return oneOf<qint16>(readNumber<qint16>(QStringLiteral("Find"), 101), {101, 102}, 101);
 }
 
 void SettingsStore::writeFind(qint16 tool)
@@ -111,12 +242,19 @@ void SettingsStore::writeFind(qint16 tool)
 
 quint8 SettingsStore::readStartup() const
 {
-    return readNumber<quint8>(QStringLiteral("Startup"), 1);
+    return flag<quint8>(readNumber<quint8>(QStringLiteral("Startup"), 1), 1);
 }
 
 void SettingsStore::writeText(const QString& key, const QString& value)
 {
-    m_settings->setValue(keyPath(key), value);
+    m_values.insert(key, value);
+    for (auto& pending : m_pending) {
+        if (pending.first == key) {
+            pending.second = value;
+            return;
+        }
+    }
+    m_pending.append({key, value});
 }
 
 void SettingsStore::writeNumber(const QString& key, qint64 value)
@@ -124,10 +262,37 @@ void SettingsStore::writeNumber(const QString& key, qint64 value)
     writeText(key, QString::number(value));
 }
 
-void SettingsStore::sync()
+bool SettingsStore::sync()
 {
-    // An unwritable store leaves the values unsaved; nothing else to do.
-    m_settings->sync();
+    if (m_pending.isEmpty())
+        return true;
+    if (!m_writable) {
+        m_pending.clear();
+        return false;
+    }
+    // The file as it is now: keys written since it was read stay.
+    const auto old = currentBytes(m_file);
+    if (!old)
+        return false;
+    QByteArray bytes = SettingsFile::withValues(*old, kGroup, m_pending);
+    const QHash<QString, QString> check = SettingsFile::readGroup(bytes, kGroup);
+    for (const auto& [key, value] : std::as_const(m_pending)) {
+        if (check.value(key) != value) {
+            // A damaged file (an open quote, a dangling escape) would
+            // swallow the new lines: write our group alone.
+            qCWarning(lcSettings) << "settings file" << m_file
+                                  << "cannot be updated in place; rewritten with its settings only";
+            QList<QPair<QString, QString>> all;
+            for (auto it = m_values.cbegin(); it != m_values.cend(); ++it)
+                all.append({it.key(), it.value()});
+            bytes = SettingsFile::groupOnly(kGroup, all);
+            break;
+        }
+    }
+    if (!replaceFile(m_file, bytes))
+        return false;
+    m_pending.clear();
+    return true;
 }
 
 void SettingsStore::writeAtExit(const SettingsRecord& settings, const QString& databaseName,

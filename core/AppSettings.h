@@ -1,11 +1,10 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QtGlobal>
-
-#include <memory>
-
-class QSettings;
 
 // The settings the program reads once at start-up, one field per key, named
 // as the key. The composition root owns the record in force and hands it in.
@@ -34,14 +33,33 @@ struct SettingsRecord
 // Language base of the text table for the system's language.
 qint32 defaultLanguageBase();
 
-// The per-user settings store: QSettings, organisation and application
-// "Verbarium", group "Settings", every value as decimal text.
+// The per-user settings store: the file userFile(), group "Settings", every
+// value as decimal text, in the INI format of QSettings.
 //
-// A stored text that is not a whole decimal number within its key's type
-// ("abc", "3.5", "70000" for a 16-bit key, "-1" for an 8-bit one) reads as the
-// key's default: the program never writes such a value, so it can only come
-// from a damaged or hand-edited file, and the default is the one value known
-// to work.
+// Every key reads as a value the program can run with, whatever the file
+// holds (a damaged or hand-edited file must never stop the program):
+// - a number that is not a whole decimal number of its key's type ("abc",
+//   "3.5", "0x10", "70000" for a 16-bit key, "-1" for an 8-bit one) reads as
+//   the key's default;
+// - choices read as the default unless they are one of their values: the
+//   flags ConsiderWordLength, RandomOrder, SetFocus, HideToSysTray,
+//   SoundEffects, SingleClick, OnTop and Startup 0 or 1; WhichWords 0..2;
+//   TestWords and ShowPronounce 1..3 (at least one side); Language 0, 1000
+//   or 2000 (its default is the system's language); Find 101 or 102;
+// - counts and times keep to the range the options dialog offers: SecTimes
+//   1..365 (a popup every 10 s to 60 min 50 s), WordsCount 0..95 and
+//   AfterWordsCount 1..95 read a larger value as the maximum and a smaller
+//   one as the default; MSecBeforeAnswer and MSecBeforeNext are kept within
+//   100..9900;
+// - Height and Width of 0 or less read as the default;
+// - an empty text, or one holding a NUL character, reads as the default.
+//
+// The file is read once, when the store is made. A path that is not a
+// regular file (a folder, a named pipe, a device) or cannot be read gives
+// the defaults and is never written. Writing replaces the file only by a
+// complete new one (QSaveFile): a failing write, a full disk among them,
+// keeps the old file whole. Lines of other groups, unknown keys and comments
+// are kept.
 class SettingsStore
 {
 public:
@@ -49,7 +67,12 @@ public:
     SettingsStore();
     // A store in the given file (tests).
     explicit SettingsStore(const QString& iniFile);
+    // Writes what is still pending.
     ~SettingsStore();
+
+    // $XDG_CONFIG_HOME/Verbarium/Verbarium.conf, where QSettings keeps the
+    // settings of organisation and application "Verbarium".
+    static QString userFile();
 
     struct StartupValues
     {
@@ -65,7 +88,7 @@ public:
     // The editing view's tool, read whenever needed: 101 or 102.
     qint16 readFind() const;
     void writeFind(qint16 tool);
-    // 1 when missing or not a byte.
+    // 0 or 1; 1 when missing.
     quint8 readStartup() const;
 
     // The keys written when the program really exits, in their order;
@@ -73,11 +96,13 @@ public:
     void writeAtExit(const SettingsRecord& settings, const QString& databaseName, qint32 height,
                      qint32 width);
 
-    // Raw access; a failing write is skipped.
+    // Raw access. Writes are kept in memory until sync().
     QString readText(const QString& key, const QString& fallback) const;
     void writeText(const QString& key, const QString& value);
     void writeNumber(const QString& key, qint64 value);
-    void sync();
+    // Writes the pending keys; false (and logged) when the file was left as
+    // it was.
+    bool sync();
 
     // Whether the key exists (first start detection).
     bool contains(const QString& key) const;
@@ -85,5 +110,8 @@ public:
 private:
     template <typename T> T readNumber(const QString& key, T fallback) const;
 
-    std::unique_ptr<QSettings> m_settings;
+    QString m_file;
+    bool m_writable = true;
+    QHash<QString, QString> m_values;
+    QList<QPair<QString, QString>> m_pending;
 };
