@@ -5,7 +5,7 @@
 #include "core/Startup.h"
 #include "core/Texts.h"
 #include "app/UnixSignals.h"
-#include "gui/mainwindow/FMain.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/WidgetMessageBoxes.h"
 #include "platform/linux/DesktopDocumentOpener.h"
@@ -64,22 +64,22 @@ int Main(int argc, char** argv)
     StdRandomSource random;
     QtFileDialogs files;
 
-    FMain window({settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart,
+    MainWindow window({settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart,
                   timer, random, &files},
                  startup);
     messages.setOwner(&window);
-    QObject::connect(&window, &FMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
 
     // Termination signals and the end of the desktop session close the
     // program the way the system closes it: settings written, icon removed.
     UnixSignals unixSignals;
     QObject::connect(&unixSignals, &UnixSignals::terminationRequested, &window,
-                     [&window](int) { window.Unload(FMain::ClosedBySystem); });
+                     [&window](int) { window.unload(MainWindow::ClosedBySystem); });
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &window,
-                     [&window](QSessionManager&) { window.Unload(FMain::ClosedBySystem); });
+                     [&window](QSessionManager&) { window.unload(MainWindow::ClosedBySystem); });
 
-    if (!window.Form_Load()) {
-        window.Unload(FMain::ClosedByProgram);
+    if (!window.load()) {
+        window.unload(MainWindow::ClosedByProgram);
         return 0;
     }
     if (window.isUnloaded())

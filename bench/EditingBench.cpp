@@ -8,7 +8,8 @@
 #include "core/Startup.h"
 #include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
-#include "gui/mainwindow/FMain.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
@@ -27,7 +28,9 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
@@ -115,45 +118,53 @@ int main(int argc, char** argv)
     QtTickSource timer;
     StdRandomSource random(1);
     double now = 1000; // the search pause is always over
-    FMainServices services{settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart, timer, random};
+    MainWindowServices services{settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart, timer, random};
     services.timeOfDay = [&now] { return now += 1; };
-    FMain w(services, startup);
-    print("open_100k", milliseconds([&] { w.Form_Load(); }), "ms");
-    w.cmdEditWords_Click();
+    MainWindow w(services, startup);
+    const auto button = [&w](const char* name) {
+        return w.findChild<QPushButton*>(QString::fromLatin1(name));
+    };
+    auto* find = w.findChild<QLineEdit*>(QStringLiteral("txtFind"));
+    auto* records = w.findChild<QScrollBar*>(QStringLiteral("hsbRecords"));
+    auto* target = w.findChild<VocabularyCombo*>(QStringLiteral("cboUserVocabs"));
+    print("open_100k", milliseconds([&] { w.load(); }), "ms");
+    button("cmdEditWords")->click();
 
     // A typed beginning: one find; a text no word begins with: a find per
     // shorter beginning down to one letter, then the first word.
     double best = 1e300;
     for (const char* typed : {"k", "kq", "kqz", "mno", "abcd"})
-        best = std::min(best, milliseconds([&] { w.txtFind->setText(QString::fromLatin1(typed)); }));
+        best = std::min(best, milliseconds([&] { find->setText(QString::fromLatin1(typed)); }));
     print("search_found_best", best, "ms");
     print("search_fallback_12_letters",
-          milliseconds([&] { w.txtFind->setText(QStringLiteral("zzzzzzzzzzzz")); }), "ms");
+          milliseconds([&] { find->setText(QStringLiteral("zzzzzzzzzzzz")); }), "ms");
 
     // Dragging the thumb: each step moves the record and redraws the counter.
     QRandomGenerator steps(7);
     const int drags = 2000;
     const double drag = milliseconds([&] {
         for (int i = 0; i < drags; ++i)
-            w.hsbRecords->setSliderPosition(-32768 + steps.bounded(65536));
+            records->setSliderPosition(-32768 + steps.bounded(65536));
     });
     print("scroll_drag_step_mean", drag / drags, "ms");
 
     print("save_new_word", milliseconds([&] {
-              w.cmdAddNew_Click();
-              w.txtField[0]->insertPlainText(QStringLiteral("zzzbench"));
-              w.txtField[1]->insertPlainText(QStringLiteral("bench"));
-              w.cmdCheck_Update();
+              button("cmdAddNew")->click();
+              w.findChild<QPlainTextEdit*>(QStringLiteral("txtField_0"))
+                  ->insertPlainText(QStringLiteral("zzzbench"));
+              w.findChild<QPlainTextEdit*>(QStringLiteral("txtField_1"))
+                  ->insertPlainText(QStringLiteral("bench"));
+              button("cmdCheck")->click();
           }),
           "ms");
-    w.hsbRecords->setSliderPosition(-32768 + 30000);
-    print("delete_word", milliseconds([&] { w.DeleteRecord(); }), "ms");
+    records->setSliderPosition(-32768 + 30000);
+    print("delete_word", milliseconds([&] { w.parts().records->deleteCurrent(); }), "ms");
 
     // Deleting "Bulk" (100 000 words) after moving its words to "Learned".
-    w.cboUserVocabs->setEditText(QStringLiteral("Bulk"));
-    print("delete_vocabulary_move_100k", milliseconds([&] { w.cmdDeleteVocabulary_Click(); }), "ms");
+    target->setEditText(QStringLiteral("Bulk"));
+    print("delete_vocabulary_move_100k", milliseconds([&] { button("cmdDeleteVocabulary")->click(); }), "ms");
 
-    w.cboUserVocabs->setEditText(QStringLiteral("Empty"));
-    print("move_all_100k", milliseconds([&] { w.cmdMove_Click(1); }), "ms");
+    target->setEditText(QStringLiteral("Empty"));
+    print("move_all_100k", milliseconds([&] { button("cmdMove_1")->click(); }), "ms");
     return 0;
 }

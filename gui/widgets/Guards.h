@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/GuiLog.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QWidget>
@@ -35,13 +37,15 @@ private:
     bool m_was;
 };
 
-// Runs a step that may fail; a failure is skipped. True when it ran through.
+// Runs a step that may fail; a failure is logged and skipped. True when it
+// ran through.
 template <typename Step> bool skipOnError(Step step)
 {
     try {
         step();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        qCInfo(lcWindow) << "step skipped:" << e.what();
         return false;
     }
 }

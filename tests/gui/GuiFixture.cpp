@@ -2,7 +2,11 @@
 
 #include "core/AppSettings.h"
 #include "core/Startup.h"
-#include "gui/mainwindow/FMain.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TransferController.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
 #include "tests/support/DictionaryBuilder.h"
@@ -68,13 +72,13 @@ QMainWindow& GuiFixture::load()
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);
     m_settings = startup.settings;
-    FMainServices services{*store,   m_settings, m_texts, messages, tray,   sound, documents,
+    MainWindowServices services{*store,   m_settings, m_texts, messages, tray,   sound, documents,
                            layouts,  autostart,  timer,   random,   &files};
     services.delay = &delay;
     services.timeOfDay = [this] { return now; };
-    m_window = std::make_unique<FMain>(services, startup);
-    QObject::connect(m_window.get(), &FMain::unloaded, [this] { ++m_unloadedSignals; });
-    m_window->Form_Load();
+    m_window = std::make_unique<MainWindow>(services, startup);
+    QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
+    m_window->load();
     return *m_window;
 }
 
@@ -102,7 +106,7 @@ QMainWindow& GuiFixture::window() const
     return w();
 }
 
-FMain& GuiFixture::w() const
+MainWindow& GuiFixture::w() const
 {
     if (!m_window)
         qFatal("GuiFixture: the window is not loaded");
@@ -202,7 +206,7 @@ QStringList GuiFixture::messageTexts() const
 
 bool GuiFixture::isLoaded() const
 {
-    return w().mfLoaded;
+    return w().state().isLoaded();
 }
 
 bool GuiFixture::loadFailed() const
@@ -212,7 +216,7 @@ bool GuiFixture::loadFailed() const
 
 bool GuiFixture::exitRequested() const
 {
-    return w().mfExitRequested;
+    return w().state().isExitRequested();
 }
 
 bool GuiFixture::isUnloaded() const
@@ -222,57 +226,57 @@ bool GuiFixture::isUnloaded() const
 
 bool GuiFixture::isTestView() const
 {
-    return w().mfTestView;
+    return w().state().isTestView();
 }
 
 bool GuiFixture::isEditing() const
 {
-    return w().mfEditing;
+    return w().state().isEditing();
 }
 
 bool GuiFixture::isAddingNew() const
 {
-    return w().mfAddingNew;
+    return w().state().isAddingNew();
 }
 
 qint32 GuiFixture::recordNumber() const
 {
-    return w().mlRecNumber;
+    return w().state().recordCount();
 }
 
 qint32 GuiFixture::currentWordId() const
 {
-    return w().datDataBase.recordset()->value(QStringLiteral("id")).toInt();
+    return w().parts().data.recordset()->value(QStringLiteral("id")).toInt();
 }
 
 QString GuiFixture::openDictionary() const
 {
-    return w().DatabaseName;
+    return w().state().databaseName();
 }
 
 bool GuiFixture::testingEnabled() const
 {
-    return w().popupCycle().isEnabled();
+    return w().parts().testing->cycle().isEnabled();
 }
 
 bool GuiFixture::transcriptionShown() const
 {
-    return w().layoutModel().isPronounceShown();
+    return w().parts().layout->model().isPronounceShown();
 }
 
 bool GuiFixture::wordMoved() const
 {
-    return w().mfWordMoved;
+    return w().parts().transfer->wordMoved();
 }
 
 bool GuiFixture::keepsLocked() const
 {
-    return w().mfKeepLocked;
+    return w().parts().transfer->keepsLocked();
 }
 
 bool GuiFixture::noSelectAll() const
 {
-    return w().mfNoSelectAll;
+    return w().parts().testing->keepsSelection();
 }
 
 QPushButton* GuiFixture::cancelButton() const
@@ -287,49 +291,49 @@ const SettingsRecord& GuiFixture::settings() const
 
 const MainLayout& GuiFixture::layoutModel() const
 {
-    return w().layoutModel();
+    return w().parts().layout->model();
 }
 
 QSize GuiFixture::clientTwips() const
 {
-    return {w().clientWidthTwips(), w().clientHeightTwips()};
+    return {w().parts().layout->clientWidthTwips(), w().parts().layout->clientHeightTwips()};
 }
 
 TestSet& GuiFixture::testSet() const
 {
-    return w().testSet();
+    return w().parts().testing->testSet();
 }
 
 Database& GuiFixture::database() const
 {
-    return *w().datDataBase.database();
+    return *w().parts().data.database();
 }
 
 bool GuiFixture::unload(Closing how)
 {
     switch (how) {
     case Closing::ByUser:
-        return w().Unload(FMain::ClosedByUser);
+        return w().unload(MainWindow::ClosedByUser);
     case Closing::ByProgram:
-        return w().Unload(FMain::ClosedByProgram);
+        return w().unload(MainWindow::ClosedByProgram);
     case Closing::BySystem:
         break;
     }
-    return w().Unload(FMain::ClosedBySystem);
+    return w().unload(MainWindow::ClosedBySystem);
 }
 
 void GuiFixture::switchLanguage(qint32 language)
 {
     m_settings.Language = language;
-    w().ChangeLanguage();
+    w().parts().language->applyLanguage();
 }
 
 void GuiFixture::pretendStillLoading()
 {
-    w().mfLoaded = false;
+    w().parts().state.setLoaded(false);
 }
 
 void GuiFixture::moveToWord(qint32 id)
 {
-    w().datDataBase.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+    w().parts().data.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
 }

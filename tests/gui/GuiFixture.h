@@ -23,7 +23,7 @@
 #include <memory>
 
 class Database;
-class FMain;
+class MainWindow;
 class MainLayout;
 class QMenu;
 class SettingsStore;
@@ -155,11 +155,11 @@ public:
 
 private:
     [[noreturn]] static void missing(const char* type, const QString& name);
-    FMain& w() const;
+    MainWindow& w() const;
 
     SettingsRecord m_settings;
     Texts m_texts{m_settings};
-    std::unique_ptr<FMain> m_window;
+    std::unique_ptr<MainWindow> m_window;
     int m_unloadedSignals = 0;
 };
 

@@ -1,0 +1,218 @@
+#include "gui/mainwindow/MainWindow.h"
+
+#include "core/Texts.h"
+#include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
+#include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TransferController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/controllers/VocabularyController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/MainLayout.h"
+#include "gui/widgets/DefaultButtonKeys.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "platform/TrayIcon.h"
+#include "core/TickSource.h"
+#include "resources/Resources.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+QString WindowParts::text(int relativeId) const
+{
+    return services.texts.text(relativeId);
+}
+
+MainWindow::MainWindow(const MainWindowServices& services,
+                       const SettingsStore::StartupValues& startup, QWidget* parent)
+    : QMainWindow(parent), m_services(services), m_parts{*this, m_services, m_state, m_data}
+{
+    setObjectName(QStringLiteral("FMain"));
+    setWindowTitle(QStringLiteral("Verbarium"));
+    setWindowIcon(Resources::applicationIcon());
+    m_state.setSizeTwips(startup.width, startup.height);
+    m_state.setDatabaseName(startup.databaseName);
+}
+
+MainWindow::~MainWindow()
+{
+    // The bound fields go before the widgets they show.
+    m_controllers.clear();
+    m_data.close();
+}
+
+bool MainWindow::load()
+{
+    // The tray icon goes up before the window is built: building the controls
+    // loads the fonts, and the icon need not wait for that. Clicks on it are
+    // ignored until loading has finished.
+    m_state.setLoaded(false);
+    auto* tray = new TrayController(m_parts);
+    m_controllers.emplace_back(tray);
+    m_parts.tray = tray;
+    tray->addStartingIcon();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+
+    buildViews();
+    const auto add = [this](auto* controller) {
+        m_controllers.emplace_back(controller);
+        return controller;
+    };
+    m_parts.layout = add(new LayoutController(m_parts));
+    m_parts.language = add(new LanguageController(m_parts));
+    m_parts.views = add(new ViewController(m_parts));
+    m_parts.dictionary = add(new DictionaryController(m_parts));
+    m_parts.vocabularies = add(new VocabularyController(m_parts));
+    // Update is connected to Check before the test's Check and Next.
+    m_parts.records = add(new RecordsController(m_parts));
+    m_parts.search = add(new SearchController(m_parts));
+    m_parts.transfer = add(new TransferController(m_parts));
+    m_parts.testing = add(new TestController(m_parts));
+
+    SettingsRecord& settings = m_services.settings;
+    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
+    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    m_parts.search->restoreTool();
+    if (settings.WhichWords == 0)
+        m_parts.words->markBox()->setEnabled(false);
+    m_parts.views->showPin();
+    m_parts.buttons->check()->setText(m_parts.text(201));
+    m_parts.language->applyLanguage();
+    m_parts.testing->start();
+
+    m_state.setTrackSize(false);
+    m_parts.layout->applyMinimumSize();
+    m_parts.layout->setClientTwips(m_state.widthTwips(), m_state.heightTwips());
+    m_state.setTrackSize(true);
+    m_parts.layout->relayout();
+    m_parts.views->applyToolStates();
+    // The dictionary comes after the tray icon, so that an error reported
+    // while opening it already has the program visible in the tray.
+    if (m_parts.dictionary->openAtStartup())
+        m_state.setLoaded(true);
+    return !m_loadFailed;
+}
+
+void MainWindow::buildViews()
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("fraAllControls"));
+    setCentralWidget(client);
+    m_parts.toolbars = new MainToolBars(client);
+    m_parts.words = new WordArea(client);
+    const int tpp = logicalDpiY() > 0 ? std::max(1, 1440 / logicalDpiY()) : 15;
+    m_parts.buttons = new ButtonColumn(client, tpp);
+    m_parts.panel = new EditingPanel(client);
+
+    // The controls' 8.25-point font (scaled by the screen's DPI); the word
+    // fields and the search box keep the font they are given.
+    QFont controls = font();
+    controls.setPointSizeF(8.25);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             m_parts.toolbars, m_parts.buttons, m_parts.panel, m_parts.words->emptyMessage(),
+             m_parts.words->markFrame()})
+        w->setFont(controls);
+    m_parts.panel->findBox()->setFont(font());
+    QFont small = controls;
+    small.setPointSizeF(controls.pointSizeF() * 0.8);
+    m_parts.panel->recordsLabel()->setFont(small);
+    setDefaultButton(m_parts.buttons->check());
+    setCancelButton(m_parts.buttons->minimize());
+    new DefaultButtonKeys(
+        this, [this] { return m_defaultButton; }, [this] { return m_cancelButton; });
+}
+
+void MainWindow::setDefaultButton(QPushButton* button)
+{
+    if (m_defaultButton)
+        m_defaultButton->setDefault(false);
+    m_defaultButton = button;
+    if (button)
+        button->setDefault(true);
+}
+
+void MainWindow::setCancelButton(QPushButton* button)
+{
+    m_cancelButton = button;
+}
+
+void MainWindow::applyOnTop()
+{
+    const bool onTop = m_services.settings.OnTop != 0;
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    // Changing a window flag hides a shown window; keep it where it was.
+    const bool shown = isVisible();
+    const QRect frame = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    if (shown) {
+        setGeometry(frame);
+        show();
+    }
+}
+
+bool MainWindow::unload(UnloadMode mode)
+{
+    if (m_unloaded)
+        return true;
+    if (!queryUnload(mode))
+        return false;
+    m_unloaded = true;
+    Q_EMIT unloaded();
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    if (m_unloaded) {
+        event->accept();
+        return;
+    }
+    const UnloadMode mode = event->spontaneous() ? ClosedByUser : ClosedByProgram;
+    if (unload(mode))
+        event->accept();
+    else
+        event->ignore();
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (m_parts.layout)
+        m_parts.layout->relayout();
+}
+
+bool MainWindow::queryUnload(UnloadMode mode)
+{
+    // Without a notification area there is nowhere to hide to: close exits.
+    if (m_services.settings.HideToSysTray != 0 && !m_state.isExitRequested() &&
+        mode < ClosedBySystem && m_services.tray.isAvailable()) {
+        if (m_parts.tray)
+            m_parts.tray->hideToTray();
+        return false;
+    }
+    m_services.timer.stop();
+    if (isVisible())
+        hide();
+    if (m_parts.testing)
+        m_parts.testing->closeTestSet();
+    const qint32 height = m_state.isTestView()
+                              ? m_state.heightTwips()
+                              : m_state.heightTwips() - MainLayout::EditingViewExtra;
+    m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
+                                         m_state.widthTwips());
+    if (m_parts.tray)
+        m_parts.tray->removeIcon();
+    return true;
+}

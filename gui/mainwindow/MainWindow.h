@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/AppSettings.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/models/WindowState.h"
+#include "store/DataControl.h"
+
+#include <QMainWindow>
+
+#include <memory>
+
+class QPushButton;
+
+// The program's window: a shell that builds the views and the controllers
+// per concern, owns the window state and the open dictionary, and turns the
+// window's own events (close, resize) over to them. objectName "FMain".
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    // Why the window is being closed.
+    enum UnloadMode { ClosedByUser = 0, ClosedByProgram = 1, ClosedBySystem = 2 };
+
+    MainWindow(const MainWindowServices& services, const SettingsStore::StartupValues& startup,
+               QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // Builds the window and opens the dictionary; false when the program
+    // cannot go on (the reason has been shown).
+    bool load();
+    // Closes the window the way the given reason asks; true when the window
+    // was unloaded, false when it only hid itself.
+    bool unload(UnloadMode mode);
+    bool isUnloaded() const { return m_unloaded; }
+    // Opening a dictionary left the program without one to show.
+    bool loadFailed() const { return m_loadFailed; }
+    void setLoadFailed() { m_loadFailed = true; }
+
+    const WindowState& state() const { return m_state; }
+    // The window's parts, for the composition root's tests and benchmarks.
+    const WindowParts& parts() const { return m_parts; }
+
+    // Enter presses the default button and Escape the cancel button,
+    // wherever the focus is.
+    void setDefaultButton(QPushButton* button);
+    void setCancelButton(QPushButton* button);
+    QPushButton* defaultButton() const { return m_defaultButton; }
+    QPushButton* cancelButton() const { return m_cancelButton; }
+    // Stays on top exactly when OnTop is set.
+    void applyOnTop();
+
+Q_SIGNALS:
+    // The window has been unloaded: the program ends.
+    void unloaded();
+    // The current vocabulary became `table` through the list.
+    void vocabularySwitched(const QString& table);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildViews();
+    bool queryUnload(UnloadMode mode);
+
+    const MainWindowServices m_services;
+    WindowState m_state;
+    DataControl m_data;
+    WindowParts m_parts;
+    std::vector<std::unique_ptr<QObject>> m_controllers;
+    QPushButton* m_defaultButton = nullptr;
+    QPushButton* m_cancelButton = nullptr;
+    bool m_unloaded = false;
+    bool m_loadFailed = false;
+};

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class Autostart;
+class ButtonColumn;
+class DataControl;
+class DictionaryController;
+class DocumentOpener;
+class EditingPanel;
+class FileDialogs;
+class KeyboardLayouts;
+class LanguageController;
+class LayoutController;
+class MainToolBars;
+class MainWindow;
+class MessageBoxes;
+class RandomSource;
+class RecordsController;
+class SearchController;
+class SettingsStore;
+class SoundPlayer;
+class TestController;
+class Texts;
+class TickSource;
+class TransferController;
+class TrayController;
+class TrayIcon;
+class ViewController;
+class VocabularyController;
+class WindowState;
+class WordArea;
+struct SettingsRecord;
+
+// What the main window is given by the composition root.
+struct MainWindowServices
+{
+    SettingsStore& settingsStore;
+    SettingsRecord& settings; // the settings in force, read at start-up
+    const Texts& texts;
+    MessageBoxes& messages;
+    TrayIcon& tray;
+    SoundPlayer& sound;
+    DocumentOpener& documents;
+    KeyboardLayouts& layouts;
+    Autostart& autostart;
+    TickSource& timer; // the popup cycle's 500 ms tick
+    RandomSource& random;
+    FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
+    TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
+    std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+};
+
+// The parts of the main window that its controllers share: the services,
+// the window state, the open dictionary, the views and the controllers
+// themselves. Built once by MainWindow, which outlives every part.
+struct WindowParts
+{
+    MainWindow& window;
+    const MainWindowServices& services;
+    WindowState& state;
+    DataControl& data;
+
+    MainToolBars* toolbars = nullptr;
+    WordArea* words = nullptr;
+    ButtonColumn* buttons = nullptr;
+    EditingPanel* panel = nullptr;
+
+    LayoutController* layout = nullptr;
+    LanguageController* language = nullptr;
+    ViewController* views = nullptr;
+    DictionaryController* dictionary = nullptr;
+    VocabularyController* vocabularies = nullptr;
+    RecordsController* records = nullptr;
+    SearchController* search = nullptr;
+    TransferController* transfer = nullptr;
+    TestController* testing = nullptr;
+    TrayController* tray = nullptr;
+
+    // The text of the interface language.
+    QString text(int relativeId) const;
+};

@@ -1,0 +1,391 @@
+#include "gui/mainwindow/controllers/DictionaryController.h"
+
+#include "core/AppSettings.h"
+#include "gui/GuiLog.h"
+#include "gui/dialogs/FileDialogs.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/BoundWidgets.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
+#include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/controllers/VocabularyController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/OpenRecovery.h"
+#include "store/Recordset.h"
+#include "store/TableDef.h"
+#include "store/VocabularyRules.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+DictionaryController::DictionaryController(WindowParts& parts)
+    : QObject(&parts.window), m_parts(parts)
+{
+    static const char* const fields[] = {"original", "translation", "pronounce"};
+    for (int i = 0; i < 3; ++i) {
+        m_bound.push_back(
+            std::make_unique<BoundTextField>(parts.words->field(i), QString::fromLatin1(fields[i])));
+        parts.data.bind(m_bound.back().get());
+    }
+    m_bound.push_back(std::make_unique<BoundCheckBox>(parts.words->markBox()));
+    parts.data.bind(m_bound.back().get());
+}
+
+DictionaryController::~DictionaryController()
+{
+    for (const auto& field : m_bound)
+        m_parts.data.unbind(field.get());
+}
+
+void DictionaryController::setCurrentVocabulary(const QString& table)
+{
+    m_parts.services.settings.TableName = table;
+    m_parts.toolbars->vocabularyList()->setToolTip(table);
+    m_parts.data.setRecordSource(table);
+}
+
+DictionaryController::Step DictionaryController::recover(int number, const QString& description,
+                                                         int& missingTableTries)
+{
+    const Recovery recovery = OpenRecovery::next(number, missingTableTries);
+    MessageBoxes& messages = m_parts.services.messages;
+    if (recovery.reportsError())
+        messages.show(QString::number(number) + QStringLiteral(" - ") + description,
+                      MessageBoxes::Icon::None, MessageBoxes::Buttons::Ok,
+                      QStringLiteral("Error - Form_Load"));
+    switch (recovery.action()) {
+    case Recovery::Retry:
+        setCurrentVocabulary(recovery.table());
+        ++missingTableTries;
+        return Step::Again;
+    case Recovery::Continue:
+        return Step::Next;
+    case Recovery::RunOpen:
+        newOrOpen(QStringLiteral("Open"));
+        m_parts.state.setLoaded(true);
+        return Step::Leave;
+    case Recovery::Fatal:
+        messages.show(m_parts.text(276), MessageBoxes::Icon::Critical);
+        m_parts.window.setLoadFailed();
+        m_parts.state.requestExit();
+        return Step::Leave;
+    }
+    return Step::Leave;
+}
+
+bool DictionaryController::openAtStartup()
+{
+    int missingTableTries = 0;
+    // Each step runs again, goes on or leaves as the recovery answers.
+    const auto step = [this, &missingTableTries](auto run) {
+        for (;;) {
+            try {
+                run();
+                return true;
+            } catch (const EngineError& e) {
+                const Step next = recover(e.number(), e.description(), missingTableTries);
+                if (next == Step::Again)
+                    continue;
+                return next == Step::Next;
+            }
+        }
+    };
+    DataControl& data = m_parts.data;
+    data.setDatabaseName(m_parts.state.databaseName());
+    data.setRecordSource(m_parts.services.settings.TableName);
+    if (!step([&data] { data.refresh(); }))
+        return false;
+    if (!step([this] {
+            if (!fillVocabularyLists())
+                throw EngineError(EngineError::FileNotFound, QStringLiteral("File not found."));
+        }))
+        return false;
+    if (!step([this] { prepareVocabulary(); }))
+        return false;
+    if (m_parts.state.recordCount() == 0) {
+        m_parts.testing->cycle().setEnabled(false);
+        m_parts.tray->showDisabledIcon();
+        m_parts.services.timer.stop();
+        m_parts.tray->enableDisableCommand(false);
+    }
+    return true;
+}
+
+bool DictionaryController::fillVocabularyLists()
+{
+    QStringList names;
+    if (Database* db = m_parts.data.database())
+        skipOnError([&] { names = VocabularyRules::VocabularyNames(*db); });
+    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    VocabularyCombo* target = m_parts.panel->targetList();
+    const SettingsRecord& settings = m_parts.services.settings;
+    {
+        const QSignalBlocker quiet1(current);
+        const QSignalBlocker quiet2(target);
+        current->clear();
+        target->clear();
+        for (const QString& name : std::as_const(names)) {
+            VocabularyController::addSorted(current, name);
+            if (name != settings.TableName)
+                VocabularyController::addSorted(target, name);
+        }
+        if (current->count() == 0)
+            return false;
+        current->setCurrentIndex(findExact(current, settings.TableName));
+        const int chosen = findExact(target, settings.ToTableName);
+        target->setCurrentIndex(chosen);
+        if (chosen < 0)
+            target->setEditText(QString());
+    }
+    m_parts.vocabularies->rememberCurrent();
+    m_parts.vocabularies->targetEdited();
+    m_parts.vocabularies->setMoveTip(target->currentText());
+    m_parts.language->updateWindowTitle();
+    return true;
+}
+
+void DictionaryController::upgradeOlderTable()
+{
+    DataControl& data = m_parts.data;
+    const QString& table = m_parts.services.settings.TableName;
+    Database* db = data.database();
+    if (!db || !db->hasTable(table))
+        return;
+    if (VocabularyRules::MissingFields(db->tableDef(table).fields()) == 0)
+        return;
+    // The table is changed through a second opening, with no record set on
+    // it.
+    const QString path = data.databaseName();
+    data.close();
+    skipOnError([&] {
+        auto second = Database::open(path);
+        VocabularyRules::UpgradeOlderTable(*second, table);
+        second->close();
+    });
+    skipOnError([&data] { data.refresh(); });
+}
+
+void DictionaryController::prepareVocabulary()
+{
+    upgradeOlderTable();
+    WindowState& state = m_parts.state;
+    EditingPanel& panel = *m_parts.panel;
+    QCheckBox* mark = m_parts.words->markBox();
+    Recordset* rs = m_parts.data.recordset();
+    {
+        WaitCursor wait;
+        UpdatesGuard frozen(&m_parts.window);
+        state.setRecordCount(0);
+        if (rs && skipOnError([rs] { return rs->recordCount(); }) && rs->recordCount() > 0) {
+            {
+                const QSignalBlocker quiet(&m_parts.data);
+                skipOnError([rs] { rs->moveLast(); });
+            }
+            state.setRecordCount(rs->absolutePosition() + 1);
+        }
+        panel.records()->setEnabled(state.recordCount() < 65537);
+        m_parts.testing->rebuildTestSet();
+    }
+    state.setEditing(false);
+    if (state.recordCount() == 0) {
+        panel.records()->setEnabled(true);
+        panel.enableEditDelete(false);
+        m_parts.views->enableMoving(false);
+        mark->setEnabled(false);
+    } else {
+        if (!state.isTestView()) {
+            m_parts.views->enableMovingIfPossible();
+            panel.enableEditDelete(true);
+        } else {
+            m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
+        }
+        // Testing comes back with words, even after an empty test set.
+        if (!m_parts.testing->cycle().isEnabled())
+            m_parts.testing->cycle().switchOn();
+        else
+            m_parts.tray->enableDisableCommand(true);
+        mark->setEnabled(m_parts.services.settings.WhichWords != 0);
+    }
+    m_parts.language->updateEmptyMessage();
+    if (state.isTestView())
+        showVocabulary();
+    m_parts.records->showPosition();
+    if (state.isTestView() && m_parts.window.isVisible())
+        m_parts.testing->popUpNow();
+    ButtonColumn& buttons = *m_parts.buttons;
+    if (!state.isTestView()) {
+        if (state.isAddingNew())
+            m_parts.views->hideOrCancel();
+        else
+            panel.addNew()->setFocus();
+    } else {
+        if (buttons.check()->text() == m_parts.text(203))
+            buttons.check()->setText(m_parts.text(201));
+        if (!m_parts.words->emptyMessage()->isHidden())
+            m_parts.toolbars->vocabularyList()->setFocus();
+    }
+}
+
+void DictionaryController::showVocabulary()
+{
+    const bool empty = m_parts.state.recordCount() == 0;
+    m_parts.views->showEmptyVocabulary(empty);
+    if (empty)
+        return;
+    m_parts.words->showWordTools();
+    m_parts.views->showFields(true, true, false);
+    m_parts.buttons->check()->setEnabled(true);
+    m_parts.window.setDefaultButton(m_parts.buttons->check());
+}
+
+void DictionaryController::openCurrentVocabulary()
+{
+    m_parts.data.setRecordSource(m_parts.services.settings.TableName);
+    {
+        const QSignalBlocker quiet(&m_parts.data);
+        skipOnError([this] { m_parts.data.refresh(); });
+    }
+    prepareVocabulary();
+}
+
+void DictionaryController::reopenPrevious(const QString& database, const QString& source,
+                                          const QString& target, const QString& name)
+{
+    DataControl& data = m_parts.data;
+    m_parts.state.setDatabaseName(name);
+    data.setDatabaseName(database);
+    setCurrentVocabulary(source);
+    skipOnError([&data] { data.refresh(); });
+    m_parts.services.settings.ToTableName = target;
+    m_parts.panel->targetList()->setToolTip(target);
+    if (fillVocabularyLists()) {
+        prepareVocabulary();
+        m_parts.buttons->editWords()->setEnabled(true);
+    } else {
+        m_parts.window.setLoadFailed();
+        m_parts.state.requestExit();
+        data.setDatabaseName(QString());
+    }
+}
+
+bool DictionaryController::openFile(const QString& key, const QString& path)
+{
+    DataControl& data = m_parts.data;
+    MessageBoxes& messages = m_parts.services.messages;
+    // The field appearance of the dictionary left is saved here once it
+    // exists.
+    data.close();
+    std::optional<EngineError> failure;
+    if (key == QLatin1String("New")) {
+        failure = VocabularyRules::createDictionary(data, path);
+    } else {
+        data.setRecordSource(QString());
+        data.setDatabaseName(path);
+        try {
+            data.refresh();
+        } catch (const EngineError& e) {
+            // A new name typed in Open makes a new dictionary.
+            if (e.number() == EngineError::FileNotFound)
+                failure = VocabularyRules::createDictionary(data, path);
+        }
+    }
+    if (failure) {
+        messages.show(failure->text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
+                      QStringLiteral("CreateDictionary"));
+        skipOnError([&data] { data.refresh(); });
+        return false;
+    }
+    return true;
+}
+
+void DictionaryController::newOrOpen(const QString& key)
+{
+    DataControl& data = m_parts.data;
+    SettingsRecord& settings = m_parts.services.settings;
+    m_parts.state.setSlideShowRunning(false);
+    const QString oldDatabase = data.databaseName();
+    const QString oldSource = data.recordSource();
+    const QString oldTarget = settings.ToTableName;
+    const QString oldName = m_parts.state.databaseName();
+    bool retry = false;
+    UpdatesGuard frozen(&m_parts.window);
+    FileDialogs* files = m_parts.services.files;
+    for (;;) {
+        QString path;
+        if (files)
+            path = key == QLatin1String("New")
+                       ? files->getSaveFileName(&m_parts.window, oldDatabase)
+                       : files->getOpenFileName(&m_parts.window, oldDatabase);
+        if (path.isEmpty()) {
+            if (retry) {
+                reopenPrevious(oldDatabase, oldSource, oldTarget, oldName);
+            } else if (m_parts.toolbars->vocabularyList()->count() == 0) {
+                m_parts.window.setLoadFailed();
+                m_parts.state.requestExit();
+                data.setDatabaseName(QString());
+            }
+            return;
+        }
+        // Qt's Open dialog has no create prompt: ask before a typed new name
+        // becomes a dictionary; No shows the dialog again.
+        if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
+            m_parts.services.messages.show(path + QStringLiteral("\r\n") + m_parts.text(278),
+                                           MessageBoxes::Icon::Question,
+                                           MessageBoxes::Buttons::YesNo) !=
+                MessageBoxes::Answer::Yes)
+            continue;
+        if (!openFile(key, path))
+            return;
+        settings.ToTableName = VocabularyRules::Learned;
+        m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+        m_parts.panel->addVocabulary()->setEnabled(false);
+        m_parts.panel->deleteVocabulary()->setEnabled(false);
+        bool opened = false;
+        for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
+            setCurrentVocabulary(table);
+            try {
+                data.refresh();
+                opened = true;
+                break;
+            } catch (const EngineError& e) {
+                if (e.number() != EngineError::TableNotFound) {
+                    qCInfo(lcWindow) << "opening skipped:" << e.text();
+                    opened = true;
+                    break;
+                }
+            }
+        }
+        if (!opened) {
+            retry = true;
+            continue;
+        }
+        m_parts.state.setDatabaseName(path);
+        if (!fillVocabularyLists()) {
+            retry = true;
+            continue;
+        }
+        prepareVocabulary();
+        m_parts.layout->dragVSplitter(15);
+        m_parts.buttons->editWords()->setEnabled(true);
+        m_parts.search->clearFindBox();
+        return;
+    }
+}

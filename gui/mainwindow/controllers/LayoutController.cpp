@@ -1,0 +1,162 @@
+#include "gui/mainwindow/controllers/LayoutController.h"
+
+#include "core/Texts.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/SplitterHandle.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+namespace {
+// Twips a push button needs to show the longest of the texts `ids` whole in
+// its own font and style.
+int captionTwips(const Texts& texts, const QPushButton* button, std::initializer_list<int> ids,
+                 int tpp)
+{
+    const QFontMetrics metrics(button->font());
+    QStyleOptionButton option;
+    option.initFrom(button);
+    // The style's margins around a caption, without its minimum width.
+    const int probe = 400;
+    const int margins = button->style()
+                            ->sizeFromContents(QStyle::CT_PushButton, &option,
+                                               QSize(probe, metrics.height()), button)
+                            .width() -
+                        probe;
+    int widest = 0;
+    for (int id : ids) {
+        // A missing text is logged where the caption is set.
+        widest = std::max(widest, metrics.horizontalAdvance(Texts::textIn(texts.language(), id)));
+    }
+    return (widest + margins) * tpp;
+}
+
+EditingPanel::Widths panelWidths(const Texts& texts, const EditingPanel& panel, int tpp)
+{
+    return EditingPanel::widthsFor(captionTwips(texts, panel.edit(), {209, 210, 211}, tpp),
+                                   captionTwips(texts, panel.move(0), {212}, tpp),
+                                   captionTwips(texts, panel.move(1), {213}, tpp));
+}
+} // namespace
+
+LayoutController::LayoutController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    for (SplitterHandle* splitter : {parts.words->splitter(), parts.words->vSplitter()})
+        splitter->setTwipsPerPixel(twipsPerPixel());
+    connect(parts.words->splitter(), &SplitterHandle::dragged, this, [this](int y) {
+        m_layout.moveSplitter(y);
+        relayout();
+    });
+    connect(parts.words->vSplitter(), &SplitterHandle::dragged, this,
+            &LayoutController::dragVSplitter);
+}
+
+int LayoutController::twipsPerPixel() const
+{
+    const int dpi = m_parts.window.logicalDpiY();
+    return dpi > 0 ? std::max(1, 1440 / dpi) : 15;
+}
+
+QRect LayoutController::pixels(const QRect& twips) const
+{
+    return twipsToPixels(twips, twipsPerPixel());
+}
+
+int LayoutController::clientWidthTwips() const
+{
+    return m_parts.window.width() * twipsPerPixel();
+}
+
+int LayoutController::clientHeightTwips() const
+{
+    return m_parts.window.height() * twipsPerPixel();
+}
+
+void LayoutController::setClientTwips(int widthTwips, int heightTwips)
+{
+    const int tpp = twipsPerPixel();
+    m_parts.window.resize(widthTwips / tpp, heightTwips / tpp);
+}
+
+void LayoutController::applyMinimumSize()
+{
+    // The window's outer limits less the caption, which Qt keeps outside
+    // the client area.
+    const int tpp = twipsPerPixel();
+    m_parts.window.setMinimumSize(m_layout.minimumWidth() / tpp,
+                                  MainLayout::minimumClientHeight(m_parts.state.isTestView()) / tpp);
+}
+
+void LayoutController::setSplitterPositions(int splitterTop, int vSplitterLeft)
+{
+    m_layout.setSplitters(splitterTop, vSplitterLeft);
+    relayout();
+}
+
+void LayoutController::dragVSplitter(int x)
+{
+    m_layout.moveVSplitter(x);
+    relayout();
+}
+
+void LayoutController::relayout()
+{
+    MainWindow& window = m_parts.window;
+    if (window.isMinimized())
+        return;
+    const int tpp = twipsPerPixel();
+    const Texts& texts = m_parts.services.texts;
+    const int minimumWidth = m_layout.minimumWidth();
+    m_layout.setColumnWidth(captionTwips(texts, m_parts.buttons->check(),
+                                         {201, 202, 203, 237, 238, 204, 124, 205, 206, 207, 208},
+                                         tpp));
+    const EditingPanel::Widths widths = panelWidths(texts, *m_parts.panel, tpp);
+    m_layout.setPanelMinimumWidth(widths.minimum);
+    if (m_layout.minimumWidth() != minimumWidth)
+        applyMinimumSize();
+    WindowState& state = m_parts.state;
+    if (state.tracksSize()) {
+        // The client height: restoring it at the next start does not grow
+        // the window by the caption each time.
+        state.setSizeTwips(clientWidthTwips(), clientHeightTwips());
+    }
+    m_layout.resize(clientWidthTwips(), clientHeightTwips(), state.isTestView());
+    const MainLayout::Geometry& g = m_layout.geometry();
+    const bool updates = window.updatesEnabled();
+    window.setUpdatesEnabled(false);
+    m_parts.toolbars->setGeometry(pixels(g.picToolbar));
+    m_parts.buttons->setGeometry(pixels(g.picMainControlPanel));
+    m_parts.buttons->editWords()->setGeometry(pixels(g.cmdEditWords));
+    m_parts.buttons->fitToWidth(g.picMainControlPanel.width(), tpp);
+    placeWordArea(g);
+    m_parts.panel->setGeometry(pixels(g.fraDataControlPanel));
+    m_parts.views->applyTranscriptionVisibility();
+    m_parts.panel->place(g.fraDataControlPanel.width(), widths, tpp);
+    window.setUpdatesEnabled(updates);
+}
+
+void LayoutController::placeWordArea(const MainLayout::Geometry& g)
+{
+    WordArea& words = *m_parts.words;
+    words.markFrame()->setGeometry(pixels(g.picContainer));
+    words.markBox()->setGeometry(pixels(QRect(30, 45, 195, 195)).adjusted(-1, -1, 1, 1));
+    words.emptyMessage()->setGeometry(pixels(g.lblNoOneRecord));
+    words.splitter()->setGeometry(pixels(g.imgSplitter));
+    words.vSplitter()->setGeometry(pixels(g.imgVSplitter));
+    for (int i = 0; i < 3; ++i) {
+        words.field(i)->setGeometry(pixels(g.txtField[i]));
+        words.field(i + 10)->setGeometry(pixels(g.txtField[i]));
+        words.fieldTools(i)->setGeometry(pixels(g.picFieldTools[i]));
+    }
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "gui/models/MainLayout.h"
+
+#include <QObject>
+
+struct WindowParts;
+
+// Places the controls from the layout model's twips: on every resize, on
+// splitter drags, and for the size limits of each view. The button column
+// and the editing panel widen to show the captions of the interface
+// language whole, and the window's minimum width with them.
+class LayoutController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit LayoutController(WindowParts& parts);
+
+    // Twips per pixel of the screen the window is on (15 at 96 DPI).
+    int twipsPerPixel() const;
+    QRect pixels(const QRect& twips) const;
+    int clientWidthTwips() const;
+    int clientHeightTwips() const;
+    void setClientTwips(int width, int height);
+    // The smallest client size of the view shown.
+    void applyMinimumSize();
+    void setSplitterPositions(int splitterTop, int vSplitterLeft);
+    // A drag of the vertical splitter by x - 15 twips.
+    void dragVSplitter(int x);
+    // Lays every control out for the window's size and view.
+    void relayout();
+    const MainLayout& model() const { return m_layout; }
+
+private:
+    void placeWordArea(const MainLayout::Geometry& g);
+
+    WindowParts& m_parts;
+    MainLayout m_layout;
+};

@@ -1,0 +1,327 @@
+#include "gui/mainwindow/controllers/RecordsController.h"
+
+#include "core/AppSettings.h"
+#include "gui/GuiLog.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TransferController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/Recordset.h"
+#include "store/TableDef.h"
+#include "store/VocabularyRules.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+// The defined size of a text field; 0 when it cannot be read.
+int fieldSize(Database* db, const QString& table, const QString& field)
+{
+    try {
+        return db ? db->tableDef(table).field(field).size : 0;
+    } catch (const std::exception& e) {
+        qCInfo(lcWindow) << "no field size:" << e.what();
+        return 0;
+    }
+}
+
+bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
+} // namespace
+
+RecordsController::RecordsController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    EditingPanel* panel = parts.panel;
+    connect(panel->addNew(), &QPushButton::clicked, this, &RecordsController::addNew);
+    connect(panel->edit(), &QPushButton::clicked, this, &RecordsController::editCurrent);
+    connect(panel->deleteWord(), &QPushButton::clicked, this, &RecordsController::deleteWord);
+    // The other captions of Check belong to the test view.
+    connect(parts.buttons->check(), &QPushButton::clicked, this, [this] {
+        if (m_parts.buttons->check()->text() == m_parts.text(202))
+            save();
+    });
+    // Only the user's scrolling moves the record (the counter sets the value
+    // too); sliderPosition() already holds the new place.
+    connect(panel->records(), &QScrollBar::actionTriggered, this,
+            [this](int) { scrollTo(m_parts.panel->records()->sliderPosition()); });
+    connect(&parts.data, &DataControl::Reposition, this, &RecordsController::showPosition);
+}
+
+void RecordsController::setCounterTexts(const QString& current, const QString& total)
+{
+    m_currentLabel = current;
+    m_totalLabel = total;
+}
+
+void RecordsController::showPosition()
+{
+    qint32 position = -1;
+    if (Recordset* rs = m_parts.data.recordset())
+        skipOnError([&] { position = rs->absolutePosition(); });
+    const qint32 count = m_parts.state.recordCount();
+    QScrollBar* records = m_parts.panel->records();
+    if (!records->isHidden()) {
+        records->setMinimum(-32768);
+        records->setMaximum(count - 32769 + (count == 0 ? 1 : 0));
+        if (position >= 0)
+            records->setValue(position - 32768);
+    }
+    QLabel* label = m_parts.panel->recordsLabel();
+    label->setText(QString::number(position + 1) + QStringLiteral("\n") + QString::number(count));
+    label->setToolTip(m_currentLabel + QString::number(position + 1) + m_totalLabel +
+                      QString::number(count));
+    label->setAccessibleName(label->toolTip());
+    m_parts.views->updateSoundButton();
+}
+
+void RecordsController::scrollTo(int position)
+{
+    Recordset* rs = m_parts.data.recordset();
+    if (!rs || !ownEnabled(m_parts.panel->records()))
+        return;
+    const int p = position + 32768;
+    skipOnError([&] {
+        const int current = rs->absolutePosition();
+        if (current == p)
+            return;
+        if (current != 0)
+            rs->setAbsolutePosition(p);
+        else
+            rs->move(p);
+    });
+}
+
+void RecordsController::addNew()
+{
+    WordArea& words = *m_parts.words;
+    for (int i = 0; i < 3; ++i)
+        words.field(i)->setReadOnly(false);
+    words.field(0)->setFocus();
+    m_parts.views->showFields(true, true, false);
+    m_parts.state.setEditing(true);
+    m_parts.views->enterEditMode();
+    try {
+        m_parts.data.recordset()->addNew();
+    } catch (const EngineError& e) {
+        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
+                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdAddNew_Click"));
+        m_parts.views->hideOrCancel();
+        return;
+    }
+    if (m_parts.services.settings.WhichWords != 0)
+        words.markBox()->setEnabled(true);
+    m_parts.state.setAddingNew(true);
+}
+
+void RecordsController::editCurrent()
+{
+    WordArea& words = *m_parts.words;
+    for (int i = 0; i < 3; ++i)
+        words.field(i)->setReadOnly(false);
+    m_parts.testing->allowSelectAll();
+    words.field(0)->setFocus();
+    m_parts.state.setEditing(true);
+    m_parts.views->enterEditMode();
+    try {
+        m_parts.data.recordset()->edit();
+    } catch (const EngineError& e) {
+        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
+                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
+        m_parts.views->hideOrCancel();
+    }
+}
+
+void RecordsController::cancelPendingEdit()
+{
+    Recordset* rs = m_parts.data.recordset();
+    if (rs && rs->editMode() != Recordset::EditNone)
+        skipOnError([rs] { rs->cancelUpdate(); });
+}
+
+void RecordsController::save()
+{
+    WordArea& words = *m_parts.words;
+    const QString o = words.field(0)->toPlainText();
+    const QString t = words.field(1)->toPlainText();
+    // A new record takes every field as typed; setPlainText would drop the
+    // field's changed mark, so it is set again.
+    for (int i = 0; i < 3; ++i) {
+        QPlainTextEdit* field = words.field(i);
+        QTextDocument* doc = field->document();
+        bool changed = doc->isModified() || m_parts.state.isAddingNew();
+        const QString trimmed = field->toPlainText().trimmed();
+        if (i < 2 && trimmed != field->toPlainText()) {
+            field->setPlainText(trimmed);
+            changed = true;
+        }
+        doc->setModified(changed);
+    }
+
+    const QString& table = m_parts.services.settings.TableName;
+    Database* db = m_parts.data.database();
+    const int originalSize = fieldSize(db, table, QStringLiteral("original"));
+    const int translationSize = fieldSize(db, table, QStringLiteral("translation"));
+    const auto tooLong = [this, &words](qsizetype excess, int field) {
+        m_parts.services.messages.show(QString::number(excess) + m_parts.text(257),
+                                       MessageBoxes::Icon::Warning);
+        words.field(field)->setFocus();
+    };
+    if (originalSize > 0 && o.length() > originalSize)
+        return tooLong(o.length() - originalSize, 0);
+    if (translationSize > 0 && t.length() > translationSize)
+        return tooLong(t.length() - translationSize, 1);
+    if (!o.isEmpty() && !t.isEmpty())
+        saveChecked(o, t);
+    else if (!o.isEmpty() || !t.isEmpty())
+        askForMissingText(o, t);
+    else
+        m_parts.views->hideOrCancel();
+}
+
+void RecordsController::saveChecked(const QString& original, const QString& translation)
+{
+    Q_UNUSED(original);
+    Q_UNUSED(translation);
+    WindowState& state = m_parts.state;
+    DataControl& data = m_parts.data;
+    Recordset* rs = data.recordset();
+    if (!rs)
+        return;
+    try {
+        const QSignalBlocker quiet(&data);
+        rs->update();
+        rs->setBookmark(rs->lastModified());
+    } catch (const EngineError& e) {
+        if (e.isDuplicate()) {
+            m_parts.services.messages.show(
+                m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
+                    m_parts.text(269) + m_parts.text(271),
+                MessageBoxes::Icon::Warning);
+            m_parts.words->field(0)->setFocus();
+        } else {
+            m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
+                                           MessageBoxes::Buttons::Ok,
+                                           QStringLiteral("cmdCheck_Click"));
+        }
+        return;
+    }
+    if (state.isAddingNew()) {
+        state.setRecordCount(state.recordCount() + 1);
+        m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+    }
+    qint32 id = 0;
+    skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
+    {
+        const QSignalBlocker quiet(&data);
+        skipOnError([&data] { data.refresh(); });
+    }
+    if (Recordset* fresh = data.recordset())
+        skipOnError([&] { fresh->findFirst(QStringLiteral("id = ") + QString::number(id)); });
+    if (state.isAddingNew()) {
+        state.setAddingNew(false);
+        m_parts.testing->afterWordSaved(id);
+        if (state.recordCount() == 1) {
+            m_parts.testing->cycle().setEnabled(true);
+            m_parts.tray->enableDisableCommand(true);
+        }
+    }
+    state.setEditing(false);
+    m_parts.views->applyToolStates();
+    m_parts.window.setCancelButton(m_parts.buttons->editWords());
+    m_parts.panel->addNew()->setFocus();
+}
+
+void RecordsController::askForMissingText(const QString& original, const QString& translation)
+{
+    WordArea& words = *m_parts.words;
+    MessageBoxes& messages = m_parts.services.messages;
+    if (!original.isEmpty()) {
+        QWidget* focused = m_parts.window.focusWidget();
+        if (focused == words.field(0)) {
+            words.field(words.field(2)->isHidden() ? 1 : 2)->setFocus();
+        } else if (focused == words.field(2)) {
+            words.field(1)->setFocus();
+        } else {
+            messages.show(m_parts.text(259), MessageBoxes::Icon::Warning);
+            words.field(1)->setFocus();
+        }
+        return;
+    }
+    Q_UNUSED(translation);
+    messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);
+    words.field(0)->setFocus();
+}
+
+void RecordsController::deleteWord()
+{
+    const QString current = m_parts.toolbars->vocabularyList()->currentText();
+    const QString keeping = current == VocabularyRules::Learned ? VocabularyRules::General
+                                                                : VocabularyRules::Learned;
+    const auto answer = m_parts.services.messages.show(
+        m_parts.text(260) + keeping + m_parts.text(261), MessageBoxes::Icon::Question,
+        MessageBoxes::Buttons::YesNoCancel);
+    if (answer == MessageBoxes::Answer::Yes) {
+        if (!m_parts.transfer->copyWord(current, keeping))
+            return;
+    } else if (answer != MessageBoxes::Answer::No) {
+        return;
+    }
+    deleteCurrent();
+}
+
+void RecordsController::deleteCurrent(bool keepUpdatesOff)
+{
+    WindowState& state = m_parts.state;
+    DataControl& data = m_parts.data;
+    m_parts.window.setUpdatesEnabled(false);
+    Recordset* rs = data.recordset();
+    int p = 0;
+    qint32 id = 0;
+    if (rs) {
+        skipOnError([&] { p = qMax(rs->absolutePosition(), 0); });
+        skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
+        skipOnError([&] { rs->deleteRecord(); });
+    }
+    state.setRecordCount(state.recordCount() - 1);
+    m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+    skipOnError([&data] { data.refresh(); });
+    rs = data.recordset();
+    m_parts.testing->afterWordDeleted(id);
+    bool empty = true;
+    if (rs)
+        skipOnError([&] { empty = rs->recordCount() == 0; });
+    if (empty) {
+        m_parts.panel->addNew()->setFocus();
+        m_parts.panel->enableEditDelete(false);
+        m_parts.views->enableMoving(false);
+        m_parts.words->markBox()->setEnabled(false);
+    }
+    if (p > state.recordCount() - 1)
+        --p;
+    if (rs && p > 0) {
+        skipOnError([&] {
+            if (rs->absolutePosition() == 0)
+                rs->move(p);
+            else
+                rs->setAbsolutePosition(p);
+        });
+    }
+    if (!keepUpdatesOff)
+        m_parts.window.setUpdatesEnabled(true);
+}

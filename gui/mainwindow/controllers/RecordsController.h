@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+
+struct WindowParts;
+
+// The words of the current vocabulary in the editing view: browsing with
+// the record counter and scroll bar, adding, editing, saving (Update on
+// `cmdCheck`), cancelling and deleting.
+class RecordsController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit RecordsController(WindowParts& parts);
+
+    // The record counter and the scroll bar at the current record.
+    void showPosition();
+    // The tip of the counter: "<current> ... <total>".
+    void setCounterTexts(const QString& current, const QString& total);
+    void cancelPendingEdit();
+    // Deletes the current word and keeps the test set and the counter in
+    // step; with `keepUpdatesOff` the window is left unpainted for the
+    // caller to finish.
+    void deleteCurrent(bool keepUpdatesOff = false);
+    // Starts editing the current word.
+    void editCurrent();
+
+private:
+    void scrollTo(int position);
+    void addNew();
+    void save();
+    void saveChecked(const QString& original, const QString& translation);
+    void askForMissingText(const QString& original, const QString& translation);
+    void deleteWord();
+
+    WindowParts& m_parts;
+    QString m_currentLabel;
+    QString m_totalLabel;
+};

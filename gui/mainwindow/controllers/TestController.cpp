@@ -1,0 +1,412 @@
+#include "gui/mainwindow/controllers/TestController.h"
+
+#include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "gui/GuiLog.h"
+#include "gui/SoundEffects.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "store/EngineError.h"
+#include "store/Recordset.h"
+#include "testing/AnswerRule.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+// Sees every key of the window before the focused control does.
+class KeyPreview : public QObject
+{
+public:
+    KeyPreview(QWidget* window, std::function<bool(QKeyEvent*)> handler)
+        : QObject(window), m_window(window), m_handler(std::move(handler))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget || widget->window() != m_window)
+            return false;
+        return m_handler(static_cast<QKeyEvent*>(event));
+    }
+
+private:
+    QWidget* m_window;
+    std::function<bool(QKeyEvent*)> m_handler;
+};
+
+// The caret a check hid comes back when the user clicks into the field or
+// leaves it.
+class CaretReturns : public QObject
+{
+public:
+    explicit CaretReturns(QPlainTextEdit* field) : QObject(field), m_field(field)
+    {
+        field->installEventFilter(this);
+        field->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut || event->type() == QEvent::MouseButtonPress)
+            m_field->setCursorWidth(1);
+        return false;
+    }
+
+private:
+    QPlainTextEdit* m_field;
+};
+
+bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
+} // namespace
+
+TestController::TestController(WindowParts& parts)
+    : QObject(&parts.window),
+      m_parts(parts),
+      m_testSet(parts.services.random),
+      m_choice(parts.services.random),
+      m_cycle(parts.services.timer, *this, 24)
+{
+    connect(parts.buttons->check(), &QPushButton::clicked, this, &TestController::checkOrNext);
+    // A click and the space bar toggle the box; both come here once the
+    // value changed, so the value before is the opposite one.
+    QCheckBox* mark = parts.words->markBox();
+    connect(mark, &QCheckBox::clicked, this, [this](bool checked) {
+        m_markedBefore = !checked;
+        markChanged();
+    });
+    for (int i : {0, 1})
+        new CaretReturns(parts.words->field(i));
+    // Insert toggles the mark in both views; Shift+Insert pastes.
+    new KeyPreview(&parts.window, [this](QKeyEvent* key) {
+        if (key->type() != QEvent::KeyRelease || key->key() != Qt::Key_Insert ||
+            key->isAutoRepeat() || key->modifiers() != Qt::NoModifier ||
+            !m_parts.words->markBox()->isEnabled())
+            return false;
+        toggleMark();
+        return true;
+    });
+}
+
+void TestController::start()
+{
+    const qint32 secTimes = m_parts.services.settings.SecTimes;
+    m_cycle.setSecTimes(secTimes > 0 ? secTimes : 24);
+    m_parts.services.timer.start();
+}
+
+void TestController::popUpNow()
+{
+    m_cycle.popUpNow();
+}
+
+void TestController::showWordAfterEditing()
+{
+    m_cycle.setNewWordOnPopup(m_parts.services.settings.WhichWords != 0 &&
+                              !m_parts.words->markBox()->isChecked());
+    popUpNow();
+    m_cycle.setNewWordOnPopup(true);
+}
+
+void TestController::rebuildTestSet()
+{
+    if (m_testSet.FillInArrays(m_parts.data, m_parts.services.settings,
+                               m_parts.state.recordCount()))
+        m_cycle.switchOff();
+}
+
+void TestController::chooseWord()
+{
+    if (Recordset* rs = m_parts.data.recordset()) {
+        try {
+            m_choice.ChoseWord(*rs, m_testSet, m_parts.services.settings,
+                               m_parts.state.recordCount());
+        } catch (const std::exception& e) {
+            // The side is still chosen for whatever record is current.
+            qCInfo(lcWindow) << "word choice skipped:" << e.what();
+        }
+    }
+    chooseSide();
+}
+
+void TestController::chooseSide()
+{
+    if (const std::optional<bool> original = m_choice.ChooseTest(
+            m_parts.services.settings.TestWords, m_parts.state.recordCount()))
+        m_parts.views->showFields(*original, !*original, false);
+}
+
+void TestController::closeTestSet()
+{
+    m_testSet.close();
+}
+
+void TestController::afterWordSaved(qint32 id)
+{
+    // The saved record is current again: the box and `test` show what was
+    // saved.
+    bool testField = false;
+    if (Recordset* rs = m_parts.data.recordset())
+        skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
+    const bool ticked = m_parts.words->markBox()->isChecked();
+    skipOnError([&] {
+        m_testSet.NewRecordSaved(id, ticked, testField, m_parts.services.settings);
+    });
+}
+
+void TestController::afterWordDeleted(qint32 id)
+{
+    bool off = false;
+    skipOnError(
+        [&] { off = m_testSet.RecordDeleted(m_parts.data, id, m_parts.services.settings); });
+    if (off)
+        m_cycle.switchOff();
+}
+
+void TestController::checkOrNext()
+{
+    // "Update" is the editing view's and has its own handler.
+    QPushButton* button = m_parts.buttons->check();
+    const QString caption = button->text();
+    try {
+        if (caption == m_parts.text(201)) {
+            check();
+        } else if (caption == m_parts.text(203)) {
+            button->setText(m_parts.text(201));
+            button->setAccessibleName(button->text());
+            popUpNow();
+        }
+    } catch (const EngineError& e) {
+        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
+                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdCheck_Click"));
+    }
+}
+
+void TestController::check()
+{
+    WordArea& words = *m_parts.words;
+    const SettingsRecord& settings = m_parts.services.settings;
+    const bool original = !words.field(10)->isHidden();
+    QPlainTextEdit* typed = words.field(original ? 10 : 11);
+    QPlainTextEdit* correct = words.field(original ? 0 : 1);
+    const AnswerCheck answer = CheckAnswer(typed->toPlainText(), correct->toPlainText());
+    switch (answer.verdict()) {
+    case AnswerCheck::Verdict::Right:
+        playSoundEffect(m_parts.services.sound, settings,
+                        Paths::effectSound(QStringLiteral("correct.wav")));
+        break;
+    case AnswerCheck::Verdict::Wrong:
+        playSoundEffect(m_parts.services.sound, settings,
+                        Paths::effectSound(QStringLiteral("bad.wav")));
+        m_keepSelection = true;
+        break;
+    case AnswerCheck::Verdict::Empty:
+        m_keepSelection = true;
+        break;
+    }
+    typed->clear();
+    m_parts.views->showFields(true, true, false);
+    correct->setFocus();
+    // The revealed answer is read, not edited: its caret stays hidden until
+    // the next word.
+    correct->setCursorWidth(0);
+    QTextCursor cursor = correct->textCursor();
+    cursor.setPosition(answer.selectionStart());
+    cursor.setPosition(answer.selectionStart() + answer.selectionLength(),
+                       QTextCursor::KeepAnchor);
+    correct->setTextCursor(cursor);
+    QPushButton* button = m_parts.buttons->check();
+    button->setText(m_parts.text(203));
+    button->setAccessibleName(button->text());
+    if (settings.SetFocus != 0 && ++m_checkedWords >= settings.AfterWordsCount)
+        m_parts.buttons->minimize()->setFocus();
+}
+
+void TestController::toggleMark()
+{
+    QCheckBox* mark = m_parts.words->markBox();
+    m_markedBefore = mark->isChecked();
+    mark->setChecked(!m_markedBefore);
+    markChanged();
+}
+
+void TestController::markChanged()
+{
+    QCheckBox* mark = m_parts.words->markBox();
+    const bool ticked = mark->isChecked();
+    if (ticked == m_markedBefore)
+        return;
+    Recordset* rs = m_parts.data.recordset();
+    // A word being added joins the set when it is saved.
+    if (!rs || m_parts.state.isAddingNew())
+        return;
+    qint32 id = 0;
+    try {
+        id = rs->value(QStringLiteral("id")).toInt();
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "marking skipped:" << e.text();
+        return;
+    }
+    const TestSet::Mark result = m_testSet.chkTest_MouseUp(
+        id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings, [this] {
+            return m_parts.services.messages.show(m_parts.text(277), MessageBoxes::Icon::Question,
+                                                  MessageBoxes::Buttons::YesNo) ==
+                   MessageBoxes::Answer::Yes;
+        });
+    switch (result) {
+    case TestSet::Mark::Unchanged:
+        return;
+    case TestSet::Mark::Refused:
+        mark->setChecked(false);
+        return;
+    case TestSet::Mark::TestingBack:
+        m_cycle.setEnabled(true);
+        m_parts.tray->enableDisableCommand(true);
+        m_parts.buttons->check()->setEnabled(true);
+        break;
+    case TestSet::Mark::TestingOff:
+        m_cycle.switchOff();
+        break;
+    case TestSet::Mark::Marked:
+    case TestSet::Mark::Unmarked:
+        break;
+    }
+    storeMark();
+}
+
+void TestController::storeMark()
+{
+    // The tick is the record's: stored now unless the record is being
+    // edited, whose save stores it.
+    Recordset* rs = m_parts.data.recordset();
+    if (rs->editMode() != Recordset::EditNone)
+        return;
+    const QSignalBlocker quiet(&m_parts.data);
+    try {
+        rs->edit();
+        rs->update();
+    } catch (const EngineError& e) {
+        qCWarning(lcWindow) << "mark not stored:" << e.text();
+        skipOnError([rs] { rs->cancelUpdate(); });
+    }
+}
+
+// --- PopupView ---------------------------------------------------------------
+
+bool TestController::isWindowVisible() const
+{
+    return m_parts.window.isVisible() && !m_parts.window.isMinimized();
+}
+
+void TestController::showTestingEnabled(bool enabled)
+{
+    m_parts.tray->showTestingEnabled(enabled);
+}
+
+void TestController::setDisableCommandEnabled(bool enabled)
+{
+    m_parts.tray->enableDisableCommand(enabled);
+}
+
+void TestController::addTrayIcon(TrayPicture picture)
+{
+    m_parts.tray->add(picture);
+}
+
+void TestController::modifyTrayIcon(TrayPicture picture)
+{
+    m_parts.tray->modify(picture);
+}
+
+void TestController::deleteTrayIcon()
+{
+    m_parts.tray->removeIcon();
+}
+
+bool TestController::showTestWord(bool newWord)
+{
+    UpdatesGuard frozen(&m_parts.window);
+    if (!m_parts.state.isTestView())
+        return true;
+    WordArea& words = *m_parts.words;
+    for (int i = 0; i < 3; ++i)
+        words.field(i)->setReadOnly(true);
+    const bool hasWords = m_parts.state.recordCount() != 0;
+    QPushButton* check = m_parts.buttons->check();
+    if (hasWords) {
+        if (ownEnabled(m_parts.panel->deleteVocabulary()))
+            m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
+        words.showWordTools();
+        check->setEnabled(true);
+    } else {
+        m_parts.language->updateEmptyMessage();
+        m_parts.views->showEmptyVocabulary(true);
+        check->setEnabled(false);
+        m_parts.views->enableMoving(false);
+        m_parts.toolbars->vocabularyList()->setFocus();
+    }
+    m_parts.panel->setEnabled(false);
+    m_parts.window.setDefaultButton(check);
+    // The caret hidden by the last check comes back with the next word.
+    for (int i = 0; i < 2; ++i)
+        words.field(i)->setCursorWidth(1);
+    if (newWord)
+        chooseWord();
+    else
+        chooseSide();
+    return hasWords;
+}
+
+void TestController::animateFromTray()
+{
+    m_parts.tray->animateFromTray();
+}
+
+void TestController::showWindow()
+{
+    m_parts.tray->showWindow();
+}
+
+void TestController::hideWindow()
+{
+    m_parts.tray->hideWindow();
+}
+
+void TestController::playPopupSound()
+{
+    playSoundEffect(m_parts.services.sound, m_parts.services.settings,
+                    Paths::effectSound(QStringLiteral("popup.wav")));
+}
+
+void TestController::focusAnswer()
+{
+    if (!m_parts.state.isTestView())
+        return;
+    WordArea& words = *m_parts.words;
+    QPlainTextEdit* box = !words.field(10)->isHidden() ? words.field(10) : words.field(11);
+    if (!box->isHidden())
+        box->setFocus();
+}

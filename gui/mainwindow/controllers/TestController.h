@@ -1,0 +1,74 @@
+#pragma once
+
+#include "testing/PopupCycle.h"
+#include "testing/PopupView.h"
+#include "testing/TestSet.h"
+#include "testing/WordChoice.h"
+
+#include <QObject>
+
+struct WindowParts;
+
+// The popup test as the window shows it: the test set and the word choice,
+// Check and Next on `cmdCheck` (the answer judged, a sound, the answer
+// shown), marking words with `chkTest` (mouse, space, Insert), and the
+// window's side of the popup cycle.
+class TestController : public QObject, public PopupView
+{
+    Q_OBJECT
+public:
+    explicit TestController(WindowParts& parts);
+
+    PopupCycle& cycle() { return m_cycle; }
+    TestSet& testSet() { return m_testSet; }
+
+    // Counting starts with the program; an empty vocabulary stops it again.
+    void start();
+    // The popup at once: "Show", a tray click, "Next".
+    void popUpNow();
+    // After leaving the editing view: a test word at once; the shown word
+    // stays when it is tested.
+    void showWordAfterEditing();
+    void rebuildTestSet();
+    void afterWordSaved(qint32 id);
+    void afterWordDeleted(qint32 id);
+    void closeTestSet();
+    // Answers judged since the window was shown; after AfterWordsCount the
+    // focus goes to Hide.
+    void resetCheckedWords() { m_checkedWords = 0; }
+    // A wrong or empty answer keeps its selection when the field is entered.
+    bool keepsSelection() const { return m_keepSelection; }
+    void allowSelectAll() { m_keepSelection = false; }
+
+    // PopupView
+    bool isWindowVisible() const override;
+    void showTestingEnabled(bool enabled) override;
+    void setDisableCommandEnabled(bool enabled) override;
+    void addTrayIcon(TrayPicture picture) override;
+    void modifyTrayIcon(TrayPicture picture) override;
+    void deleteTrayIcon() override;
+    bool showTestWord(bool newWord) override;
+    void animateFromTray() override;
+    void showWindow() override;
+    void hideWindow() override;
+    void playPopupSound() override;
+    void focusAnswer() override;
+
+private:
+    void checkOrNext();
+    void check();
+    void chooseWord();
+    void chooseSide();
+    void toggleMark();
+    void markChanged();
+    void storeMark();
+
+    WindowParts& m_parts;
+    TestSet m_testSet;
+    WordChoice m_choice;
+    PopupCycle m_cycle;
+    // The mark before the user changed it.
+    bool m_markedBefore = false;
+    int m_checkedWords = 0;
+    bool m_keepSelection = false;
+};

@@ -1,0 +1,234 @@
+#include "gui/mainwindow/controllers/TransferController.h"
+
+#include "gui/GuiLog.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/Recordset.h"
+#include "store/TableDef.h"
+#include "store/WordTransfer.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+// A press on a copy arrow opens its menu.
+class ArrowTap : public QObject
+{
+public:
+    ArrowTap(QObject* parent, std::function<void()> pressed)
+        : QObject(parent), m_pressed(std::move(pressed))
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::MouseButtonPress)
+            return false;
+        m_pressed();
+        return true;
+    }
+
+private:
+    std::function<void()> m_pressed;
+};
+
+bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
+
+void logRefusal(const TransferResult& result, const char* what)
+{
+    if (result.outcome() == TransferResult::Refused && result.error())
+        qCWarning(lcWindow) << what << "refused:" << result.error()->text();
+}
+} // namespace
+
+TransferController::TransferController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    EditingPanel* panel = parts.panel;
+    connect(panel->move(0), &QPushButton::clicked, this, [this] { move(0); });
+    connect(panel->move(1), &QPushButton::clicked, this, [this] { move(1); });
+    connect(parts.toolbars->action(QStringLiteral("DeleteTo")), &QAction::triggered, this,
+            &TransferController::moveToTarget);
+    m_copyMenu = new QMenu(&parts.window);
+    m_copyMenu->setObjectName(QStringLiteral("mnuPopupCopy"));
+    QAction* copy =
+        m_copyMenu->addAction(QString(), this, &TransferController::copyCurrentWord);
+    copy->setObjectName(QStringLiteral("mnuCopy"));
+    m_copyAllMenu = new QMenu(&parts.window);
+    m_copyAllMenu->setObjectName(QStringLiteral("mnuPopupCopyAll"));
+    QAction* copyAll =
+        m_copyAllMenu->addAction(QString(), this, &TransferController::copyAllWords);
+    copyAll->setObjectName(QStringLiteral("mnuCopyAll"));
+    for (int i = 0; i < 2; ++i)
+        panel->moveArrow(i)->installEventFilter(new ArrowTap(this, [this, i] { showCopyMenu(i); }));
+}
+
+bool TransferController::copyWord(const QString& source, const QString& destination)
+{
+    // The data control's record set is the one named `source`.
+    Q_UNUSED(source);
+    Database* db = m_parts.data.database();
+    Recordset* current = m_parts.data.recordset();
+    if (!db || !current)
+        return false;
+    const TransferResult result = WordTransfer(*db).copyWord(*current, destination);
+    MessageBoxes& messages = m_parts.services.messages;
+    switch (result.outcome()) {
+    case TransferResult::Done:
+        return true;
+    case TransferResult::Duplicate:
+        messages.show(m_parts.text(254) + destination + m_parts.text(269) + m_parts.text(270),
+                      MessageBoxes::Icon::Warning);
+        if (!m_parts.state.isTestView())
+            m_parts.records->editCurrent();
+        return false;
+    case TransferResult::Refused:
+        // Any other refusal names the engine's reason; the word stays.
+        messages.show(result.error() ? result.error()->text() : QString(),
+                      MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
+                      QStringLiteral("CopyRecord"));
+        return false;
+    }
+    return false;
+}
+
+void TransferController::moveAllWords(const QString& source, const QString& destination)
+{
+    Database* db = m_parts.data.database();
+    if (!db)
+        return;
+    bool all = false;
+    {
+        WaitCursor wait;
+        // Copy and removal in one transaction: a crash loses or doubles
+        // nothing.
+        logRefusal(WordTransfer(*db).moveAll(source, destination), "moving all words");
+        if (m_parts.data.recordSource() == source) {
+            skipOnError([this] { m_parts.data.refresh(); });
+            m_parts.dictionary->prepareVocabulary();
+        }
+        skipOnError([&] { all = db->tableDef(source).recordCount() == 0; });
+        if (m_parts.state.recordCount() <= 65536)
+            m_parts.panel->records()->setEnabled(true);
+    }
+    if (!all)
+        m_parts.services.messages.show(m_parts.text(272) + destination + m_parts.text(273),
+                                       MessageBoxes::Icon::Warning);
+}
+
+void TransferController::move(int index)
+{
+    const QString current = m_parts.toolbars->vocabularyList()->currentText();
+    const QString target = m_parts.panel->targetList()->currentText();
+    if (index == 1) {
+        if (m_parts.services.messages.show(
+                m_parts.text(265) + current + m_parts.text(266) + target + m_parts.text(267),
+                MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
+                MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+            return;
+        QCheckBox* mark = m_parts.words->markBox();
+        mark->setUpdatesEnabled(false);
+        moveAllWords(current, target);
+        mark->setUpdatesEnabled(true);
+        return;
+    }
+    moveWord(current, target);
+}
+
+void TransferController::moveWord(const QString& source, const QString& destination)
+{
+    Database* db = m_parts.data.database();
+    m_wordMoved = false;
+    if (!db)
+        return;
+    // The copy and the deletion are one change: a crash between them must
+    // not leave the word in both vocabularies.
+    try {
+        Transaction transaction(db->connection());
+        m_wordMoved = copyWord(source, destination);
+        if (m_wordMoved)
+            m_parts.records->deleteCurrent(m_keepLocked);
+        transaction.commit();
+    } catch (const EngineError& e) {
+        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
+                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdMove_Click"));
+        m_wordMoved = false;
+    }
+}
+
+void TransferController::copyCurrentWord()
+{
+    WaitCursor wait;
+    copyWord(m_parts.toolbars->vocabularyList()->currentText(),
+             m_parts.panel->targetList()->currentText());
+}
+
+void TransferController::copyAllWords()
+{
+    m_parts.panel->moveArrow(1)->setFrameShadow(QFrame::Raised);
+    const QString current = m_parts.toolbars->vocabularyList()->currentText();
+    const QString target = m_parts.panel->targetList()->currentText();
+    if (m_parts.services.messages.show(
+            m_parts.text(264) + current + m_parts.text(266) + target + m_parts.text(255),
+            MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
+            MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+        return;
+    WaitCursor wait;
+    if (Database* db = m_parts.data.database())
+        logRefusal(WordTransfer(*db).copyAll(current, target), "copying all words");
+}
+
+void TransferController::moveToTarget()
+{
+    MainWindow& window = m_parts.window;
+    m_keepLocked = true;
+    move(0);
+    window.setUpdatesEnabled(false);
+    if (m_wordMoved) {
+        if (m_parts.state.isTestView()) {
+            QPushButton* check = m_parts.buttons->check();
+            if (check->text() == m_parts.text(203))
+                check->setText(m_parts.text(201));
+            m_parts.testing->popUpNow();
+        } else {
+            m_parts.panel->addNew()->setFocus();
+        }
+    }
+    m_keepLocked = false;
+    window.setUpdatesEnabled(true);
+}
+
+void TransferController::showCopyMenu(int index)
+{
+    QPushButton* button = m_parts.panel->move(index);
+    if (!ownEnabled(button) || !button->isEnabled())
+        return;
+    QMenu* menu = index == 0 ? m_copyMenu : m_copyAllMenu;
+    // The caption follows the interface language at every showing.
+    const QString caption = m_parts.text(index == 0 ? 226 : 227);
+    menu->actions().constFirst()->setText(caption);
+    menu->setAccessibleName(caption);
+    QLabel* arrow = m_parts.panel->moveArrow(index);
+    arrow->setFrameShadow(QFrame::Sunken);
+    // Just below the move button, one pixel to its left.
+    menu->exec(button->mapToGlobal(QPoint(-1, button->height())));
+    arrow->setFrameShadow(QFrame::Raised);
+}

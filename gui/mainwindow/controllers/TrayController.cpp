@@ -1,0 +1,240 @@
+#include "gui/mainwindow/controllers/TrayController.h"
+
+#include "core/AppSettings.h"
+#include "core/Texts.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/NotifyIcon.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QRubberBand>
+
+namespace {
+constexpr int AnimationMs = 150;
+} // namespace
+
+TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    m_menu = new QMenu(&parts.window);
+    m_menu->setObjectName(QStringLiteral("mnuPopup"));
+    const auto entry = [this](const char* name) {
+        QAction* action = m_menu->addAction(QString());
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+    m_show = entry("mnuPopupShow");
+    QFont bold = m_show->font();
+    bold.setBold(true);
+    m_show->setFont(bold);
+    m_options = entry("mnuPopupOptions");
+    m_disable = entry("mnuPopupDisable");
+    m_menu->addSeparator();
+    m_about = entry("mnuPopupAbout");
+    m_menu->addSeparator();
+    m_exit = entry("mnuPopupExit");
+    m_menu->setDefaultAction(m_show);
+    // No options dialog or about box to open yet.
+    m_options->setEnabled(false);
+    m_about->setEnabled(false);
+
+    connect(m_show, &QAction::triggered, this, [this] { m_parts.testing->popUpNow(); });
+    connect(m_disable, &QAction::triggered, this,
+            [this] { m_parts.testing->cycle().toggleEnabled(); });
+    connect(m_exit, &QAction::triggered, this, &TrayController::exit);
+    // A tray click while the menu is open must neither open a second menu
+    // nor show the window.
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { m_menuOpen = true; });
+    connect(m_menu, &QMenu::aboutToHide, this, [this] { m_menuOpen = false; });
+    TrayIcon& tray = parts.services.tray;
+    tray.setContextMenu(m_menu);
+    connect(&tray, &TrayIcon::activated, this, &TrayController::activated);
+    updateMenuCaptions();
+}
+
+QString TrayController::tip(int textId) const
+{
+    return QStringLiteral("Verbarium") + m_parts.text(textId);
+}
+
+void TrayController::addStartingIcon()
+{
+    NotifyIcon(m_parts.services.tray, NotifyMessage::Add, m_parts.window.windowIcon(), tip(239));
+}
+
+void TrayController::add(Picture picture)
+{
+    TrayIcon& tray = m_parts.services.tray;
+    if (picture == Picture::Disabled)
+        NotifyIcon(tray, NotifyMessage::Add, Resources::trayDisabledIcon(), tip(240));
+    else
+        NotifyIcon(tray, NotifyMessage::Add, m_parts.window.windowIcon(), tip(239));
+}
+
+void TrayController::modify(Picture picture)
+{
+    TrayIcon& tray = m_parts.services.tray;
+    switch (picture) {
+    case Picture::Own:
+        NotifyIcon(tray, NotifyMessage::Modify, m_parts.window.windowIcon(), tip(239));
+        break;
+    case Picture::Blink:
+        NotifyIcon(tray, NotifyMessage::Modify, Resources::trayBlinkIcon(), tip(239));
+        break;
+    case Picture::Disabled:
+        NotifyIcon(tray, NotifyMessage::Modify, Resources::trayDisabledIcon(), tip(240));
+        break;
+    }
+}
+
+void TrayController::removeIcon()
+{
+    NotifyIcon(m_parts.services.tray, NotifyMessage::Delete, QIcon(), QString());
+}
+
+void TrayController::updateTip()
+{
+    // While loading, the icon was just added with the tip of this language.
+    if (m_parts.state.isLoaded() && !m_parts.window.isVisible() &&
+        m_parts.services.tray.isShown())
+        modify(m_parts.testing->cycle().isEnabled() ? Picture::Own : Picture::Disabled);
+}
+
+void TrayController::updateMenuCaptions()
+{
+    const qint32 language = m_parts.services.texts.language();
+    const auto caption = [language](QAction* action, int textId) {
+        // A missing text leaves the caption as it was.
+        if (const QString t = Texts::textIn(language, textId); !t.isEmpty())
+            action->setText(t);
+    };
+    caption(m_show, 220);
+    caption(m_options, 206);
+    caption(m_disable, !m_parts.testing || m_parts.testing->cycle().isEnabled() ? 222 : 223);
+    caption(m_about, 205);
+    caption(m_exit, 225);
+}
+
+void TrayController::showTestingEnabled(bool enabled)
+{
+    const qint32 language = m_parts.services.texts.language();
+    if (const QString t = Texts::textIn(language, enabled ? 222 : 223); !t.isEmpty())
+        m_disable->setText(t);
+}
+
+void TrayController::enableDisableCommand(bool enabled)
+{
+    m_disable->setEnabled(enabled);
+}
+
+void TrayController::exit()
+{
+    m_parts.state.requestExit();
+    m_parts.window.unload(MainWindow::ClosedByProgram);
+}
+
+void TrayController::activated(TrayIcon::Activation reason)
+{
+    if (!m_parts.state.isLoaded() || m_menuOpen || m_menu->isVisible())
+        return;
+    const quint8 singleClick = m_parts.services.settings.SingleClick;
+    switch (reason) {
+    case TrayIcon::Activation::Trigger:
+        if (singleClick != 0)
+            m_parts.testing->popUpNow();
+        break;
+    case TrayIcon::Activation::DoubleClick:
+        if (singleClick == 0)
+            m_parts.testing->popUpNow();
+        break;
+    case TrayIcon::Activation::Context:
+        // The platform's tray opens its context menu itself; where it did
+        // not, open it here, "Show" as the bold default.
+        m_menu->setDefaultAction(m_show);
+        m_menu->popup(QCursor::pos());
+        break;
+    }
+}
+
+void TrayController::hideToTray()
+{
+    if (!m_parts.window.isVisible())
+        return;
+    if (!m_parts.state.isTestView()) {
+        m_parts.state.setHiding(true);
+        m_parts.views->toggleView();
+    }
+    QAction* slideShow = m_parts.toolbars->action(QStringLiteral("SlideShow"));
+    if (slideShow->isChecked())
+        m_parts.toolbars->action(QStringLiteral("Test"))->setChecked(true);
+    m_parts.testing->cycle().hideToTray();
+}
+
+void TrayController::animate(bool toTray)
+{
+    const QRect tray = m_parts.services.tray.geometry();
+    if (tray.isEmpty())
+        return;
+    MainWindow& window = m_parts.window;
+    const QRect frame = window.frameGeometry();
+    // A frame flies between the icon and the window; the window itself
+    // keeps its size and place.
+    auto* band = new QRubberBand(QRubberBand::Rectangle);
+    band->setObjectName(QStringLiteral("trayAnimation"));
+    band->setAttribute(Qt::WA_DeleteOnClose);
+    auto* flight = new QPropertyAnimation(band, "geometry", band);
+    flight->setObjectName(QStringLiteral("trayAnimation"));
+    flight->setDuration(AnimationMs);
+    flight->setStartValue(toTray ? frame : tray);
+    flight->setEndValue(toTray ? tray : frame);
+    connect(flight, &QPropertyAnimation::finished, band, &QWidget::close);
+    connect(&window, &QObject::destroyed, band, &QWidget::close);
+    band->setGeometry(flight->startValue().toRect());
+    band->show();
+    flight->start();
+}
+
+void TrayController::animateFromTray()
+{
+    if (!m_parts.window.isMinimized())
+        animate(false);
+}
+
+void TrayController::showWindow()
+{
+    MainWindow& window = m_parts.window;
+    window.applyOnTop();
+    if (window.isMinimized())
+        window.showNormal();
+    else
+        window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void TrayController::hideWindow()
+{
+    MainWindow& window = m_parts.window;
+    if (!window.isMinimized())
+        animate(true);
+    // Without a notification area the task bar keeps the window.
+    if (m_parts.services.tray.isAvailable())
+        window.hide();
+    else
+        window.showMinimized();
+    QPushButton* check = m_parts.buttons->check();
+    check->setText(m_parts.text(201));
+    check->setAccessibleName(check->text());
+    m_parts.words->field(10)->clear();
+    m_parts.words->field(11)->clear();
+}

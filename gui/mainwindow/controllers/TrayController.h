@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/TrayIcon.h"
+#include "testing/PopupView.h"
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+struct WindowParts;
+
+// The tray icon with its tip and menu (`mnuPopup`: Show, Options, Disable
+// or Enable, About, Exit), its clicks, hiding the window to the tray and
+// showing it out of it with a frame flying between icon and window. Where
+// the desktop has no tray, the window is minimized instead of hidden.
+class TrayController : public QObject
+{
+    Q_OBJECT
+public:
+    using Picture = PopupView::TrayPicture;
+
+    explicit TrayController(WindowParts& parts);
+
+    // The icon at start-up, before the window is built.
+    void addStartingIcon();
+    void add(Picture picture);
+    void modify(Picture picture);
+    void removeIcon();
+    void showDisabledIcon() { modify(Picture::Disabled); }
+    // The tip of the interface language on an icon already shown.
+    void updateTip();
+    void updateMenuCaptions();
+    // "Disable" or "Enable" as testing is on or off.
+    void showTestingEnabled(bool enabled);
+    void enableDisableCommand(bool enabled);
+
+    void hideToTray();
+    // The frame's flight out of the tray (a normal window only).
+    void animateFromTray();
+    void showWindow();
+    void hideWindow();
+
+private:
+    QString tip(int textId) const;
+    void activated(TrayIcon::Activation reason);
+    void animate(bool toTray);
+    void exit();
+
+    WindowParts& m_parts;
+    QMenu* m_menu;
+    QAction* m_show;
+    QAction* m_options;
+    QAction* m_disable;
+    QAction* m_about;
+    QAction* m_exit;
+    bool m_menuOpen = false;
+};

@@ -1,0 +1,279 @@
+#include "gui/mainwindow/controllers/ViewController.h"
+
+#include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "core/SharedProcedures.h"
+#include "gui/SoundEffects.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
+#include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/controllers/VocabularyController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/ToolStates.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "resources/Resources.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace {
+// A control's own enabled state, whatever its frame's (the editing panel is
+// disabled in the test view).
+bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
+} // namespace
+
+ViewController::ViewController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    for (QAction* action : parts.toolbars->dictionaryBar()->actions())
+        if (!action->isSeparator())
+            connect(action, &QAction::triggered, this,
+                    [this, action] { dictionaryAction(action->objectName()); });
+    connect(parts.buttons->editWords(), &QPushButton::clicked, this, &ViewController::toggleView);
+    connect(parts.buttons->minimize(), &QPushButton::clicked, this, &ViewController::hideOrCancel);
+}
+
+void ViewController::dictionaryAction(const QString& key)
+{
+    const SettingsRecord& settings = m_parts.services.settings;
+    if (key == QLatin1String("Pin")) {
+        // The action has toggled itself already.
+        const bool pinned = m_parts.toolbars->action(key)->isChecked();
+        m_parts.services.settings.OnTop = pinned ? 1 : 0;
+        showPin();
+        m_parts.window.applyOnTop();
+    } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
+        m_parts.dictionary->newOrOpen(key);
+    } else if (key == QLatin1String("Sound")) {
+        playSoundEffect(m_parts.services.sound, settings,
+                        Paths::wordSound(m_parts.state.databaseName(),
+                                         m_parts.words->field(0)->toPlainText()));
+    }
+    // Test and SlideShow switch modes with the slide show.
+}
+
+void ViewController::showPin()
+{
+    const bool pinned = m_parts.services.settings.OnTop != 0;
+    QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
+    pin->setChecked(pinned);
+    pin->setIcon(Resources::toolbarIcon(pinned ? Resources::ImagePinOn : Resources::ImagePinOff));
+}
+
+void ViewController::updateSoundButton()
+{
+    QAction* sound = m_parts.toolbars->action(QStringLiteral("Sound"));
+    const QString& database = m_parts.state.databaseName();
+    sound->setEnabled(!database.isEmpty() &&
+                      FileExists(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
+}
+
+void ViewController::showFields(bool original, bool translation, bool twinsFollow)
+{
+    WordArea& words = *m_parts.words;
+    words.field(0)->setVisible(original);
+    words.field(1)->setVisible(translation);
+    words.field(10)->setVisible(twinsFollow ? original : !original);
+    words.field(11)->setVisible(twinsFollow ? translation : !translation);
+    m_twinsFollow = twinsFollow;
+    applyTranscriptionVisibility();
+}
+
+void ViewController::applyTranscriptionVisibility()
+{
+    WordArea& words = *m_parts.words;
+    if (!m_parts.layout->model().isPronounceShown() || !words.emptyMessage()->isHidden()) {
+        words.field(2)->hide();
+        words.field(12)->hide();
+        return;
+    }
+    const bool original = !words.field(0)->isHidden();
+    const bool translation = !words.field(1)->isHidden();
+    const qint32 show = m_parts.services.settings.ShowPronounce;
+    const bool shown = original == translation
+                           ? original
+                           : ((show & 1) && original) || ((show & 2) && translation);
+    words.field(2)->setVisible(shown);
+    words.field(12)->setVisible(m_twinsFollow ? shown : !shown);
+}
+
+void ViewController::enableMoving(bool enabled)
+{
+    m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(enabled);
+    m_parts.panel->move(0)->setEnabled(enabled);
+    m_parts.panel->move(1)->setEnabled(enabled);
+    m_parts.vocabularies->applyMoveImage();
+}
+
+void ViewController::enableMovingIfPossible()
+{
+    EditingPanel& panel = *m_parts.panel;
+    if (ownEnabled(panel.addVocabulary()))
+        return;
+    if (ownEnabled(panel.deleteVocabulary())) {
+        enableMoving(true);
+        return;
+    }
+    const QString target = panel.targetList()->currentText();
+    if (!target.isEmpty() && target.trimmed() != m_parts.toolbars->vocabularyList()->currentText())
+        enableMoving(true);
+}
+
+void ViewController::enterEditMode()
+{
+    EditingPanel& panel = *m_parts.panel;
+    ButtonColumn& buttons = *m_parts.buttons;
+    panel.records()->setEnabled(false);
+    panel.findBox()->setEnabled(false);
+    panel.findTool()->setEnabled(false);
+    panel.enableEditDelete(false);
+    panel.addNew()->setEnabled(false);
+    enableMoving(false);
+    buttons.minimize()->setEnabled(true);
+    buttons.minimize()->setText(m_parts.text(124));
+    buttons.check()->setEnabled(true);
+    buttons.check()->setText(m_parts.text(202));
+    m_parts.window.setDefaultButton(buttons.check());
+    m_parts.window.setCancelButton(buttons.minimize());
+}
+
+void ViewController::showEmptyVocabulary(bool empty)
+{
+    // The test view over an empty vocabulary: the message instead of fields.
+    const bool testView = m_parts.state.isTestView();
+    m_parts.words->showEmptyMessage(empty && testView);
+    if (empty && testView)
+        showFields(false, false, true);
+    m_parts.buttons->check()->setEnabled(!(empty && testView) &&
+                                         (testView || m_parts.state.isEditing()));
+}
+
+void ViewController::applyToolStates()
+{
+    using namespace ToolStates;
+    const WindowState& state = m_parts.state;
+    EditingPanel& panel = *m_parts.panel;
+    ButtonColumn& buttons = *m_parts.buttons;
+    const bool hasRecords = state.recordCount() > 0;
+    const Tools t = toolsFor(stateOf(state.isTestView(), state.isEditing(), hasRecords), hasRecords,
+                             m_parts.services.settings.WhichWords != 0);
+    panel.setEnabled(t.panelEnabled);
+    for (int i = 0; i < 3; ++i)
+        m_parts.words->field(i)->setReadOnly(t.fieldsReadOnly);
+    buttons.check()->setEnabled(t.cmdCheck);
+    m_parts.window.setDefaultButton(t.cmdCheckDefault ? buttons.check() : nullptr);
+    buttons.minimize()->setEnabled(t.cmdMinimize);
+    buttons.minimize()->setText(m_parts.text(t.cmdMinimizeText));
+    buttons.editWords()->setText(m_parts.text(t.cmdEditWordsText));
+    if (t.cmdEditWordsCancel)
+        m_parts.window.setCancelButton(buttons.editWords());
+    else if (t.cmdMinimize)
+        m_parts.window.setCancelButton(buttons.minimize());
+    if (t.recordTools != Tri::Keep) {
+        const bool on = t.recordTools == Tri::On;
+        for (QWidget* w : std::initializer_list<QWidget*>{panel.records(), panel.findBox(),
+                                                          panel.findTool(), panel.addNew()})
+            w->setEnabled(on);
+    }
+    if (t.editDelete != Tri::Keep)
+        panel.enableEditDelete(t.editDelete == Tri::On);
+    if (t.moveTools == Tri::Off)
+        enableMoving(false);
+    else if (!state.isTestView() && hasRecords && !state.isEditing())
+        enableMovingIfPossible();
+    m_parts.words->markBox()->setEnabled(t.chkTest);
+    showEmptyVocabulary(!hasRecords);
+}
+
+void ViewController::toggleView()
+{
+    UpdatesGuard guard(&m_parts.window);
+    if (m_parts.state.isTestView())
+        showEditingView();
+    else
+        showTestView();
+    m_parts.layout->relayout();
+}
+
+void ViewController::showEditingView()
+{
+    WindowState& state = m_parts.state;
+    ButtonColumn& buttons = *m_parts.buttons;
+    LayoutController& layout = *m_parts.layout;
+    state.setTestView(false);
+    // The slide show and its disabled pin end with the test view.
+    state.setSlideShowRunning(false);
+    m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
+    buttons.editWords()->setText(m_parts.text(208));
+    buttons.check()->setText(m_parts.text(202));
+    buttons.spanCheckButton(layout.twipsPerPixel());
+    buttons.minimize()->setText(m_parts.text(124));
+    m_parts.panel->setEnabled(true);
+    m_parts.words->showWordTools();
+    showFields(true, true, false);
+    hideOrCancel();
+    m_parts.records->showPosition();
+    layout.applyMinimumSize();
+    layout.setClientTwips(layout.clientWidthTwips(),
+                          state.heightTwips() + MainLayout::EditingViewExtra);
+}
+
+void ViewController::showTestView()
+{
+    WindowState& state = m_parts.state;
+    ButtonColumn& buttons = *m_parts.buttons;
+    LayoutController& layout = *m_parts.layout;
+    state.setTestView(true);
+    layout.applyMinimumSize();
+    layout.setClientTwips(layout.clientWidthTwips(),
+                          state.heightTwips() - MainLayout::EditingViewExtra);
+    m_parts.search->clearFindBox();
+    if (state.isAddingNew())
+        hideOrCancel();
+    state.setEditing(false);
+    buttons.editWords()->setText(m_parts.text(207));
+    buttons.minimize()->setText(m_parts.text(204));
+    buttons.minimize()->setEnabled(true);
+    m_parts.window.setCancelButton(buttons.minimize());
+    m_parts.testing->resetCheckedWords();
+    const bool hiding = state.isHiding();
+    state.setHiding(false);
+    if (!m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
+        buttons.check()->setText(m_parts.text(201));
+    applyToolStates();
+    if (!hiding && m_parts.window.isVisible())
+        m_parts.testing->showWordAfterEditing();
+}
+
+void ViewController::hideOrCancel()
+{
+    if (m_parts.buttons->minimize()->text() != m_parts.text(124)) {
+        m_parts.testing->resetCheckedWords();
+        m_parts.tray->hideToTray();
+        return;
+    }
+    m_parts.state.setAddingNew(false);
+    m_parts.state.setEditing(false);
+    m_parts.records->cancelPendingEdit();
+    updateSoundButton();
+    applyToolStates();
+    m_parts.panel->addNew()->setFocus();
+}

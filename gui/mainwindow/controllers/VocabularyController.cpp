@@ -1,0 +1,400 @@
+#include "gui/mainwindow/controllers/VocabularyController.h"
+
+#include "core/AppSettings.h"
+#include "core/Texts.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/ViewController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/widgets/Guards.h"
+#include "gui/widgets/VocabularyCombo.h"
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/VocabularyRules.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+
+namespace {
+const QString LearnedSuffix = QStringLiteral(" Learned");
+
+bool ownEnabled(const QWidget* w)
+{
+    return w->isEnabledTo(w->parentWidget());
+}
+
+// Texts 251 and 252 under caption 250; false when the name is usable.
+bool showNameProblem(MessageBoxes& boxes, const Texts& texts, VocabularyRules::NameProblem problem)
+{
+    if (problem == VocabularyRules::NameProblem::None)
+        return false;
+    const int id = problem == VocabularyRules::NameProblem::TooLong ? 252 : 251;
+    boxes.show(texts.text(id), MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
+               texts.text(250));
+    return true;
+}
+
+void showEngineError(MessageBoxes& boxes, const std::optional<EngineError>& error,
+                     const char* title)
+{
+    if (error)
+        boxes.show(error->text(), MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
+                   QLatin1String(title));
+}
+} // namespace
+
+VocabularyController::VocabularyController(WindowParts& parts)
+    : QObject(&parts.window), m_parts(parts)
+{
+    VocabularyCombo* current = parts.toolbars->vocabularyList();
+    VocabularyCombo* target = parts.panel->targetList();
+    // Qt closes the list before it reports the confirmed choice; the
+    // close-up is judged once that report has had its turn.
+    connect(current, &VocabularyCombo::droppedDown, this,
+            &VocabularyController::currentDroppedDown);
+    connect(current, &VocabularyCombo::closedUp, this, [this] {
+        QTimer::singleShot(0, this, &VocabularyController::currentClosedUp);
+    });
+    // activated = a choice confirmed with Enter or a click in the list.
+    connect(current, &QComboBox::activated, this, [this] { currentChosen(); });
+    connect(target, &VocabularyCombo::droppedDown, this, &VocabularyController::targetDroppedDown);
+    connect(target, &VocabularyCombo::closedUp, this, [this] {
+        QTimer::singleShot(0, this, &VocabularyController::targetClosedUp);
+    });
+    connect(target, &QComboBox::activated, this, [this] {
+        m_listPicked = true;
+        targetChosen();
+    });
+    connect(target, &QComboBox::editTextChanged, this, [this] { targetEdited(); });
+    connect(target, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
+    // While the target box has the focus, Enter creates the typed vocabulary.
+    connect(target, &VocabularyCombo::gotFocus, this, [this, target] {
+        m_parts.window.setDefaultButton(m_parts.panel->addVocabulary());
+        target->lineEdit()->selectAll();
+    });
+    connect(target, &VocabularyCombo::lostFocus, this,
+            [this] { m_parts.window.setDefaultButton(m_parts.buttons->check()); });
+    connect(parts.panel->addVocabulary(), &QPushButton::clicked, this,
+            &VocabularyController::addVocabulary);
+    connect(parts.panel->deleteVocabulary(), &QPushButton::clicked, this,
+            &VocabularyController::deleteVocabulary);
+}
+
+void VocabularyController::addSorted(QComboBox* combo, const QString& name)
+{
+    int at = 0;
+    while (at < combo->count() &&
+           QString::compare(combo->itemText(at), name, Qt::CaseInsensitive) <= 0)
+        ++at;
+    const QString typed = combo->isEditable() ? combo->currentText() : QString();
+    combo->insertItem(at, name);
+    // Inserting into an empty editable box would select the new item.
+    if (combo->isEditable())
+        combo->setEditText(typed);
+}
+
+void VocabularyController::rememberCurrent()
+{
+    m_listIndex = m_parts.toolbars->vocabularyList()->currentIndex();
+    m_listText = m_parts.toolbars->vocabularyList()->currentText();
+}
+
+void VocabularyController::setMoveTip(const QString& target)
+{
+    QAction* deleteTo = m_parts.toolbars->action(QStringLiteral("DeleteTo"));
+    const QString tip = Texts::textIn(m_parts.services.texts.language(), 212);
+    if (tip.isEmpty())
+        return;
+    deleteTo->setToolTip(tip + QStringLiteral(" ") + target);
+    deleteTo->setText(deleteTo->toolTip());
+}
+
+void VocabularyController::setTarget(const QString& name)
+{
+    m_parts.services.settings.ToTableName = name;
+    m_parts.panel->targetList()->setToolTip(name);
+    setMoveTip(name);
+}
+
+void VocabularyController::targetEdited()
+{
+    EditingPanel& panel = *m_parts.panel;
+    const QString typed = panel.targetList()->currentText();
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name == m_parts.toolbars->vocabularyList()->currentText()) {
+        panel.deleteVocabulary()->setEnabled(false);
+        panel.addVocabulary()->setEnabled(false);
+        m_parts.views->enableMoving(false);
+        return;
+    }
+    if (findExact(panel.targetList(), name) >= 0) {
+        panel.deleteVocabulary()->setEnabled(!VocabularyRules::isStandard(name));
+        panel.addVocabulary()->setEnabled(false);
+        if (ownEnabled(panel.edit()))
+            m_parts.views->enableMoving(true);
+        m_parts.services.settings.ToTableName = typed;
+        panel.targetList()->setToolTip(typed);
+        updateMoveImage();
+        setMoveTip(typed);
+        return;
+    }
+    panel.deleteVocabulary()->setEnabled(false);
+    panel.addVocabulary()->setEnabled(true);
+    m_parts.views->enableMoving(false);
+}
+
+void VocabularyController::targetChosen()
+{
+    EditingPanel& panel = *m_parts.panel;
+    VocabularyCombo* target = panel.targetList();
+    if (m_listPicked) {
+        if (target->currentText() != m_listText) {
+            setTarget(target->currentText());
+            updateMoveImage();
+            if (m_parts.state.recordCount() <= 0)
+                m_parts.views->enableMoving(false);
+            else if (ownEnabled(panel.addNew()))
+                m_parts.views->enableMovingIfPossible();
+            panel.deleteVocabulary()->setEnabled(
+                !VocabularyRules::isStandard(m_parts.services.settings.ToTableName));
+            panel.addVocabulary()->setEnabled(false);
+        }
+    } else if (m_listClosed) {
+        const QSignalBlocker quiet(target);
+        target->setCurrentIndex(m_listIndex);
+        if (m_listIndex == -1)
+            target->setEditText(m_listText);
+    }
+}
+
+void VocabularyController::chooseTargetAfterSwitch()
+{
+    SettingsRecord& settings = m_parts.services.settings;
+    VocabularyCombo* target = m_parts.panel->targetList();
+    {
+        const QSignalBlocker quiet(target);
+        const int current = findExact(target, settings.TableName);
+        if (current >= 0)
+            target->removeItem(current);
+    }
+    settings.TableName = m_parts.toolbars->vocabularyList()->currentText();
+    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
+
+    int generalAt = -1, learnedAt = -1, partnerAt = -1, sourceAt = -1;
+    for (int i = 0; i < target->count(); ++i) {
+        const QString item = target->itemText(i);
+        if (item == VocabularyRules::General) {
+            generalAt = i;
+        } else if (item == VocabularyRules::Learned) {
+            learnedAt = i;
+        } else if (item == settings.TableName + LearnedSuffix) {
+            partnerAt = i;
+            break;
+        }
+        if (settings.TableName == item + LearnedSuffix) {
+            sourceAt = i;
+            break;
+        }
+    }
+    const QSignalBlocker quiet(target);
+    QPushButton* deleteVocabulary = m_parts.panel->deleteVocabulary();
+    if (partnerAt >= 0) {
+        target->setCurrentIndex(partnerAt);
+        m_moveImage = Resources::ImageMoveToTarget;
+        deleteVocabulary->setEnabled(true);
+    } else if (sourceAt >= 0) {
+        target->setCurrentIndex(sourceAt);
+        m_moveImage = Resources::ImageMoveBack;
+        deleteVocabulary->setEnabled(true);
+    } else if (learnedAt >= 0) {
+        target->setCurrentIndex(learnedAt);
+        m_moveImage = Resources::ImageMoveToTarget;
+        deleteVocabulary->setEnabled(false);
+    } else if (generalAt < 0) {
+        m_parts.views->enableMoving(false);
+    } else {
+        target->setCurrentIndex(generalAt);
+        m_moveImage = Resources::ImageMoveBack;
+        deleteVocabulary->setEnabled(false);
+    }
+    applyMoveImage();
+    m_parts.panel->addVocabulary()->setEnabled(false);
+    setTarget(target->currentText());
+}
+
+void VocabularyController::updateMoveImage()
+{
+    const QString& table = m_parts.services.settings.TableName;
+    const QString& target = m_parts.services.settings.ToTableName;
+    if (table == target + LearnedSuffix)
+        m_moveImage = Resources::ImageMoveBack;
+    else if (target != VocabularyRules::General)
+        m_moveImage = Resources::ImageMoveToTarget;
+    else if (table == VocabularyRules::Learned)
+        m_moveImage = Resources::ImageMoveBack;
+    applyMoveImage();
+}
+
+void VocabularyController::applyMoveImage()
+{
+    // A QAction repaints its button with a new icon, enabled or not.
+    if (QAction* deleteTo = m_parts.toolbars->action(QStringLiteral("DeleteTo")))
+        deleteTo->setIcon(Resources::toolbarIcon(m_moveImage));
+}
+
+void VocabularyController::currentDroppedDown()
+{
+    m_listClosed = false;
+    m_listPicked = false;
+    rememberCurrent();
+}
+
+void VocabularyController::currentClosedUp()
+{
+    m_listClosed = true;
+    if (!m_listPicked) {
+        VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+        const QSignalBlocker quiet(current);
+        current->setCurrentIndex(m_listIndex);
+    }
+}
+
+void VocabularyController::currentChosen()
+{
+    m_listPicked = true;
+    if (m_parts.toolbars->vocabularyList()->currentText() == m_listText)
+        return;
+    switchVocabulary();
+}
+
+void VocabularyController::targetDroppedDown()
+{
+    m_listClosed = false;
+    m_listPicked = false;
+    m_listIndex = m_parts.panel->targetList()->currentIndex();
+    m_listText = m_parts.panel->targetList()->currentText();
+}
+
+void VocabularyController::targetClosedUp()
+{
+    m_listClosed = true;
+    targetChosen();
+}
+
+void VocabularyController::switchVocabulary()
+{
+    SettingsRecord& settings = m_parts.services.settings;
+    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    m_parts.state.setSlideShowRunning(false);
+    settings.TableName = current->currentText();
+    current->setToolTip(settings.TableName);
+    addSorted(m_parts.panel->targetList(), m_listText);
+    chooseTargetAfterSwitch();
+    m_parts.dictionary->openCurrentVocabulary();
+    Q_EMIT m_parts.window.vocabularySwitched(settings.TableName);
+    rememberCurrent();
+    m_parts.language->updateEmptyMessage();
+}
+
+bool VocabularyController::createVocabulary(const QString& name)
+{
+    Database* db = m_parts.data.database();
+    if (!db)
+        return false;
+    const VocabularyRules::VocabularyChange created = VocabularyRules::createVocabulary(*db, name);
+    if (created.outcome() == VocabularyRules::VocabularyChange::BadName) {
+        showNameProblem(m_parts.services.messages, m_parts.services.texts, created.nameProblem());
+        return false;
+    }
+    if (created.outcome() != VocabularyRules::VocabularyChange::Done) {
+        showEngineError(m_parts.services.messages, created.error(), "cmdAddNewVocabulary_Click");
+        return false;
+    }
+    VocabularyCombo* target = m_parts.panel->targetList();
+    const QSignalBlocker quiet(target);
+    addSorted(m_parts.toolbars->vocabularyList(), name);
+    addSorted(target, name);
+    target->setCurrentIndex(findExact(target, name));
+    return true;
+}
+
+void VocabularyController::addVocabulary()
+{
+    EditingPanel& panel = *m_parts.panel;
+    MessageBoxes& messages = m_parts.services.messages;
+    const QString name = panel.targetList()->currentText().trimmed();
+    if (showNameProblem(messages, m_parts.services.texts, VocabularyRules::checkName(name)))
+        return;
+    if (!createVocabulary(name))
+        return;
+    if (const std::optional<QString> partner = VocabularyRules::offeredPartner(name)) {
+        if (messages.show(m_parts.text(274) + *partner + m_parts.text(275),
+                          MessageBoxes::Icon::Question,
+                          MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes)
+            createVocabulary(*partner);
+    }
+    if (!VocabularyRules::isStandard(name))
+        panel.deleteVocabulary()->setEnabled(true);
+    panel.addVocabulary()->setEnabled(false);
+    if (ownEnabled(panel.edit()))
+        m_parts.views->enableMoving(true);
+    m_parts.services.settings.ToTableName = panel.targetList()->currentText();
+    panel.targetList()->setToolTip(m_parts.services.settings.ToTableName);
+    updateMoveImage();
+    setMoveTip(m_parts.services.settings.ToTableName);
+    messages.show(m_parts.text(254) + name + m_parts.text(256), MessageBoxes::Icon::Warning);
+}
+
+void VocabularyController::deleteVocabulary()
+{
+    EditingPanel& panel = *m_parts.panel;
+    MessageBoxes& messages = m_parts.services.messages;
+    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    QStringList listed;
+    for (int i = 0; i < current->count(); ++i)
+        listed.append(current->itemText(i));
+    const QString receiving = VocabularyRules::receivingVocabulary(listed);
+    const QString name = panel.targetList()->currentText().trimmed();
+    const auto answer =
+        messages.show(m_parts.text(262) + receiving + m_parts.text(263),
+                      MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNoCancel);
+    if (answer != MessageBoxes::Answer::Yes && answer != MessageBoxes::Answer::No)
+        return;
+    Database* db = m_parts.data.database();
+    if (!db)
+        return;
+    {
+        WaitCursor wait;
+        const VocabularyRules::VocabularyChange deleted = VocabularyRules::deleteVocabulary(
+            *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
+        if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
+            if (m_parts.state.recordCount() <= 65536)
+                panel.records()->setEnabled(true);
+            messages.show(m_parts.text(272) + receiving + m_parts.text(273),
+                          MessageBoxes::Icon::Warning);
+            return;
+        }
+        if (deleted.outcome() != VocabularyRules::VocabularyChange::Done) {
+            showEngineError(messages, deleted.error(), "cmdDeleteVocabulary_Click");
+            return;
+        }
+    }
+    m_parts.services.settings.TableName = name;
+    {
+        const QSignalBlocker quiet(current);
+        const int at = findExact(current, name);
+        if (at >= 0)
+            current->removeItem(at);
+    }
+    chooseTargetAfterSwitch();
+    if (m_parts.state.recordCount() > 0 && ownEnabled(panel.addNew()))
+        m_parts.views->enableMovingIfPossible();
+}
