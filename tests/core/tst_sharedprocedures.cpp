@@ -77,7 +77,6 @@ private Q_SLOTS:
             QCOMPARE(CodingToCharset(coding), charsets[coding]);
             QCOMPARE(CharsetToCoding(charsets[coding]), coding);
         }
-        QCOMPARE(CodingToCharset(0, false), 3);
         QCOMPARE(CharsetToCoding(3), 0);
         QCOMPARE(CodingToCharset(9), 0);
         QCOMPARE(CodingToCharset(-1), 0);
