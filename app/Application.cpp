@@ -1,19 +1,19 @@
 #include "app/Application.h"
 
-#include "core/AppSettings.h"
 #include "app/SafeApplication.h"
-#include "core/Startup.h"
-#include "core/Texts.h"
 #include "app/UnixSignals.h"
-#include "gui/mainwindow/FMain.h"
+#include "core/AppSettings.h"
+#include "core/QtTickSource.h"
+#include "core/Startup.h"
+#include "core/StdRandomSource.h"
+#include "core/Texts.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/WidgetMessageBoxes.h"
+#include "gui/mainwindow/FMain.h"
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
 #include "platform/linux/QtSoundPlayer.h"
-#include "core/QtTickSource.h"
-#include "core/StdRandomSource.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
 
@@ -64,8 +64,8 @@ int Main(int argc, char** argv)
     StdRandomSource random;
     QtFileDialogs files;
 
-    FMain window({settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart,
-                  timer, random, &files},
+    FMain window({settingsStore, settings, texts, messages, tray, sound, documents, layouts,
+                  autostart, timer, random, &files},
                  startup);
     messages.setOwner(&window);
     QObject::connect(&window, &FMain::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);

@@ -5,7 +5,9 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
+#include "core/QtTickSource.h"
 #include "core/Startup.h"
+#include "core/StdRandomSource.h"
 #include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/FMain.h"
@@ -13,8 +15,6 @@
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/QtSoundPlayer.h"
-#include "core/QtTickSource.h"
-#include "core/StdRandomSource.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
 #include "store/DataControl.h"
@@ -43,7 +43,8 @@ constexpr int Words = 100000;
 class YesMessageBoxes : public MessageBoxes
 {
 public:
-    Answer show(const QString&, Icon, Buttons buttons, const QString&, std::optional<Answer>) override
+    Answer show(const QString&, Icon, Buttons buttons, const QString&,
+                std::optional<Answer>) override
     {
         return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     }
@@ -115,7 +116,8 @@ int main(int argc, char** argv)
     QtTickSource timer;
     StdRandomSource random(1);
     double now = 1000; // the search pause is always over
-    FMainServices services{settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart, timer, random};
+    FMainServices services{settingsStore, settings, texts,     messages, tray,  sound,
+                           documents,     layouts,  autostart, timer,    random};
     services.timeOfDay = [&now] { return now += 1; };
     FMain w(services, startup);
     print("open_100k", milliseconds([&] { w.Form_Load(); }), "ms");
@@ -125,7 +127,8 @@ int main(int argc, char** argv)
     // shorter beginning down to one letter, then the first word.
     double best = 1e300;
     for (const char* typed : {"k", "kq", "kqz", "mno", "abcd"})
-        best = std::min(best, milliseconds([&] { w.txtFind->setText(QString::fromLatin1(typed)); }));
+        best =
+            std::min(best, milliseconds([&] { w.txtFind->setText(QString::fromLatin1(typed)); }));
     print("search_found_best", best, "ms");
     print("search_fallback_12_letters",
           milliseconds([&] { w.txtFind->setText(QStringLiteral("zzzzzzzzzzzz")); }), "ms");
@@ -151,7 +154,8 @@ int main(int argc, char** argv)
 
     // Deleting "Bulk" (100 000 words) after moving its words to "Learned".
     w.cboUserVocabs->setEditText(QStringLiteral("Bulk"));
-    print("delete_vocabulary_move_100k", milliseconds([&] { w.cmdDeleteVocabulary_Click(); }), "ms");
+    print("delete_vocabulary_move_100k", milliseconds([&] { w.cmdDeleteVocabulary_Click(); }),
+          "ms");
 
     w.cboUserVocabs->setEditText(QStringLiteral("Empty"));
     print("move_all_100k", milliseconds([&] { w.cmdMove_Click(1); }), "ms");
