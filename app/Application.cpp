@@ -1,19 +1,19 @@
 #include "app/Application.h"
 
-#include "core/AppSettings.h"
 #include "app/SafeApplication.h"
-#include "core/Startup.h"
-#include "core/Texts.h"
 #include "app/UnixSignals.h"
-#include "gui/mainwindow/MainWindow.h"
+#include "core/AppSettings.h"
+#include "core/QtTickSource.h"
+#include "core/Startup.h"
+#include "core/StdRandomSource.h"
+#include "core/Texts.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/WidgetMessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
 #include "platform/linux/QtSoundPlayer.h"
-#include "core/QtTickSource.h"
-#include "core/StdRandomSource.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
 
@@ -64,11 +64,12 @@ int Main(int argc, char** argv)
     StdRandomSource random;
     QtFileDialogs files;
 
-    MainWindow window({settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart,
-                  timer, random, &files},
-                 startup);
+    MainWindow window({settingsStore, settings, texts, messages, tray, sound, documents, layouts,
+                       autostart, timer, random, &files},
+                      startup);
     messages.setOwner(&window);
-    QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit, Qt::QueuedConnection);
+    QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,
+                     Qt::QueuedConnection);
 
     // Termination signals and the end of the desktop session close the
     // program the way the system closes it: settings written, icon removed.

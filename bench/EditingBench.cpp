@@ -5,7 +5,9 @@
 // Run with QT_QPA_PLATFORM=offscreen.
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
+#include "core/QtTickSource.h"
 #include "core/Startup.h"
+#include "core/StdRandomSource.h"
 #include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -14,8 +16,6 @@
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/QtSoundPlayer.h"
-#include "core/QtTickSource.h"
-#include "core/StdRandomSource.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
 #include "store/DataControl.h"
@@ -31,7 +31,6 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QScrollBar>
-#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -46,7 +45,8 @@ constexpr int Words = 100000;
 class YesMessageBoxes : public MessageBoxes
 {
 public:
-    Answer show(const QString&, Icon, Buttons buttons, const QString&, std::optional<Answer>) override
+    Answer show(const QString&, Icon, Buttons buttons, const QString&,
+                std::optional<Answer>) override
     {
         return buttons == Buttons::Ok || buttons == Buttons::OkCancel ? Answer::Ok : Answer::Yes;
     }
@@ -118,7 +118,8 @@ int main(int argc, char** argv)
     QtTickSource timer;
     StdRandomSource random(1);
     double now = 1000; // the search pause is always over
-    MainWindowServices services{settingsStore, settings, texts, messages, tray, sound, documents, layouts, autostart, timer, random};
+    MainWindowServices services{settingsStore, settings, texts,     messages, tray,  sound,
+                                documents,     layouts,  autostart, timer,    random};
     services.timeOfDay = [&now] { return now += 1; };
     MainWindow w(services, startup);
     const auto button = [&w](const char* name) {
@@ -162,7 +163,8 @@ int main(int argc, char** argv)
 
     // Deleting "Bulk" (100 000 words) after moving its words to "Learned".
     target->setEditText(QStringLiteral("Bulk"));
-    print("delete_vocabulary_move_100k", milliseconds([&] { button("cmdDeleteVocabulary")->click(); }), "ms");
+    print("delete_vocabulary_move_100k",
+          milliseconds([&] { button("cmdDeleteVocabulary")->click(); }), "ms");
 
     target->setEditText(QStringLiteral("Empty"));
     print("move_all_100k", milliseconds([&] { button("cmdMove_1")->click(); }), "ms");

@@ -2,8 +2,8 @@
 // mode. Prints one line per measurement: "name value unit". Not a test:
 // nothing here passes or fails.
 #include "bench/BenchSupport.h"
-#include "core/TickSource.h"
 #include "core/StdRandomSource.h"
+#include "core/TickSource.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/Recordset.h"

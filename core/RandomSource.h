@@ -1,6 +1,7 @@
 #pragma once
 
-// Uniform draws in [0, 1), the way Rnd is used throughout the program.
+// Uniform draws in [0, 1): the word choice and the test-set top-up scale
+// them to an index.
 class RandomSource
 {
 public:

@@ -19,17 +19,15 @@ int FindLastChar(const QString& text, QChar ch)
 }
 
 namespace {
-// Coding index -> character set; Western European has a second code (3) that
-// maps back to it.
+// Coding index -> font character set code, the codes that appearance files
+// store. Western European is written as 0; a 3 read there means the same.
 constexpr std::array<int, 9> kCharsets = {0, 177, 178, 161, 162, 186, 238, 204, 222};
 } // namespace
 
-int CodingToCharset(int coding, bool winNT)
+int CodingToCharset(int coding)
 {
     if (coding < 0 || coding >= int(kCharsets.size()))
         return 0;
-    if (coding == 0)
-        return winNT ? 0 : 3;
     return kCharsets[coding];
 }
 

@@ -3,7 +3,7 @@
 #include <QChar>
 #include <QString>
 
-// Small text and file-name procedures (no widgets here).
+// Small text and file-name procedures.
 
 // True for an existing, readable file; an empty file exists.
 bool FileExists(const QString& path);
@@ -11,7 +11,7 @@ bool FileExists(const QString& path);
 int FindLastChar(const QString& text, QChar ch);
 
 // Coding menu index <-> font character set code.
-int CodingToCharset(int coding, bool winNT = true);
+int CodingToCharset(int coding);
 int CharsetToCoding(int charset);
 
 // Makes typed text safe inside a Like pattern: cut at the first "]" and the

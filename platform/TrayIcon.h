@@ -13,7 +13,12 @@ class TrayIcon : public QObject
 {
     Q_OBJECT
 public:
-    enum class Activation { Trigger, DoubleClick, Context };
+    enum class Activation
+    {
+        Trigger,
+        DoubleClick,
+        Context
+    };
 
     using QObject::QObject;
     ~TrayIcon() override = default;

@@ -45,7 +45,8 @@ bool compareResult(Criterion::Op op, int c)
                       QStringLiteral("Data type mismatch in criteria expression."));
 }
 
-// Jet's numbers for a Yes/No value: True is -1.
+// A Yes/No value compares as a number, True as -1 and False as 0, so that
+// "test = True" and "test = -1" find the same words.
 double numeric(const QVariant& v, int fieldType)
 {
     if (fieldType == Field::Boolean || v.typeId() == QMetaType::Bool)

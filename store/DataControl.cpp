@@ -68,7 +68,7 @@ void DataControl::updateControls()
             if (shown)
                 value = m_recordset->value(field->dataField());
         } catch (const EngineError&) {
-            // A deleted row or a missing field shows empty, as Jet's #Deleted would.
+            // A deleted row or a missing field shows empty rather than stale text.
         }
         field->showValue(value);
     }

@@ -11,14 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
-
-const QString InfoTable = QStringLiteral("MSysInfo");
 
 QHash<QString, Database*>& temporaries()
 {
@@ -26,8 +23,9 @@ QHash<QString, Database*>& temporaries()
     return stores;
 }
 
-// Like Windows' read-only attribute, a file without any write permission bit
-// counts as read-only even for root.
+// A file or folder without any write permission bit counts as read-only
+// even for root: a user write-protects a dictionary with chmod a-w, and the
+// program then opens it read-only (3027 on changes) instead of writing it.
 bool writable(const QString& path)
 {
     const QFile::Permissions p = QFileInfo(path).permissions();
@@ -68,13 +66,8 @@ Database::~Database()
     close();
 }
 
-std::unique_ptr<Database> Database::create(const QString& path, const QString& locale)
+std::unique_ptr<Database> Database::create(const QString& path)
 {
-    static const QRegularExpression localeForm(
-        QStringLiteral("^;LANGID=0x[0-9A-Fa-f]{4};CP=\\d+;COUNTRY=\\d+$"));
-    if (!localeForm.match(locale).hasMatch())
-        throw EngineError(EngineError::InvalidArgument,
-                          QStringLiteral("Invalid argument: the locale '%1'.").arg(locale));
     if (path.isEmpty())
         invalidPath(path, QStringLiteral("no file name"));
     const QFileInfo info(path);
@@ -94,15 +87,10 @@ std::unique_ptr<Database> Database::create(const QString& path, const QString& l
     sqlite3* db = openSqlite(canonical, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, path);
     auto connection = std::make_shared<Connection>(db, canonical, false, false, lock);
     try {
-        Transaction transaction(*connection);
-        connection->exec(QStringLiteral("CREATE TABLE ") + Connection::quote(InfoTable) +
-                         QStringLiteral(" (\"Name\" TEXT PRIMARY KEY, \"Value\" TEXT)"));
-        SqlStatement s =
-            connection->prepare(QStringLiteral("INSERT INTO ") + Connection::quote(InfoTable) +
-                                QStringLiteral(" VALUES ('Locale', ?1)"));
-        s.bindText(1, locale);
-        s.run();
-        transaction.commit();
+        // SQLite leaves a new file empty until its first write, and open()
+        // refuses an empty file (3343): writing the header makes the file a
+        // database at once, even if no table is ever added.
+        connection->exec(QStringLiteral("PRAGMA user_version = 0"));
     } catch (const EngineError&) {
         connection->close();
         QFile::remove(canonical);
@@ -175,17 +163,6 @@ std::unique_ptr<Database> Database::createTemporary()
 Database* Database::temporary(const QString& name)
 {
     return temporaries().value(name);
-}
-
-QString Database::locale() const
-{
-    Connection& c = connection();
-    if (Schema::resolveTable(c, InfoTable).isEmpty())
-        return {};
-    SqlStatement s =
-        c.prepare(QStringLiteral("SELECT \"Value\" FROM ") + Connection::quote(InfoTable) +
-                  QStringLiteral(" WHERE \"Name\" = 'Locale'"));
-    return s.step() ? s.text(0) : QString();
 }
 
 bool Database::isOpen() const

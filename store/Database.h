@@ -17,8 +17,6 @@ class Recordset;
 class Database
 {
 public:
-    // The locale string of the original dictionaries, recorded in every new dictionary.
-    static constexpr char LangGeneral[] = ";LANGID=0x0409;CP=1252;COUNTRY=0";
     enum RecordsetType
     {
         Table = 1,
@@ -30,9 +28,8 @@ public:
     };
 
     // Creates a new file: 3204 if it exists, 3044 for a missing folder,
-    // 3051 for a folder that cannot be written, 3001 for a malformed locale.
-    static std::unique_ptr<Database> create(const QString& path,
-                                            const QString& locale = QLatin1String(LangGeneral));
+    // 3051 for a folder that cannot be written.
+    static std::unique_ptr<Database> create(const QString& path);
     // 3024 for a missing file, 3044 for a missing folder or a folder named
     // as the file, 3343 for a file that is no dictionary, 3049 for a
     // damaged one, 3045 when another process has it. A file or folder
@@ -48,14 +45,13 @@ public:
 
     // The path as given to create() or open().
     const QString& name() const { return m_name; }
-    // The locale string recorded at creation (empty for files made elsewhere).
-    QString locale() const;
     bool isOpen() const;
     bool isReadOnly() const;
     void close();
 
-    // Table definitions in the engine's order, the engine's own tables
-    // (names beginning with "MSys") included, as Jet lists them.
+    // Definitions of every table but SQLite's own, in the engine's order:
+    // tables named "MSys..." that other tools or earlier builds left in a
+    // file are listed too; the vocabulary rule leaves them out.
     QList<TableDef> tableDefs() const;
     QStringList tableNames() const;
     bool hasTable(const QString& name) const;
@@ -66,8 +62,6 @@ public:
     void append(TableDef& tableDef);
     // 3265 for a missing table, 3211 while a record set is open on it.
     void deleteTableDef(const QString& name);
-    // The list is read from the file each time; kept for the callers' sake.
-    void refreshTableDefs() {}
 
     // Runs one of the statement texts the program builds (see Statements.h);
     // rows refused by an index are skipped and the rest done.

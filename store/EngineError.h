@@ -4,8 +4,10 @@
 
 #include <exception>
 
-// The one error the dictionary engine throws: a number and a description,
-// numbered as the callers expect them (the Jet numbers).
+// The one error the dictionary engine throws: a number and a description.
+// The numbers are fixed: callers decide by them (3022 is a duplicate word,
+// 3078 a missing vocabulary, 3045 a dictionary in use), and users see them
+// in every error message and may quote them.
 class EngineError : public std::exception
 {
 public:
@@ -58,7 +60,7 @@ public:
 
     int number() const noexcept { return m_number; }
     const QString& description() const noexcept { return m_description; }
-    // "3022 - <description>", the form the original message boxes show.
+    // "3022 - <description>": the text of the error message boxes.
     QString text() const;
     const char* what() const noexcept override { return m_what.constData(); }
 

@@ -2,8 +2,9 @@
 
 #include <QString>
 
-// A field definition of a table, with the type codes and attributes of the
-// original program (type 1 Boolean, 4 Long, 10 Text; attribute 16 auto-increment).
+// A field definition of a table. The type is read from the column's declared
+// type (see Schema.h); vocabularies use Boolean, Long and Text, the other
+// types describe columns of tables that other tools added.
 struct Field
 {
     enum Type : int

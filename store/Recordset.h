@@ -35,7 +35,6 @@ public:
 
     ~Recordset() override;
 
-    // The table's name.
     const QString& name() const { return m_table; }
     const QList<Field>& fields() const { return m_fields; }
     // The definition of one field (its size for the save check); 3265 if none.
@@ -52,7 +51,7 @@ public:
     bool bof() const;
     bool eof() const;
 
-    // Moving leaves a pending edit or new record unsaved, as Jet does.
+    // Moving drops a pending edit or new record unsaved: only update() saves.
     void moveFirst();
     void moveLast();
     void moveNext();

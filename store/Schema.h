@@ -21,7 +21,8 @@ class Connection;
 //                 hold the key column in place of the text, so they compare and
 //                 order without regard to case with SQLite's binary order.
 //   index i of t  CREATE [UNIQUE] INDEX "t.i" (primary: "t.i.primary"): SQLite index
-//                 names are per file, the original per table.
+//                 names are per file, ours per table ("original_idx" in every
+//                 vocabulary).
 // Tables of other programs are read as well as their declared types allow.
 namespace Schema {
 

@@ -68,7 +68,7 @@ std::optional<EngineError> createDictionary(DataControl& data, const QString& pa
 {
     try {
         // The engine's object is released at once; the file stays.
-        Database::create(path, QLatin1String(Database::LangGeneral));
+        Database::create(path);
         data.setDatabaseName(path);
         data.setRecordSource(QString());
         data.refresh();

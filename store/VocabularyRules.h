@@ -72,10 +72,10 @@ enum MissingField
     MissingPronounce = 4
 };
 
-// Creates the dictionary file at `path` (locale recorded), points the data
-// control at it with an empty record source and creates "General" and
-// "Learned". Returns the engine's error when a step failed (the window
-// shows its text under the title "CreateDictionary"); what was done stays.
+// Creates the dictionary file at `path`, points the data control at it with
+// an empty record source and creates "General" and "Learned". Returns the
+// engine's error when a step failed (the window shows its text under the
+// title "CreateDictionary"); what was done stays.
 std::optional<EngineError> createDictionary(DataControl& data, const QString& path);
 
 // One vocabulary table: id (Long, auto-increment), original (Text 100,
@@ -111,8 +111,10 @@ QString keepingVocabulary(const QString& current);
 VocabularyChange deleteVocabulary(Database& db, const QString& name,
                                   const QString& moveTo = QString());
 
-// The recognition rule: the name does not begin with "MSys" and the fields
-// "original" (size 100) and "translation" (size 255) exist, all in exact case.
+// The recognition rule: the name does not begin with "MSys" (the file's
+// system tables, such as the MSysInfo of earlier builds, are never listed)
+// and the fields "original" (size 100) and "translation" (size 255) exist,
+// all in exact case.
 bool IsVocabulary(const TableDef& table);
 // The vocabularies of a dictionary in the engine's order.
 QStringList VocabularyNames(const Database& db);

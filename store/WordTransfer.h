@@ -41,8 +41,8 @@ private:
 };
 
 // Copying and moving words between the vocabularies of one dictionary.
-// Duplicates are decided by the original text: a word never enters a
-// vocabulary that already holds its original. A copied word gets the
+// Duplicates are decided by `original`: a word never enters a vocabulary
+// that already holds its original. A copied word gets the
 // destination's next id, its original, translation and pronounce, and
 // arrives unmarked for testing.
 class WordTransfer

@@ -4,20 +4,15 @@
 add_executable(verbarium-make-dictionary ${CMAKE_CURRENT_SOURCE_DIR}/tools/MakeStarterDictionary.cpp)
 target_link_libraries(verbarium-make-dictionary PRIVATE verbarium_store)
 
-file(GLOB VERBARIUM_STARTER_SOURCE CONFIGURE_DEPENDS
-     ${CMAKE_SOURCE_DIR}/resources/starter/general.tsv)
-if(VERBARIUM_STARTER_SOURCE)
-    set(VERBARIUM_STARTER_DICTIONARY ${VERBARIUM_STAGED_DATA_DIR}/Dict.vdb)
-    add_custom_command(
-        OUTPUT ${VERBARIUM_STARTER_DICTIONARY}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${VERBARIUM_STAGED_DATA_DIR}
-        COMMAND verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
-                ${VERBARIUM_STARTER_DICTIONARY}
-        DEPENDS verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
-        COMMENT "Building the starter dictionary"
-        VERBATIM)
-    add_custom_target(verbarium_starter_dictionary ALL DEPENDS ${VERBARIUM_STARTER_DICTIONARY})
-    install(FILES ${VERBARIUM_STARTER_DICTIONARY} DESTINATION ${CMAKE_INSTALL_DATADIR}/verbarium)
-else()
-    message(STATUS "No resources/starter/general.tsv yet: the starter dictionary is not built")
-endif()
+set(VERBARIUM_STARTER_SOURCE ${CMAKE_SOURCE_DIR}/resources/starter/general.tsv)
+set(VERBARIUM_STARTER_DICTIONARY ${VERBARIUM_STAGED_DATA_DIR}/Dict.vdb)
+add_custom_command(
+    OUTPUT ${VERBARIUM_STARTER_DICTIONARY}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${VERBARIUM_STAGED_DATA_DIR}
+    COMMAND verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
+            ${VERBARIUM_STARTER_DICTIONARY}
+    DEPENDS verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
+    COMMENT "Building the starter dictionary"
+    VERBATIM)
+add_custom_target(verbarium_starter_dictionary ALL DEPENDS ${VERBARIUM_STARTER_DICTIONARY})
+install(FILES ${VERBARIUM_STARTER_DICTIONARY} DESTINATION ${CMAKE_INSTALL_DATADIR}/verbarium)

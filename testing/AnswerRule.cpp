@@ -25,7 +25,7 @@ bool CheckedWords::count(qint16 setFocus, qint16 afterWordsCount)
 {
     if (setFocus == 0)
         return false;
-    if (m_miCheckedWords < 32767)
-        ++m_miCheckedWords;
-    return m_miCheckedWords >= afterWordsCount;
+    if (m_count < 32767)
+        ++m_count;
+    return m_count >= afterWordsCount;
 }

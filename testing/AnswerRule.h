@@ -48,9 +48,9 @@ public:
     // Counts one check; true when the focus goes to the Hide button.
     bool count(qint16 setFocus, qint16 afterWordsCount);
     // On "Hide" and on every return to the test view.
-    void reset() { m_miCheckedWords = 0; }
-    qint16 miCheckedWords() const { return m_miCheckedWords; }
+    void reset() { m_count = 0; }
+    qint16 miCheckedWords() const { return m_count; }
 
 private:
-    qint16 m_miCheckedWords = 0;
+    qint16 m_count = 0;
 };

@@ -18,7 +18,8 @@ class Recordset;
 // (the vocabulary's other ids; only when WhichWords is 1 or 2) and Words
 // (the ids not yet drawn in this random pass). Every rebuild replaces the
 // store. The settings WhichWords and WordsCount are read and changed in the
-// record handed in, as the original global record would be.
+// caller's record in place: a lowered WordsCount is what the options dialog
+// then shows and what is written at exit.
 class TestSet
 {
 public:

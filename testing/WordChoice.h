@@ -24,7 +24,7 @@ public:
     void ChoseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
                    qint32 mlRecNumber);
 
-    // ChooseTest: fOriginal, whether the original word is shown (the
+    // ChooseTest: fOriginal, whether `original` is shown (the
     // translation typed), by the TestWords bits; even odds when both are
     // set. Nothing when the vocabulary is empty.
     std::optional<bool> ChooseTest(qint32 testWords, qint32 mlRecNumber);

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/MainWindow.h"
 
 #include "core/Texts.h"
+#include "core/TickSource.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
@@ -19,7 +20,6 @@
 #include "gui/widgets/DefaultButtonKeys.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "platform/TrayIcon.h"
-#include "core/TickSource.h"
 #include "resources/Resources.h"
 
 #include <QCheckBox>
@@ -119,9 +119,9 @@ void MainWindow::buildViews()
     // fields and the search box keep the font they are given.
     QFont controls = font();
     controls.setPointSizeF(8.25);
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             m_parts.toolbars, m_parts.buttons, m_parts.panel, m_parts.words->emptyMessage(),
-             m_parts.words->markFrame()})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_parts.toolbars, m_parts.buttons, m_parts.panel,
+                                         m_parts.words->emptyMessage(), m_parts.words->markFrame()})
         w->setFont(controls);
     m_parts.panel->findBox()->setFont(font());
     QFont small = controls;

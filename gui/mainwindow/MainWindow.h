@@ -19,7 +19,12 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 public:
     // Why the window is being closed.
-    enum UnloadMode { ClosedByUser = 0, ClosedByProgram = 1, ClosedBySystem = 2 };
+    enum UnloadMode
+    {
+        ClosedByUser = 0,
+        ClosedByProgram = 1,
+        ClosedBySystem = 2
+    };
 
     MainWindow(const MainWindowServices& services, const SettingsStore::StartupValues& startup,
                QWidget* parent = nullptr);

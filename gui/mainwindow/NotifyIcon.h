@@ -5,7 +5,12 @@
 
 class TrayIcon;
 
-enum class NotifyMessage { Add, Modify, Delete };
+enum class NotifyMessage
+{
+    Add,
+    Modify,
+    Delete
+};
 
 // Adds, changes or removes the tray icon. The tip keeps at most 63
 // characters, as the notification area has always shown.

@@ -48,8 +48,8 @@ void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
     g.cmdEditWords = QRect(0, columnHeight - ButtonHeight, columnWidth, ButtonHeight);
     g.txtField[1].setHeight(panelTop - g.txtField[1].y() - 90);
     g.picContainer = QRect(containerLeft, FieldTop, ContainerWidth, panelTop - FieldTop - 90);
-    g.lblNoOneRecord = QRect(60, FieldTop, w + ContainerWidth + ToolsWidth - 15,
-                             g.picContainer.height());
+    g.lblNoOneRecord =
+        QRect(60, FieldTop, w + ContainerWidth + ToolsWidth - 15, g.picContainer.height());
     moveVSplitter(15);
 }
 

@@ -81,7 +81,10 @@ public:
     int splitterTop() const { return g.imgSplitter.top(); }
     int vSplitterLeft() const { return g.imgVSplitter.left(); }
     // The "VSplitter" value to store: the left, or 10000 with the column shut.
-    int storedVSplitter() const { return pronounceShown ? g.imgVSplitter.left() : ClosedColumnMark; }
+    int storedVSplitter() const
+    {
+        return pronounceShown ? g.imgVSplitter.left() : ClosedColumnMark;
+    }
     bool isPronounceShown() const { return pronounceShown; }
 
     const Geometry& geometry() const { return g; }

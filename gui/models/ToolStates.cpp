@@ -13,18 +13,32 @@ Tools toolsFor(State state, bool hasRecords, bool whichWordsNonZero)
 {
     switch (state) {
     case State::TestWords:
-        return {false, true, true, true, true, true, 204, 207, false,
-                Tri::Keep, Tri::Keep, Tri::Keep, true, whichWordsNonZero, true};
+        return {false, true,  true,      true,      true,      true, 204,
+                207,   false, Tri::Keep, Tri::Keep, Tri::Keep, true, whichWordsNonZero,
+                true};
     case State::TestEmpty:
-        return {false, false, true, false, false, true, 204, 207, false,
-                Tri::Keep, Tri::Keep, Tri::Off, false, false, false};
+        return {false, false,     true,      false,    false, true,  204,  207,
+                false, Tri::Keep, Tri::Keep, Tri::Off, false, false, false};
     case State::EditBrowsing:
-        return {true, true, true, false, false, false, 124, 208, true,
-                Tri::On, hasRecords ? Tri::On : Tri::Off, hasRecords ? Tri::Keep : Tri::Off,
-                true, whichWordsNonZero && hasRecords, true};
+        return {true,
+                true,
+                true,
+                false,
+                false,
+                false,
+                124,
+                208,
+                true,
+                Tri::On,
+                hasRecords ? Tri::On : Tri::Off,
+                hasRecords ? Tri::Keep : Tri::Off,
+                true,
+                whichWordsNonZero && hasRecords,
+                true};
     case State::EditEditing:
-        return {true, true, false, true, true, true, 124, 208, false,
-                Tri::Off, Tri::Off, Tri::Off, true, whichWordsNonZero, true};
+        return {true, true,  false,    true,     true,     true, 124,
+                208,  false, Tri::Off, Tri::Off, Tri::Off, true, whichWordsNonZero,
+                true};
     }
     return {};
 }

@@ -4,7 +4,8 @@
 // free of widgets so that the table can be tested on its own.
 namespace ToolStates {
 
-enum class State {
+enum class State
+{
     TestWords,    // test view, the vocabulary has words
     TestEmpty,    // test view, empty vocabulary
     EditBrowsing, // editing view, no record being edited
@@ -12,25 +13,30 @@ enum class State {
 };
 
 // A tool the state does not touch keeps what it had.
-enum class Tri { Off, On, Keep };
+enum class Tri
+{
+    Off,
+    On,
+    Keep
+};
 
 struct Tools
 {
-    bool panelEnabled;      // fraDataControlPanel
-    bool fieldsVisible;     // word fields 0-2
+    bool panelEnabled;  // fraDataControlPanel
+    bool fieldsVisible; // word fields 0-2
     bool fieldsReadOnly;
     bool cmdCheck;
-    bool cmdCheckDefault;   // the window's default button
+    bool cmdCheckDefault; // the window's default button
     bool cmdMinimize;
-    int cmdMinimizeText;    // 204 or 124
-    int cmdEditWordsText;   // 207 or 208
+    int cmdMinimizeText;     // 204 or 124
+    int cmdEditWordsText;    // 207 or 208
     bool cmdEditWordsCancel; // the window's cancel button
-    Tri recordTools;        // hsbRecords, txtFind, cmdFind, cmdAddNew
-    Tri editDelete;         // cmdEdit, cmdDelete
-    Tri moveTools;          // Keep: as IfCanEnableTools or the last state leaves them
+    Tri recordTools;         // hsbRecords, txtFind, cmdFind, cmdAddNew
+    Tri editDelete;          // cmdEdit, cmdDelete
+    Tri moveTools;           // Keep: as IfCanEnableTools or the last state leaves them
     bool chkTestVisible;
     bool chkTest;
-    bool areaToolsShown;    // splitters, picContainer, the tools strips
+    bool areaToolsShown; // splitters, picContainer, the tools strips
 };
 
 State stateOf(bool testView, bool editing, bool hasRecords);

@@ -2,14 +2,17 @@
 
 #include "platform/linux/sound/SoundModule.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QtDebug>
 
 QtSoundPlayer::QtSoundPlayer() : QtSoundPlayer(defaultModulePath()) {}
 
-QtSoundPlayer::QtSoundPlayer(const QString& modulePath) : m_modulePath(modulePath) {}
+QtSoundPlayer::QtSoundPlayer(const QString& modulePath, Bell bell)
+    : m_modulePath(modulePath), m_bell(std::move(bell))
+{
+}
 
 QtSoundPlayer::~QtSoundPlayer() = default;
 
@@ -19,12 +22,23 @@ QString QtSoundPlayer::defaultModulePath()
            QStringLiteral("/" VERBARIUM_SOUND_MODULE_DIR "/libverbarium-sound.so");
 }
 
+QtSoundPlayer::Bell QtSoundPlayer::defaultBell()
+{
+    return [] { QApplication::beep(); };
+}
+
 void QtSoundPlayer::play(const QString& path)
 {
-    // Nothing can be playing before the module is loaded, so a path that
-    // only stops the sound does not need it.
-    if (!m_player && (path.isEmpty() || !QFileInfo(path).isFile()))
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile() || !file.isReadable()) {
+        // Nothing can be playing before the module is loaded, so stopping
+        // the sound does not need it.
+        if (m_player)
+            m_player->play(QString());
+        if (m_bell)
+            m_bell();
         return;
+    }
     if (SoundPlayer* loaded = player())
         loaded->play(path);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // Plays wave files through Qt Multimedia's QSoundEffect, which lives in the
@@ -13,25 +14,31 @@
 class QtSoundPlayer : public SoundPlayer
 {
 public:
+    using Bell = std::function<void()>;
+
     // The module in <executable folder>/../<libdir>/verbarium, as installed
-    // and as in the build tree.
+    // and as in the build tree; the bell is the desktop's (QApplication::beep).
     QtSoundPlayer();
-    explicit QtSoundPlayer(const QString& modulePath);
+    explicit QtSoundPlayer(const QString& modulePath, Bell bell = defaultBell());
     ~QtSoundPlayer() override;
 
-    // A missing or empty path stops the sound playing and stays silent; it
-    // never loads the module.
+    // A path that is no readable file (missing, empty, a folder, without
+    // read permission) stops the sound playing and rings the bell instead,
+    // so that the user still hears that a sound was due (a word's missing
+    // recording among them). It never loads the module.
     void play(const QString& path) override;
 
     // Whether the module has been loaded and gave a player.
     bool isModuleLoaded() const { return m_player != nullptr; }
 
     static QString defaultModulePath();
+    static Bell defaultBell();
 
 private:
     SoundPlayer* player(); // loads the module once; null without it
 
     QString m_modulePath;
+    Bell m_bell;
     bool m_loadTried = false;
     std::unique_ptr<SoundPlayer> m_player;
 };

@@ -54,7 +54,8 @@ private Q_SLOTS:
         QVERIFY(draws(first, 4) != draws(second, 4));
     }
 
-    // Int(n * Rnd) must pick every one of n items; the largest index too.
+    // A draw scaled by n and cut to a whole number must pick every one of n
+    // items; the largest index too.
     void wholeNumbersCoverTheRange()
     {
         StdRandomSource source(7);

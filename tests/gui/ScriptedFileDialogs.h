@@ -10,8 +10,14 @@ class ScriptedFileDialogs : public FileDialogs
 {
 public:
     void setNextFileName(const QString& path) { answers.enqueue(path); }
-    QString getSaveFileName(QWidget*, const QString&) override { return answer(QStringLiteral("New")); }
-    QString getOpenFileName(QWidget*, const QString&) override { return answer(QStringLiteral("Open")); }
+    QString getSaveFileName(QWidget*, const QString&) override
+    {
+        return answer(QStringLiteral("New"));
+    }
+    QString getOpenFileName(QWidget*, const QString&) override
+    {
+        return answer(QStringLiteral("Open"));
+    }
 
     QQueue<QString> answers;
     QStringList shown; // "New" or "Open", in order

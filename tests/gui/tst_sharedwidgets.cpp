@@ -84,8 +84,10 @@ private Q_SLOTS:
         QCOMPARE(field.font().pointSize(), 17);
         if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
             QSKIP("no Cyrillic font installed");
-        QVERIFY(QFontDatabase::writingSystems(field.font().family()).contains(QFontDatabase::Cyrillic));
-        QVERIFY(QFontDatabase::writingSystems(twin.font().family()).contains(QFontDatabase::Cyrillic));
+        QVERIFY(
+            QFontDatabase::writingSystems(field.font().family()).contains(QFontDatabase::Cyrillic));
+        QVERIFY(
+            QFontDatabase::writingSystems(twin.font().family()).contains(QFontDatabase::Cyrillic));
     }
 };
 

@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 // A short mono 16-bit PCM wave file of silence.
@@ -39,6 +41,7 @@ private:
     QTemporaryDir m_dir;
     QString m_long;
     QString m_short;
+    QString m_unreadable;
 
 private Q_SLOTS:
     void initTestCase()
@@ -49,6 +52,11 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("My Sounds"))));
         QVERIFY(writeWave(m_long, 3000));
         QVERIFY(writeWave(m_short, 200));
+        m_unreadable = m_dir.filePath(QStringLiteral("locked.wav"));
+        QVERIFY(writeWave(m_unreadable, 200));
+        QVERIFY(QFile::setPermissions(m_unreadable, {}));
+        QVERIFY(QFile::link(m_dir.filePath(QStringLiteral("gone.wav")),
+                            m_dir.filePath(QStringLiteral("dangling.wav"))));
     }
 
     void moduleIsFoundBesideTheProgram()
@@ -59,27 +67,38 @@ private Q_SLOTS:
 
     // Without an audio device QSoundEffect reports "playing" forever: every
     // call must still return, and the player must be destroyable at any time.
+    // A path that is no readable file rings the bell once per call.
     void playDoesNotWait_data()
     {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<bool>("loadsModule");
+        QTest::addColumn<int>("bells");
         const QString bad = m_dir.filePath(QStringLiteral("bad.wav"));
-        QTest::newRow("one sound") << QStringList{m_long} << true;
-        QTest::newRow("sound cut by another") << QStringList{m_long, m_short} << true;
-        QTest::newRow("same sound again") << QStringList{m_short, m_short, m_short} << true;
-        QTest::newRow("missing file") << QStringList{bad} << false;
-        QTest::newRow("sound cut by a missing file") << QStringList{m_long, bad, m_short} << true;
-        QTest::newRow("empty path") << QStringList{QString()} << false;
-        QTest::newRow("folder") << QStringList{m_dir.path()} << false;
+        QTest::newRow("one sound") << QStringList{m_long} << true << 0;
+        QTest::newRow("sound cut by another") << QStringList{m_long, m_short} << true << 0;
+        QTest::newRow("same sound again") << QStringList{m_short, m_short, m_short} << true << 0;
+        QTest::newRow("missing file") << QStringList{bad} << false << 1;
+        QTest::newRow("missing file twice") << QStringList{bad, bad} << false << 2;
+        QTest::newRow("sound cut by a missing file")
+            << QStringList{m_long, bad, m_short} << true << 1;
+        QTest::newRow("empty path") << QStringList{QString()} << false << 1;
+        QTest::newRow("folder") << QStringList{m_dir.path()} << false << 1;
+        QTest::newRow("dangling link")
+            << QStringList{m_dir.filePath(QStringLiteral("dangling.wav"))} << false << 1;
+        QTest::newRow("file without read permission") << QStringList{m_unreadable} << false << 1;
         QTest::newRow("not a wave file")
-            << QStringList{QCoreApplication::applicationFilePath()} << true;
+            << QStringList{QCoreApplication::applicationFilePath()} << true << 0;
     }
 
     void playDoesNotWait()
     {
         QFETCH(QStringList, paths);
         QFETCH(bool, loadsModule);
-        QtSoundPlayer player;
+        QFETCH(int, bells);
+        if (paths.contains(m_unreadable) && ::geteuid() == 0)
+            QSKIP("root reads a file without read permission");
+        int rung = 0;
+        QtSoundPlayer player(QtSoundPlayer::defaultModulePath(), [&rung] { ++rung; });
         for (const QString& path : std::as_const(paths)) {
             player.play(path);
             // Let the asynchronous loading and any device error happen.
@@ -88,6 +107,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         // Only a file to play loads Qt Multimedia.
         QCOMPARE(player.isModuleLoaded(), loadsModule);
+        QCOMPARE(rung, bells);
     }
 
     void missingModuleStaysSilent_data()
@@ -101,11 +121,15 @@ private Q_SLOTS:
     void missingModuleStaysSilent()
     {
         QFETCH(QString, modulePath);
-        QtSoundPlayer player(modulePath);
+        int rung = 0;
+        QtSoundPlayer player(modulePath, [&rung] { ++rung; });
         player.play(m_long);
         player.play(m_short);
-        player.play(QString());
         QVERIFY(!player.isModuleLoaded());
+        // Without the module only a missing file is heard: the bell needs none.
+        QCOMPARE(rung, 0);
+        player.play(QString());
+        QCOMPARE(rung, 1);
     }
 };
 

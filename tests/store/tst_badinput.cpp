@@ -1,5 +1,5 @@
 // Files and texts the engine must survive: each gives a clear error number
-// or the original reaction, never a crash and never a changed row.
+// or is stored and read back as typed, never a crash and never a changed row.
 #include "core/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -189,7 +189,6 @@ private slots:
         const QByteArray before = fileHash(path);
         {
             auto db = Database::open(path);
-            QCOMPARE(db->locale(), QString());
             QCOMPARE(VocabularyRules::VocabularyNames(*db), QStringList({"coll", "keyed", "odd"}));
             QVERIFY_ENGINE_ERROR(EngineError::TableNotFound,
                                  db->openRecordset(VocabularyRules::General));

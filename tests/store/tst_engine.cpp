@@ -46,14 +46,16 @@ private slots:
         const QString path = freshPath();
         {
             auto db = Database::create(path);
-            QCOMPARE(db->locale(), QLatin1String(Database::LangGeneral));
             QCOMPARE(db->name(), path);
+        }
+        {
+            // A new file without any table is a database all the same.
+            auto db = Database::open(path);
+            QCOMPARE(db->tableNames(), QStringList());
         }
         QVERIFY_ENGINE_ERROR(EngineError::DatabaseExists, Database::create(path));
         QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
                              Database::create(m_dir.filePath(QStringLiteral("no/x.vdb"))));
-        QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
-                             Database::create(freshPath(), QStringLiteral("LANGID=9")));
         QVERIFY_ENGINE_ERROR(EngineError::FileNotFound,
                              Database::open(m_dir.filePath(QStringLiteral("missing.vdb"))));
         QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
@@ -99,7 +101,7 @@ private slots:
     void tableNamesAndRefusals()
     {
         auto db = dictionaryWith({});
-        QCOMPARE(db->tableNames(), QStringList({"General", "Learned", "MSysInfo"}));
+        QCOMPARE(db->tableNames(), QStringList({"General", "Learned"}));
         // Table names are one without regard to case, in every script.
         VocabularyRules::CreateTable(*db, QStringLiteral("Дом"));
         QVERIFY_ENGINE_ERROR(EngineError::TableExists,

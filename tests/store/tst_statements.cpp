@@ -206,7 +206,7 @@ private slots:
         auto db = dictionary();
         DictionaryBuilder::addWord(*db, "General", "a", "1");
         QVERIFY_ENGINE_ERROR(EngineError::StatementNotUnderstood, db->execute(text));
-        QCOMPARE(db->tableNames(), QStringList({"General", "Learned", "MSysInfo"}));
+        QCOMPARE(db->tableNames(), QStringList({"General", "Learned"}));
         QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"a"});
     }
 

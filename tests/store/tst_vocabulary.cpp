@@ -110,7 +110,7 @@ private slots:
             QCOMPARE(t.recordCount(), 0);
             QCOMPARE(t.primaryIndex()->name, QStringLiteral("original_idx"));
         }
-        QCOMPARE(db.locale(), QStringLiteral(";LANGID=0x0409;CP=1252;COUNTRY=0"));
+        QCOMPARE(db.tableNames(), QStringList({General, Learned}));
     }
 
     void createDictionaryReportsTheEngineError_data()
@@ -452,7 +452,8 @@ private slots:
         QCOMPARE(original.shown.toString(), QStringLiteral("c"));
         QCOMPARE(DictionaryBuilder::column(*dat.database(), General), QStringList({"a", "b", "c"}));
 
-        // Closing the database as the original program does, then refreshing, reopens it.
+        // A database closed behind the data control (to change a table through
+        // a second opening) is opened again by the next refresh.
         dat.database()->close();
         dat.refresh();
         QCOMPARE(dat.recordset()->recordCount(), 3);

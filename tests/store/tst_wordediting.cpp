@@ -78,7 +78,7 @@ private slots:
         QTest::newRow("translation of 260")
             << General << "go" << QString(260, 't') << int(SaveResult::TooLong)
             << int(SaveResult::Translation) << 255 << 5;
-        QTest::newRow("both too long: the original first")
+        QTest::newRow("both too long: original first")
             << General << QString(103, 'o') << QString(260, 't') << int(SaveResult::TooLong)
             << int(SaveResult::Original) << 100 << 3;
         QTest::newRow("too long before missing")

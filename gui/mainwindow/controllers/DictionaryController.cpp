@@ -41,8 +41,8 @@ DictionaryController::DictionaryController(WindowParts& parts)
 {
     static const char* const fields[] = {"original", "translation", "pronounce"};
     for (int i = 0; i < 3; ++i) {
-        m_bound.push_back(
-            std::make_unique<BoundTextField>(parts.words->field(i), QString::fromLatin1(fields[i])));
+        m_bound.push_back(std::make_unique<BoundTextField>(parts.words->field(i),
+                                                           QString::fromLatin1(fields[i])));
         parts.data.bind(m_bound.back().get());
     }
     m_bound.push_back(std::make_unique<BoundCheckBox>(parts.words->markBox()));
@@ -347,10 +347,9 @@ void DictionaryController::newOrOpen(const QString& key)
         // Qt's Open dialog has no create prompt: ask before a typed new name
         // becomes a dictionary; No shows the dialog again.
         if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
-            m_parts.services.messages.show(path + QStringLiteral("\r\n") + m_parts.text(278),
-                                           MessageBoxes::Icon::Question,
-                                           MessageBoxes::Buttons::YesNo) !=
-                MessageBoxes::Answer::Yes)
+            m_parts.services.messages.show(
+                path + QStringLiteral("\r\n") + m_parts.text(278), MessageBoxes::Icon::Question,
+                MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
             continue;
         if (!openFile(key, path))
             return;

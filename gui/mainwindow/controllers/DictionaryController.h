@@ -35,7 +35,12 @@ public:
     void newOrOpen(const QString& key);
 
 private:
-    enum class Step { Again, Next, Leave };
+    enum class Step
+    {
+        Again,
+        Next,
+        Leave
+    };
     Step recover(int number, const QString& description, int& missingTableTries);
     void upgradeOlderTable();
     void showVocabulary();

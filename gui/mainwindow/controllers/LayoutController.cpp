@@ -95,7 +95,8 @@ void LayoutController::applyMinimumSize()
     // the client area.
     const int tpp = twipsPerPixel();
     m_parts.window.setMinimumSize(m_layout.minimumWidth() / tpp,
-                                  MainLayout::minimumClientHeight(m_parts.state.isTestView()) / tpp);
+                                  MainLayout::minimumClientHeight(m_parts.state.isTestView()) /
+                                      tpp);
 }
 
 void LayoutController::setSplitterPositions(int splitterTop, int vSplitterLeft)

@@ -120,7 +120,8 @@ void RecordsController::addNew()
         m_parts.data.recordset()->addNew();
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdAddNew_Click"));
+                                       MessageBoxes::Buttons::Ok,
+                                       QStringLiteral("cmdAddNew_Click"));
         m_parts.views->hideOrCancel();
         return;
     }
@@ -209,10 +210,10 @@ void RecordsController::saveChecked(const QString& original, const QString& tran
         rs->setBookmark(rs->lastModified());
     } catch (const EngineError& e) {
         if (e.isDuplicate()) {
-            m_parts.services.messages.show(
-                m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
-                    m_parts.text(269) + m_parts.text(271),
-                MessageBoxes::Icon::Warning);
+            m_parts.services.messages.show(m_parts.text(254) +
+                                               m_parts.toolbars->vocabularyList()->currentText() +
+                                               m_parts.text(269) + m_parts.text(271),
+                                           MessageBoxes::Icon::Warning);
             m_parts.words->field(0)->setFocus();
         } else {
             m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
@@ -271,8 +272,8 @@ void RecordsController::askForMissingText(const QString& original, const QString
 void RecordsController::deleteWord()
 {
     const QString current = m_parts.toolbars->vocabularyList()->currentText();
-    const QString keeping = current == VocabularyRules::Learned ? VocabularyRules::General
-                                                                : VocabularyRules::Learned;
+    const QString keeping =
+        current == VocabularyRules::Learned ? VocabularyRules::General : VocabularyRules::Learned;
     const auto answer = m_parts.services.messages.show(
         m_parts.text(260) + keeping + m_parts.text(261), MessageBoxes::Icon::Question,
         MessageBoxes::Buttons::YesNoCancel);

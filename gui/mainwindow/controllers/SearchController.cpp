@@ -166,8 +166,9 @@ void SearchController::findBoxFocused()
 void SearchController::findBoxKey(int key, Qt::KeyboardModifiers modifiers, bool character)
 {
     Recordset* rs = m_parts.data.recordset();
-    const bool ctrlAlone = (modifiers & (Qt::ShiftModifier | Qt::ControlModifier |
-                                         Qt::AltModifier)) == Qt::ControlModifier;
+    const bool ctrlAlone =
+        (modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) ==
+        Qt::ControlModifier;
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
         clearFindBox();
     } else if (key == Qt::Key_PageUp) {

@@ -84,11 +84,8 @@ bool ownEnabled(const QWidget* w)
 } // namespace
 
 TestController::TestController(WindowParts& parts)
-    : QObject(&parts.window),
-      m_parts(parts),
-      m_testSet(parts.services.random),
-      m_choice(parts.services.random),
-      m_cycle(parts.services.timer, *this, 24)
+    : QObject(&parts.window), m_parts(parts), m_testSet(parts.services.random),
+      m_choice(parts.services.random), m_cycle(parts.services.timer, *this, 24)
 {
     connect(parts.buttons->check(), &QPushButton::clicked, this, &TestController::checkOrNext);
     // A click and the space bar toggle the box; both come here once the
@@ -154,8 +151,8 @@ void TestController::chooseWord()
 
 void TestController::chooseSide()
 {
-    if (const std::optional<bool> original = m_choice.ChooseTest(
-            m_parts.services.settings.TestWords, m_parts.state.recordCount()))
+    if (const std::optional<bool> original =
+            m_choice.ChooseTest(m_parts.services.settings.TestWords, m_parts.state.recordCount()))
         m_parts.views->showFields(*original, !*original, false);
 }
 
@@ -172,9 +169,8 @@ void TestController::afterWordSaved(qint32 id)
     if (Recordset* rs = m_parts.data.recordset())
         skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
     const bool ticked = m_parts.words->markBox()->isChecked();
-    skipOnError([&] {
-        m_testSet.NewRecordSaved(id, ticked, testField, m_parts.services.settings);
-    });
+    skipOnError(
+        [&] { m_testSet.NewRecordSaved(id, ticked, testField, m_parts.services.settings); });
 }
 
 void TestController::afterWordDeleted(qint32 id)
@@ -235,8 +231,7 @@ void TestController::check()
     correct->setCursorWidth(0);
     QTextCursor cursor = correct->textCursor();
     cursor.setPosition(answer.selectionStart());
-    cursor.setPosition(answer.selectionStart() + answer.selectionLength(),
-                       QTextCursor::KeepAnchor);
+    cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
     correct->setTextCursor(cursor);
     QPushButton* button = m_parts.buttons->check();
     button->setText(m_parts.text(203));

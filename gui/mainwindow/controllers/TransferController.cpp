@@ -69,13 +69,11 @@ TransferController::TransferController(WindowParts& parts) : QObject(&parts.wind
             &TransferController::moveToTarget);
     m_copyMenu = new QMenu(&parts.window);
     m_copyMenu->setObjectName(QStringLiteral("mnuPopupCopy"));
-    QAction* copy =
-        m_copyMenu->addAction(QString(), this, &TransferController::copyCurrentWord);
+    QAction* copy = m_copyMenu->addAction(QString(), this, &TransferController::copyCurrentWord);
     copy->setObjectName(QStringLiteral("mnuCopy"));
     m_copyAllMenu = new QMenu(&parts.window);
     m_copyAllMenu->setObjectName(QStringLiteral("mnuPopupCopyAll"));
-    QAction* copyAll =
-        m_copyAllMenu->addAction(QString(), this, &TransferController::copyAllWords);
+    QAction* copyAll = m_copyAllMenu->addAction(QString(), this, &TransferController::copyAllWords);
     copyAll->setObjectName(QStringLiteral("mnuCopyAll"));
     for (int i = 0; i < 2; ++i)
         panel->moveArrow(i)->installEventFilter(new ArrowTap(this, [this, i] { showCopyMenu(i); }));

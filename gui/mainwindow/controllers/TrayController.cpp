@@ -105,8 +105,7 @@ void TrayController::removeIcon()
 void TrayController::updateTip()
 {
     // While loading, the icon was just added with the tip of this language.
-    if (m_parts.state.isLoaded() && !m_parts.window.isVisible() &&
-        m_parts.services.tray.isShown())
+    if (m_parts.state.isLoaded() && !m_parts.window.isVisible() && m_parts.services.tray.isShown())
         modify(m_parts.testing->cycle().isEnabled() ? Picture::Own : Picture::Disabled);
 }
 

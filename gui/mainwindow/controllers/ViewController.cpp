@@ -63,9 +63,9 @@ void ViewController::dictionaryAction(const QString& key)
     } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
         m_parts.dictionary->newOrOpen(key);
     } else if (key == QLatin1String("Sound")) {
-        playSoundEffect(m_parts.services.sound, settings,
-                        Paths::wordSound(m_parts.state.databaseName(),
-                                         m_parts.words->field(0)->toPlainText()));
+        playSoundEffect(
+            m_parts.services.sound, settings,
+            Paths::wordSound(m_parts.state.databaseName(), m_parts.words->field(0)->toPlainText()));
     }
     // Test and SlideShow switch modes with the slide show.
 }
@@ -82,8 +82,9 @@ void ViewController::updateSoundButton()
 {
     QAction* sound = m_parts.toolbars->action(QStringLiteral("Sound"));
     const QString& database = m_parts.state.databaseName();
-    sound->setEnabled(!database.isEmpty() &&
-                      FileExists(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
+    sound->setEnabled(
+        !database.isEmpty() &&
+        FileExists(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
 }
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)

@@ -60,15 +60,13 @@ VocabularyController::VocabularyController(WindowParts& parts)
     // close-up is judged once that report has had its turn.
     connect(current, &VocabularyCombo::droppedDown, this,
             &VocabularyController::currentDroppedDown);
-    connect(current, &VocabularyCombo::closedUp, this, [this] {
-        QTimer::singleShot(0, this, &VocabularyController::currentClosedUp);
-    });
+    connect(current, &VocabularyCombo::closedUp, this,
+            [this] { QTimer::singleShot(0, this, &VocabularyController::currentClosedUp); });
     // activated = a choice confirmed with Enter or a click in the list.
     connect(current, &QComboBox::activated, this, [this] { currentChosen(); });
     connect(target, &VocabularyCombo::droppedDown, this, &VocabularyController::targetDroppedDown);
-    connect(target, &VocabularyCombo::closedUp, this, [this] {
-        QTimer::singleShot(0, this, &VocabularyController::targetClosedUp);
-    });
+    connect(target, &VocabularyCombo::closedUp, this,
+            [this] { QTimer::singleShot(0, this, &VocabularyController::targetClosedUp); });
     connect(target, &QComboBox::activated, this, [this] {
         m_listPicked = true;
         targetChosen();

@@ -47,8 +47,8 @@ EditingPanel::Widths EditingPanel::widthsFor(int button, int move0, int move1)
 {
     Widths w{std::max(1125, button), std::max(1275, move0), std::max(1425, move1), 0};
     const int row1 = RecordsWidth + 60 + 900 + 90 + RowHeight + 3 * w.button + 120;
-    const int row2 = w.move0 + ArrowWidth + 60 + w.move1 + ArrowWidth + 60 + 1200 + 60 +
-                     2 * w.button + 60;
+    const int row2 =
+        w.move0 + ArrowWidth + 60 + w.move1 + ArrowWidth + 60 + 1200 + 60 + 2 * w.button + 60;
     w.minimum = std::max(row1, row2);
     return w;
 }

@@ -52,8 +52,10 @@ WordArea::WordArea(QWidget* clientArea) : QObject(clientArea)
         column->addWidget(m_coding[i]);
         column->addStretch();
     }
-    m_splitter = named(new SplitterHandle(Qt::Horizontal, clientArea), QStringLiteral("imgSplitter"));
-    m_vSplitter = named(new SplitterHandle(Qt::Vertical, clientArea), QStringLiteral("imgVSplitter"));
+    m_splitter =
+        named(new SplitterHandle(Qt::Horizontal, clientArea), QStringLiteral("imgSplitter"));
+    m_vSplitter =
+        named(new SplitterHandle(Qt::Vertical, clientArea), QStringLiteral("imgVSplitter"));
 
     m_markFrame = named(new QWidget(clientArea), QStringLiteral("picContainer"));
     m_markBox = named(new QCheckBox(m_markFrame), QStringLiteral("chkTest"));
