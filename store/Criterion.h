@@ -7,6 +7,7 @@
 
 #include <optional>
 
+// kept for the window's remaining callers (Recordset::findFirst(QString)).
 // One search criterion of a find: a field, an operator and a literal, as the
 // program builds them: id = 42, test = True, original Like "ho*". Names may
 // stand in square brackets; texts in double or single quotes with the quote

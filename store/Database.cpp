@@ -4,13 +4,11 @@
 #include "store/ExclusiveLock.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
-#include "store/Statements.h"
 #include "store/UnicodeNoCase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QRegularExpression>
 
 #include <sqlite3.h>
@@ -19,12 +17,6 @@
 namespace {
 
 const QString InfoTable = QStringLiteral("MSysInfo");
-
-QHash<QString, Database*>& temporaries()
-{
-    static QHash<QString, Database*> stores;
-    return stores;
-}
 
 // Like Windows' read-only attribute, a file without any write permission bit
 // counts as read-only even for root.
@@ -168,13 +160,7 @@ std::unique_ptr<Database> Database::createTemporary()
         openSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name);
     auto connection = std::make_shared<Connection>(db, name, false, true, nullptr);
     std::unique_ptr<Database> database(new Database(connection, name));
-    temporaries().insert(name, database.get());
     return database;
-}
-
-Database* Database::temporary(const QString& name)
-{
-    return temporaries().value(name);
 }
 
 QString Database::locale() const
@@ -202,7 +188,6 @@ void Database::close()
 {
     if (!m_connection)
         return;
-    temporaries().remove(m_name);
     m_connection->close();
 }
 
@@ -268,11 +253,6 @@ void Database::deleteTableDef(const QString& name)
             EngineError::ItemNotFound,
             QStringLiteral("Item not found in this collection: no table '%1'.").arg(name));
     Schema::dropTable(c, table);
-}
-
-void Database::execute(const QString& statement)
-{
-    Statements::execute(*this, statement);
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& table, int type, int options)

@@ -28,11 +28,6 @@ template <typename Step> void skipOnFailure(Step&& step)
     }
 }
 
-QString idCriterion(qint32 wordId)
-{
-    return QStringLiteral("id = ") + QString::number(wordId);
-}
-
 Database& required(Database* database)
 {
     if (!database)
@@ -97,7 +92,7 @@ bool TestSet::removeId(Recordset* recordset, qint32 wordId)
 {
     if (!recordset || recordset->recordCount() == 0)
         return false;
-    recordset->findFirst(idCriterion(wordId));
+    recordset->findId(wordId);
     if (recordset->noMatch())
         return false;
     recordset->deleteRecord();
@@ -206,7 +201,7 @@ void TestSet::moveOne(Recordset& source, Recordset& target, Recordset* vocabular
     source.deleteRecord();
     if (!vocabulary)
         return;
-    vocabulary->findFirst(idCriterion(wordId));
+    vocabulary->findId(wordId);
     if (vocabulary->noMatch())
         return;
     vocabulary->edit();
