@@ -525,6 +525,22 @@ void Recordset::deleteRecord()
     m_deleted = true;
 }
 
+bool Recordset::writeMark(qint64 id, bool marked)
+{
+    Connection& c = connection();
+    c.requireWritable();
+    const int idField = namedField(QStringLiteral("id"), Field::Long);
+    const int testField = namedField(QStringLiteral("test"), Field::Boolean);
+    SqlStatement s = c.prepare(QStringLiteral("UPDATE ") + q(m_table) + QStringLiteral(" SET ") +
+                               q(m_fields[testField].name) + QStringLiteral(" = ?1 WHERE ") +
+                               q(m_fields[idField].name) + QStringLiteral(" = ?2"));
+    s.bind(1, QVariant(marked));
+    s.bindInt64(2, id);
+    s.run();
+    m_cacheValid = false;
+    return sqlite3_changes(c.handle()) > 0;
+}
+
 Recordset::Bookmark Recordset::bookmark() const
 {
     connection();

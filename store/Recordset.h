@@ -98,6 +98,11 @@ public:
     void deleteRecord();
     EditMode editMode() const { return m_mode; }
 
+    // Writes `test` of the row with that id without moving or leaving an
+    // edit; the current record reads the new value. False when there is no
+    // such row. For many marks at once: no keyset walk, no signal.
+    bool writeMark(qint64 id, bool marked);
+
     Bookmark bookmark() const;
     void setBookmark(Bookmark bookmark);
     // The record saved last through this record set.

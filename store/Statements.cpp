@@ -203,4 +203,74 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
     transaction.commit();
 }
 
+namespace {
+
+// The quoted names of the table and of its `id` and `test` fields.
+struct MarkColumns
+{
+    QString table;
+    QString id;
+    QString test;
+};
+
+MarkColumns markColumns(Connection& c, const QString& table)
+{
+    MarkColumns names;
+    const QString t = Schema::requireTable(c, table);
+    const QList<Field> fields = Schema::readFields(c, t);
+    for (const char* name : {"id", "test"}) {
+        const Field* f = findField(fields, QString::fromLatin1(name));
+        if (!f)
+            throw EngineError(
+                EngineError::UnknownField,
+                QStringLiteral("'%1' is not a field of '%2'.").arg(QLatin1String(name), t));
+        (name[0] == 'i' ? names.id : names.test) = q(f->name);
+    }
+    names.table = q(t);
+    return names;
+}
+
+} // namespace
+
+std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& table)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    // min() and max() of the row key alias are read from the ends of the table.
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT min(") + names.id + QStringLiteral("), max(") + names.id +
+                  QStringLiteral(") FROM ") + names.table);
+    if (!s.step() || s.value(0).isNull())
+        return std::nullopt;
+    return std::make_pair(s.int64(0), s.int64(1));
+}
+
+std::optional<bool> markOf(Database& db, const QString& table, qint64 id)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    SqlStatement s = c.prepare(QStringLiteral("SELECT coalesce(") + names.test +
+                               QStringLiteral(", 0) <> 0 FROM ") + names.table +
+                               QStringLiteral(" WHERE ") + names.id + QStringLiteral(" = ?1"));
+    s.bindInt64(1, id);
+    if (!s.step())
+        return std::nullopt;
+    return s.int64(0) != 0;
+}
+
+std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastId)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT ") + names.id + QStringLiteral(" FROM ") + names.table +
+                  QStringLiteral(" WHERE coalesce(") + names.test +
+                  QStringLiteral(", 0) = 0 AND ") + names.id + QStringLiteral(" <= ?1"));
+    s.bindInt64(1, lastId);
+    std::vector<qint64> ids;
+    while (s.step())
+        ids.push_back(s.int64(0));
+    return ids;
+}
+
 } // namespace Statements

@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 class Database;
 
 // The statements the program sends to a dictionary, as typed operations.
@@ -38,5 +41,14 @@ bool moveAllAndDelete(Database& db, const QString& source, const QString& destin
 // and `target` may be the same database. 3010 when `newTable` exists.
 void selectIdsInto(Database& source, const QString& table, IdFilter filter, Database& target,
                    const QString& newTable);
+
+// The lowest and highest id of `table`; none when it is empty. Read from the
+// row keys, so it costs no walk of the table.
+std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& table);
+// The `test` of the row with that id; none when there is no such row.
+std::optional<bool> markOf(Database& db, const QString& table, qint64 id);
+// The ids up to `lastId` whose `test` is False, in the table's own order:
+// one pass over the rows, without the key order's index.
+std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastId);
 
 } // namespace Statements
