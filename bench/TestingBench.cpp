@@ -1,6 +1,7 @@
 // testing-bench: times the quiz logic on a 100 000-word vocabulary in count
-// mode. Prints one line per measurement: "name value unit". Not a test:
-// nothing here passes or fails.
+// mode, and the test-set rebuild on 100 000 and 1 000 000 words. Prints one
+// line per measurement: "name value unit". Not a test: nothing here passes or
+// fails.
 #include "bench/BenchSupport.h"
 #include "core/StdRandomSource.h"
 #include "core/TickSource.h"
@@ -23,6 +24,37 @@
 namespace {
 
 constexpr int Words = 100000;
+constexpr int ManyWords = 1000000;
+
+void createVocabulary(const QString& path, int words)
+{
+    auto db = Database::create(path);
+    VocabularyRules::CreateTable(*db, VocabularyRules::General);
+    auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
+    db->beginTrans();
+    for (int i = 0; i < words; ++i) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
+        rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
+        rs->setValue(QStringLiteral("test"), false);
+        rs->update();
+    }
+    db->commitTrans();
+}
+
+// Each timed rebuild starts with no word ticked and picks 95 at random, as
+// a start in count mode after the user untied the set does.
+double bestRebuild(DataControl& dat, TestSet& set, SettingsRecord& settings, int words)
+{
+    double best = 1e300;
+    for (int run = 0; run < 5; ++run) {
+        settings.WordsCount = 0;
+        set.FillInArrays(dat, settings, words);
+        settings.WordsCount = 95;
+        best = std::min(best, milliseconds([&] { set.FillInArrays(dat, settings, words); }));
+    }
+    return best;
+}
 
 // A tick source fired by hand, so a popup is timed from its tick.
 class ManualTicks : public TickSource
@@ -87,20 +119,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
     const QString path = dir.filePath(QStringLiteral("bench.vdb"));
-    {
-        auto db = Database::create(path);
-        VocabularyRules::CreateTable(*db, VocabularyRules::General);
-        auto rs = db->openRecordset(VocabularyRules::General);
-        db->beginTrans();
-        for (int i = 0; i < Words; ++i) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
-            rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
-            rs->setValue(QStringLiteral("test"), false);
-            rs->update();
-        }
-        db->commitTrans();
-    }
+    createVocabulary(path, Words);
     DataControl dat;
     dat.setDatabaseName(path);
     dat.setRecordSource(VocabularyRules::General);
@@ -113,16 +132,17 @@ int main(int argc, char** argv)
     TestSet set(random);
     WordChoice choice(random);
 
-    // Each timed rebuild starts with no word ticked and picks 95 at random.
-    double rebuildBest = 1e300;
-    for (int run = 0; run < 5; ++run) {
-        settings.WordsCount = 0;
-        set.FillInArrays(dat, settings, Words);
-        settings.WordsCount = 95;
-        rebuildBest =
-            std::min(rebuildBest, milliseconds([&] { set.FillInArrays(dat, settings, Words); }));
+    {
+        const QString manyPath = dir.filePath(QStringLiteral("many.vdb"));
+        createVocabulary(manyPath, ManyWords);
+        DataControl many;
+        many.setDatabaseName(manyPath);
+        many.setRecordSource(VocabularyRules::General);
+        many.refresh();
+        TestSet manySet(random);
+        print("rebuild_95_of_1000000_ms", bestRebuild(many, manySet, settings, ManyWords), "ms");
     }
-    print("rebuild_95_of_100000_ms", rebuildBest, "ms");
+    print("rebuild_95_of_100000_ms", bestRebuild(dat, set, settings, Words), "ms");
 
     ManualTicks ticks;
     ChoosingView view(dat, set, choice, settings);

@@ -190,8 +190,7 @@ int main(int argc, char** argv)
                 QString typed = randomText(typing, 1, 4, u'a', 26);
                 bool found = false;
                 for (qsizetype n = typed.size(); n > 0 && !found; --n) {
-                    rs->findFirst(QStringLiteral("original Like \"") +
-                                  EscapeLikePattern(typed.left(n)) + QStringLiteral("*\""));
+                    rs->findBeginning(typed.left(n));
                     found = !rs->noMatch();
                 }
                 if (!found)
@@ -204,9 +203,11 @@ int main(int argc, char** argv)
         // 95 words chosen at random and marked, as the count mode does.
         print("fill_test_set_100k_all", milliseconds([&] {
                   auto store = Database::createTemporary();
-                  db->execute(QStringLiteral("SELECT id INTO TestWords IN '") + store->name() +
-                              QStringLiteral("' FROM [General];"));
-                  store->execute(QStringLiteral("SELECT id INTO Words FROM TestWords;"));
+                  Statements::selectIdsInto(*db, General, Statements::IdFilter::All, *store,
+                                            QStringLiteral("TestWords"));
+                  Statements::selectIdsInto(*store, QStringLiteral("TestWords"),
+                                            Statements::IdFilter::All, *store,
+                                            QStringLiteral("Words"));
                   auto testWords = store->openRecordset(QStringLiteral("TestWords"));
                   testWords->moveLast();
                   auto pool = store->openRecordset(QStringLiteral("Words"));
@@ -216,11 +217,10 @@ int main(int argc, char** argv)
         QRandomGenerator chance(7);
         print("fill_test_set_100k_count95", milliseconds([&] {
                   auto store = Database::createTemporary();
-                  const QString in = QStringLiteral(" IN '") + store->name() + QLatin1Char('\'');
-                  db->execute(QStringLiteral("SELECT id INTO TestWords") + in +
-                              QStringLiteral(" FROM [General] WHERE test<>0;"));
-                  db->execute(QStringLiteral("SELECT id INTO RestWords") + in +
-                              QStringLiteral(" FROM [General] WHERE test=0;"));
+                  Statements::selectIdsInto(*db, General, Statements::IdFilter::Marked, *store,
+                                            QStringLiteral("TestWords"));
+                  Statements::selectIdsInto(*db, General, Statements::IdFilter::Unmarked, *store,
+                                            QStringLiteral("RestWords"));
                   auto test = store->openRecordset(QStringLiteral("TestWords"));
                   auto rest = store->openRecordset(QStringLiteral("RestWords"));
                   for (int i = 0; i < 95; ++i) {
@@ -230,12 +230,14 @@ int main(int argc, char** argv)
                       test->setValue(QStringLiteral("id"), id);
                       test->update();
                       rest->deleteRecord();
-                      rs->findFirst(QStringLiteral("id = %1").arg(id));
+                      rs->findId(id);
                       rs->edit();
                       rs->setValue(QStringLiteral("test"), true);
                       rs->update();
                   }
-                  store->execute(QStringLiteral("SELECT id INTO Words FROM TestWords;"));
+                  Statements::selectIdsInto(*store, QStringLiteral("TestWords"),
+                                            Statements::IdFilter::All, *store,
+                                            QStringLiteral("Words"));
               }),
               "ms");
     }
@@ -336,8 +338,7 @@ int main(int argc, char** argv)
         const double total = milliseconds([&] {
             for (int i = 0; i < finds; ++i) {
                 const QString typed = randomText(typing, 1, 4, u'a', 26);
-                rs->findFirst(QStringLiteral("original Like \"") + EscapeLikePattern(typed) +
-                              QStringLiteral("*\""));
+                rs->findBeginning(typed);
             }
         });
         print("find_prefix_1m", total / finds, "ms");

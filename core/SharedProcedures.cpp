@@ -41,21 +41,13 @@ int CharsetToCoding(int charset)
     return 0;
 }
 
-QString EscapeLikePattern(const QString& text)
+QString SearchableBeginning(const QString& text)
 {
     QString result = text;
     for (QChar cut : {QLatin1Char(']'), QLatin1Char('"')}) {
         const qsizetype at = result.indexOf(cut);
         if (at >= 0)
             result.truncate(at);
-    }
-    for (QChar special : {QLatin1Char('['), QLatin1Char('*'), QLatin1Char('?'), QLatin1Char('#')}) {
-        qsizetype from = 0;
-        qsizetype at;
-        while ((at = result.indexOf(special, from)) >= 0) {
-            result.replace(at, 1, QStringLiteral("[") + special + QStringLiteral("]"));
-            from = at + 3;
-        }
     }
     return result;
 }

@@ -14,9 +14,9 @@ int FindLastChar(const QString& text, QChar ch);
 int CodingToCharset(int coding);
 int CharsetToCoding(int charset);
 
-// Makes typed text safe inside a Like pattern: cut at the first "]" and the
-// first double quote, then bracket "[", "*", "?" and "#".
-QString EscapeLikePattern(const QString& text);
+// What the search box looks for: the typed text up to the first "]" and the
+// first double quote; the search takes every other character literally.
+QString SearchableBeginning(const QString& text);
 // Keeps the first line and removes the characters a file name cannot hold.
 // Changes the argument and returns it.
 QString CleanFileName(QString& text);

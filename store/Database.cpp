@@ -4,24 +4,16 @@
 #include "store/ExclusiveLock.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
-#include "store/Statements.h"
 #include "store/UnicodeNoCase.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 
 #include <sqlite3.h>
 #include <unistd.h>
 
 namespace {
-
-QHash<QString, Database*>& temporaries()
-{
-    static QHash<QString, Database*> stores;
-    return stores;
-}
 
 // A file or folder without any write permission bit counts as read-only
 // even for root: a user write-protects a dictionary with chmod a-w, and the
@@ -156,13 +148,7 @@ std::unique_ptr<Database> Database::createTemporary()
         openSqlite(QStringLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, name);
     auto connection = std::make_shared<Connection>(db, name, false, true, nullptr);
     std::unique_ptr<Database> database(new Database(connection, name));
-    temporaries().insert(name, database.get());
     return database;
-}
-
-Database* Database::temporary(const QString& name)
-{
-    return temporaries().value(name);
 }
 
 bool Database::isOpen() const
@@ -179,7 +165,6 @@ void Database::close()
 {
     if (!m_connection)
         return;
-    temporaries().remove(m_name);
     m_connection->close();
 }
 
@@ -245,11 +230,6 @@ void Database::deleteTableDef(const QString& name)
             EngineError::ItemNotFound,
             QStringLiteral("Item not found in this collection: no table '%1'.").arg(name));
     Schema::dropTable(c, table);
-}
-
-void Database::execute(const QString& statement)
-{
-    Statements::execute(*this, statement);
 }
 
 std::unique_ptr<Recordset> Database::openRecordset(const QString& table, int type, int options)

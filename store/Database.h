@@ -35,8 +35,7 @@ public:
     // damaged one, 3045 when another process has it. A file or folder
     // without write permission opens read-only: changes then give 3027.
     static std::unique_ptr<Database> open(const QString& path);
-    // An empty store in memory, gone when closed; its name() can stand in
-    // the IN clause of a select-into statement run on a dictionary.
+    // An empty store in memory, gone when closed.
     static std::unique_ptr<Database> createTemporary();
 
     ~Database();
@@ -63,10 +62,6 @@ public:
     // 3265 for a missing table, 3211 while a record set is open on it.
     void deleteTableDef(const QString& name);
 
-    // Runs one of the statement texts the program builds (see Statements.h);
-    // rows refused by an index are skipped and the rest done.
-    void execute(const QString& statement);
-
     // 3078 for a missing table.
     std::unique_ptr<Recordset> openRecordset(const QString& table, int type = Dynaset,
                                              int options = 0);
@@ -78,8 +73,6 @@ public:
     void rollback();
 
     Connection& connection() const;
-    // The open temporary store of that name, or null.
-    static Database* temporary(const QString& name);
 
 private:
     Database(std::shared_ptr<Connection> connection, QString name);

@@ -1,7 +1,7 @@
 #include "store/Recordset.h"
 
 #include "store/Connection.h"
-#include "store/Criterion.h"
+#include "store/LikePattern.h"
 #include "store/Schema.h"
 #include "store/UnicodeNoCase.h"
 
@@ -525,6 +525,22 @@ void Recordset::deleteRecord()
     m_deleted = true;
 }
 
+bool Recordset::writeMark(qint64 id, bool marked)
+{
+    Connection& c = connection();
+    c.requireWritable();
+    const int idField = namedField(QStringLiteral("id"), Field::Long);
+    const int testField = namedField(QStringLiteral("test"), Field::Boolean);
+    SqlStatement s = c.prepare(QStringLiteral("UPDATE ") + q(m_table) + QStringLiteral(" SET ") +
+                               q(m_fields[testField].name) + QStringLiteral(" = ?1 WHERE ") +
+                               q(m_fields[idField].name) + QStringLiteral(" = ?2"));
+    s.bind(1, QVariant(marked));
+    s.bindInt64(2, id);
+    s.run();
+    m_cacheValid = false;
+    return sqlite3_changes(c.handle()) > 0;
+}
+
 Recordset::Bookmark Recordset::bookmark() const
 {
     connection();
@@ -560,129 +576,209 @@ qsizetype Recordset::positionOf(qint64 rowid) const
     return it == m_positions.end() ? -1 : it->second;
 }
 
-void Recordset::findFirst(const QString& criteria)
+qsizetype Recordset::nearest(const std::vector<qint64>& rowids, Scan scan) const
 {
-    find(criteria, Direction::First);
-}
-
-void Recordset::findLast(const QString& criteria)
-{
-    find(criteria, Direction::Last);
-}
-
-void Recordset::findNext(const QString& criteria)
-{
-    find(criteria, Direction::Next);
-}
-
-void Recordset::findPrevious(const QString& criteria)
-{
-    find(criteria, Direction::Previous);
-}
-
-void Recordset::find(const QString& criteria, Direction direction)
-{
-    Connection& c = connection();
-    const Criterion criterion = Criterion::parse(criteria);
-    const int field = fieldIndex(criterion.field());
-    if (field < 0)
-        throw EngineError(
-            EngineError::UnknownField,
-            QStringLiteral("'%1' is not a field of '%2'.").arg(criterion.field(), m_table));
-    const int type = m_fields[field].type;
     const qsizetype size = qsizetype(m_keys.size());
-
-    // The keyset range searched, in search order.
     qsizetype from = 0;
     int step = 1;
-    switch (direction) {
-    case Direction::First:
+    switch (scan) {
+    case Scan::First:
         break;
-    case Direction::Last:
+    case Scan::Last:
         from = size - 1;
         step = -1;
         break;
-    case Direction::Next:
+    case Scan::Next:
         from = m_deleted ? m_pos : m_pos + 1;
         break;
-    case Direction::Previous:
+    case Scan::Previous:
         from = m_pos - 1;
         step = -1;
         break;
     }
-    auto inRange = [&](qsizetype p) { return p >= 0 && p < size && (p - from) * step >= 0; };
-
     qsizetype found = -1;
-    const Criterion::Op op = criterion.op();
-    const LikePattern* pattern = criterion.pattern();
-    if (m_fields[field].name == m_rowidAlias && op == Criterion::Op::Equal &&
-        criterion.literal().typeId() == QMetaType::LongLong) {
-        // id = N: the id is the row key itself.
-        const qsizetype p = positionOf(criterion.literal().toLongLong());
-        if (p >= 0 && inRange(p)) {
-            SqlStatement s = c.prepare(QStringLiteral("SELECT 1 FROM ") + q(m_table) +
-                                       QStringLiteral(" WHERE rowid = ?1"));
-            s.bindInt64(1, criterion.literal().toLongLong());
-            if (s.step())
-                found = p;
-        }
-    } else if (field == m_keyTextField && pattern && !pattern->foldedPrefix().isEmpty() &&
-               direction == Direction::First) {
-        // A beginning: walk the index from the prefix while rows begin with
-        // it. Rows in key order meet the keyset in the same order, so the
-        // first one in the keyset wins; displaced rows are checked apart.
-        const QString key = q(m_keyColumns.value(field));
-        SqlStatement s =
-            c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
-                      QStringLiteral(", ") + key + QStringLiteral(" FROM ") + q(m_table) +
-                      QStringLiteral(" WHERE ") + key + QStringLiteral(" >= ?1 ORDER BY ") + key);
-        const QByteArray prefix = pattern->foldedPrefix().toUtf8();
-        s.bindText(1, pattern->foldedPrefix());
-        while (s.step()) {
-            if (!s.utf8(2).startsWith(prefix))
-                break;
-            const QString text = QString::fromUtf8(s.utf8(1));
-            const qint64 rowid = s.int64(0);
-            if (m_displaced.count(rowid) || !(pattern->isPrefixOnly() || pattern->matches(text)))
-                continue;
-            const qsizetype p = positionOf(rowid);
-            if (p >= 0) {
-                found = p;
-                break;
-            }
-        }
-        for (qint64 rowid : m_displaced) {
-            const qsizetype p = positionOf(rowid);
-            if (p < 0 || (found >= 0 && p >= found))
-                continue;
-            SqlStatement row = c.prepare(QStringLiteral("SELECT ") + q(m_fields[field].name) +
-                                         QStringLiteral(" FROM ") + q(m_table) +
-                                         QStringLiteral(" WHERE rowid = ?1"));
-            row.bindInt64(1, rowid);
-            if (row.step() && criterion.matches(stored(field, row.value(0)), type))
-                found = p;
-        }
-    } else if (size > 0) {
-        // Anything else: the matching rows of the table, met in keyset order.
-        std::unordered_set<qint64> matching;
-        SqlStatement s = c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
-                                   QStringLiteral(" FROM ") + q(m_table));
-        while (s.step()) {
-            if (criterion.matches(stored(field, s.value(1)), type))
-                matching.insert(s.int64(0));
-        }
-        for (qsizetype p = from; !matching.empty() && p >= 0 && p < size; p += step) {
-            if (matching.count(m_keys[size_t(p)])) {
-                found = p;
-                break;
-            }
-        }
+    for (qint64 rowid : rowids) {
+        const qsizetype p = positionOf(rowid);
+        if (p < 0 || (p - from) * step < 0)
+            continue;
+        if (found < 0 || (p - found) * step < 0)
+            found = p;
     }
+    return found;
+}
 
-    m_noMatch = found < 0;
-    if (found >= 0) {
-        moveTo(found);
-    } else {
-        emit currentChanged();
+qsizetype Recordset::nearestOf(SqlStatement& rows, Scan scan) const
+{
+    std::vector<qint64> rowids;
+    while (rows.step())
+        rowids.push_back(rows.int64(0));
+    return nearest(rowids, scan);
+}
+
+qsizetype Recordset::firstBeginning(const QString& foldedPrefix,
+                                    const std::function<bool(const QVariant&)>& accept)
+{
+    // Walk the index from the prefix while rows begin with it. Rows in key
+    // order meet the keyset in the same order, so the first one in the
+    // keyset wins; displaced rows are checked apart.
+    Connection& c = connection();
+    const int field = m_keyTextField;
+    const QString key = q(m_keyColumns.value(field));
+    const QString column = q(m_fields[field].name);
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT rowid, ") + column + QStringLiteral(", ") + key +
+                  QStringLiteral(" FROM ") + q(m_table) + QStringLiteral(" WHERE ") + key +
+                  QStringLiteral(" >= ?1 ORDER BY ") + key);
+    const QByteArray prefix = foldedPrefix.toUtf8();
+    s.bindText(1, foldedPrefix);
+    qsizetype found = -1;
+    while (s.step()) {
+        if (!s.utf8(2).startsWith(prefix))
+            break;
+        const qint64 rowid = s.int64(0);
+        if (m_displaced.count(rowid) || !accept(stored(field, s.value(1))))
+            continue;
+        const qsizetype p = positionOf(rowid);
+        if (p >= 0) {
+            found = p;
+            break;
+        }
     }
+    for (qint64 rowid : m_displaced) {
+        const qsizetype p = positionOf(rowid);
+        if (p < 0 || (found >= 0 && p >= found))
+            continue;
+        SqlStatement row = c.prepare(QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") +
+                                     q(m_table) + QStringLiteral(" WHERE rowid = ?1"));
+        row.bindInt64(1, rowid);
+        if (row.step() && accept(stored(field, row.value(0))))
+            found = p;
+    }
+    return found;
+}
+
+void Recordset::finishFind(qsizetype found)
+{
+    m_noMatch = found < 0;
+    if (found >= 0)
+        moveTo(found);
+    else
+        emit currentChanged();
+}
+
+int Recordset::namedField(const QString& name, int type) const
+{
+    const int field = fieldIndex(name);
+    if (field < 0 || m_fields[field].type != type)
+        throw EngineError(EngineError::UnknownField,
+                          QStringLiteral("'%1' is not a field of '%2'.").arg(name, m_table));
+    return field;
+}
+
+qsizetype Recordset::rowidPosition(qint64 rowid)
+{
+    const qsizetype p = positionOf(rowid);
+    if (p < 0)
+        return -1;
+    // The keyset may hold a row another record set has deleted since.
+    SqlStatement s = connection().prepare(QStringLiteral("SELECT 1 FROM ") + q(m_table) +
+                                          QStringLiteral(" WHERE rowid = ?1"));
+    s.bindInt64(1, rowid);
+    return s.step() ? p : -1;
+}
+
+void Recordset::findId(qint64 id)
+{
+    Connection& c = connection();
+    const int field = namedField(QStringLiteral("id"), Field::Long);
+    if (m_fields[field].name == m_rowidAlias) {
+        finishFind(rowidPosition(id));
+        return;
+    }
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT rowid FROM ") + q(m_table) + QStringLiteral(" WHERE ") +
+                  q(m_fields[field].name) + QStringLiteral(" = ?1"));
+    s.bindInt64(1, id);
+    finishFind(nearestOf(s, Scan::First));
+}
+
+void Recordset::findMarked(Scan scan)
+{
+    Connection& c = connection();
+    const int field = namedField(QStringLiteral("test"), Field::Boolean);
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT rowid FROM ") + q(m_table) + QStringLiteral(" WHERE ") +
+                  q(m_fields[field].name) + QStringLiteral(" <> 0"));
+    finishFind(nearestOf(s, scan));
+}
+
+void Recordset::findOriginal(const QString& text)
+{
+    Connection& c = connection();
+    const int field = namedField(QStringLiteral("original"), Field::Text);
+    std::vector<qint64> rowids;
+    if (m_keyColumns.contains(field)) {
+        // Equal without regard to case is an equal key, found by the index.
+        SqlStatement s = c.prepare(QStringLiteral("SELECT rowid FROM ") + q(m_table) +
+                                   QStringLiteral(" WHERE ") + q(m_keyColumns.value(field)) +
+                                   QStringLiteral(" = ") + foldedMark(1));
+        s.bindText(1, text);
+        finishFind(nearestOf(s, Scan::First));
+        return;
+    }
+    SqlStatement s = c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
+                               QStringLiteral(" FROM ") + q(m_table));
+    while (s.step()) {
+        const QVariant value = stored(field, s.value(1));
+        if (!value.isNull() && UnicodeNoCase::equal(value.toString(), text))
+            rowids.push_back(s.int64(0));
+    }
+    finishFind(nearest(rowids, Scan::First));
+}
+
+void Recordset::findBeginning(const QString& text)
+{
+    Connection& c = connection();
+    const int field = namedField(QStringLiteral("original"), Field::Text);
+    const QString folded = UnicodeNoCase::fold(text);
+    const auto begins = [&](const QVariant& value) {
+        return !value.isNull() && UnicodeNoCase::startsWith(value.toString(), folded);
+    };
+    if (field == m_keyTextField) {
+        finishFind(firstBeginning(folded, begins));
+        return;
+    }
+    std::vector<qint64> rowids;
+    SqlStatement s = c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
+                               QStringLiteral(" FROM ") + q(m_table));
+    while (s.step()) {
+        if (begins(stored(field, s.value(1))))
+            rowids.push_back(s.int64(0));
+    }
+    finishFind(nearest(rowids, Scan::First));
+}
+
+void Recordset::findEnding(const QString& text, Scan scan)
+{
+    Connection& c = connection();
+    const int field = namedField(QStringLiteral("original"), Field::Text);
+    // The text as a pattern of literal characters after one "*".
+    QString literal;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('[') || ch == QLatin1Char('*') || ch == QLatin1Char('?') ||
+            ch == QLatin1Char('#'))
+            literal += QLatin1Char('[') + ch + QLatin1Char(']');
+        else
+            literal += ch;
+    }
+    const LikePattern pattern(QString(QLatin1Char('*') + literal));
+    std::vector<qint64> rowids;
+    SqlStatement s = c.prepare(QStringLiteral("SELECT rowid, ") + q(m_fields[field].name) +
+                               QStringLiteral(" FROM ") + q(m_table));
+    while (s.step()) {
+        const QVariant value = stored(field, s.value(1));
+        if (!value.isNull() && pattern.matches(value.toString()))
+            rowids.push_back(s.int64(0));
+    }
+    finishFind(nearest(rowids, scan));
 }

@@ -8,12 +8,14 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 class Connection;
+class SqlStatement;
 
 // A dynaset record set on one table: the ordered list of its row keys
 // (primary-key order, so `original` without regard to case), rows fetched on
@@ -58,11 +60,30 @@ public:
     void movePrevious();
     void move(int rows);
 
-    // With no match the current record stays and noMatch() is true.
-    void findFirst(const QString& criteria);
-    void findLast(const QString& criteria);
-    void findNext(const QString& criteria);
-    void findPrevious(const QString& criteria);
+    // Where a find starts and which way it walks the keyset: from the first
+    // or last record, or from the one after or before the current record.
+    enum class Scan
+    {
+        First,
+        Last,
+        Next,
+        Previous
+    };
+
+    // The finds. With no match the current record stays and noMatch() is
+    // true; matched or not, currentChanged() follows.
+    // The record whose `id` is `id`.
+    void findId(qint64 id);
+    // A record whose `test` is True.
+    void findMarked(Scan scan);
+    // The record whose `original` is `text`, letter case ignored.
+    void findOriginal(const QString& text);
+    // The first record whose `original` begins with `text`, letter case
+    // ignored; every character of `text` stands for itself.
+    void findBeginning(const QString& text);
+    // A record whose `original` ends with `text`, by the Like rules
+    // (letter case ignored); every character of `text` stands for itself.
+    void findEnding(const QString& text, Scan scan);
     bool noMatch() const { return m_noMatch; }
 
     void addNew();
@@ -73,6 +94,11 @@ public:
     void cancelUpdate();
     void deleteRecord();
     EditMode editMode() const { return m_mode; }
+
+    // Writes `test` of the row with that id without moving or leaving an
+    // edit; the current record reads the new value. False when there is no
+    // such row. For many marks at once: no keyset walk, no signal.
+    bool writeMark(qint64 id, bool marked);
 
     Bookmark bookmark() const;
     void setBookmark(Bookmark bookmark);
@@ -98,14 +124,6 @@ private:
     friend class Database;
     Recordset(std::shared_ptr<Connection> connection, const QString& table, bool appendOnly);
 
-    enum class Direction
-    {
-        First,
-        Last,
-        Next,
-        Previous
-    };
-
     Connection& connection() const;
     void loadKeys();
     bool hasCurrent() const;
@@ -118,7 +136,18 @@ private:
     const QVariantList& currentRow() const;
     QVariant stored(int field, const QVariant& raw) const;
     QVariant converted(int field, const QVariant& value) const;
-    void find(const QString& criteria, Direction direction);
+    // The keyset position of the first of `rowids` met by `scan`, or -1.
+    qsizetype nearest(const std::vector<qint64>& rowids, Scan scan) const;
+    // The rows of `sql` (rowids first column) met first by `scan`.
+    qsizetype nearestOf(SqlStatement& rows, Scan scan) const;
+    // The first keyset position of a row of the key text field beginning
+    // with `foldedPrefix` and accepted by `accept`, through the index.
+    qsizetype firstBeginning(const QString& foldedPrefix,
+                             const std::function<bool(const QVariant&)>& accept);
+    void finishFind(qsizetype found);
+    // The keyset position of a row key that is still in the table, or -1.
+    qsizetype rowidPosition(qint64 rowid);
+    int namedField(const QString& name, int type) const;
     qsizetype positionOf(qint64 rowid) const;
     void forgetPositions() { m_positions.clear(); }
 

@@ -5,8 +5,6 @@
 #include "store/Schema.h"
 #include "store/UnicodeNoCase.h"
 
-#include <QRegularExpression>
-
 #include <vector>
 
 namespace Statements {
@@ -41,29 +39,12 @@ qint64 countRows(Connection& c, const QString& table)
     return s.int64(0);
 }
 
-[[noreturn]] void notUnderstood(const QString& text)
-{
-    throw EngineError(EngineError::StatementNotUnderstood,
-                      QStringLiteral("Invalid SQL statement; this engine understands the "
-                                     "program's copy, removal and select-into statements only: "
-                                     "'%1'.")
-                          .arg(text));
-}
-
-// A table name: [anything but brackets] or a plain word.
-const QString Name = QStringLiteral("(?:\\[([^\\]]*)\\]|([A-Za-z_][A-Za-z0-9_]*))");
-
-QString nameAt(const QRegularExpressionMatch& m, int which)
-{
-    const int group = 2 * which - 1;
-    return m.capturedView(group).isNull() ? m.captured(group + 1) : m.captured(group);
-}
-
 } // namespace
 
-void copyAll(Database& db, const QString& source, const QString& destination,
-             const QStringList& fields)
+void copyAll(Database& db, const QString& source, const QString& destination)
 {
+    const QStringList fields = {QStringLiteral("original"), QStringLiteral("translation"),
+                                QStringLiteral("pronounce")};
     Connection& c = db.connection();
     c.requireWritable();
     const QString s = Schema::requireTable(c, source);
@@ -99,8 +80,6 @@ void copyAll(Database& db, const QString& source, const QString& destination,
                                   .arg(QLatin1String(UnicodeNoCase::LengthFunction), q(from->name))
                                   .arg(to->size));
     }
-    if (fields.isEmpty())
-        throw EngineError(EngineError::NoFieldDefined, QStringLiteral("No field to copy."));
     // OR IGNORE: a row refused by an index or a rule is skipped.
     QString sql = QStringLiteral("INSERT OR IGNORE INTO ") + q(d) + QStringLiteral(" (") +
                   destinationColumns.join(QStringLiteral(", ")) + QStringLiteral(") SELECT ") +
@@ -224,72 +203,74 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
     transaction.commit();
 }
 
-void execute(Database& db, const QString& text)
-{
-    using RE = QRegularExpression;
-    static const RE copy(
-        QStringLiteral("^\\s*INSERT\\s+INTO\\s+") + Name +
-            QStringLiteral("\\s+SELECT\\s+([A-Za-z_]\\w*(?:\\s*,\\s*[A-Za-z_]\\w*)*)"
-                           "\\s+FROM\\s+") +
-            Name + QStringLiteral("\\s*;?\\s*$"),
-        RE::CaseInsensitiveOption);
-    static const RE removal(
-        QStringLiteral("^\\s*DELETE\\s+") + Name + QStringLiteral("\\.\\*\\s+FROM\\s+") + Name +
-            QStringLiteral("\\s+INNER\\s+JOIN\\s+") + Name + QStringLiteral("\\s+ON\\s+") + Name +
-            QStringLiteral("\\.original\\s*=\\s*") + Name +
-            QStringLiteral("\\.original\\s+WHERE\\s+0\\s*=\\s*StrComp\\(\\s*") + Name +
-            QStringLiteral("\\.translation\\s*,\\s*") + Name +
-            QStringLiteral("\\.translation\\s*,\\s*0\\s*\\)\\s*;?\\s*$"),
-        RE::CaseInsensitiveOption);
-    static const RE selectInto(
-        QStringLiteral("^\\s*SELECT\\s+id\\s+INTO\\s+") + Name +
-            QStringLiteral("(?:\\s+IN\\s+'([^']*)')?\\s+FROM\\s+") + Name +
-            QStringLiteral("(?:\\s+WHERE\\s+test\\s*(<>|=)\\s*0)?\\s*;?\\s*$"),
-        RE::CaseInsensitiveOption);
+namespace {
 
-    if (const auto m = copy.match(text); m.hasMatch()) {
-        QStringList fields = m.captured(3).split(QLatin1Char(','));
-        for (QString& f : fields)
-            f = f.trimmed();
-        const QString source = m.capturedView(4).isNull() ? m.captured(5) : m.captured(4);
-        copyAll(db, source, nameAt(m, 1), fields);
-        return;
+// The quoted names of the table and of its `id` and `test` fields.
+struct MarkColumns
+{
+    QString table;
+    QString id;
+    QString test;
+};
+
+MarkColumns markColumns(Connection& c, const QString& table)
+{
+    MarkColumns names;
+    const QString t = Schema::requireTable(c, table);
+    const QList<Field> fields = Schema::readFields(c, t);
+    for (const char* name : {"id", "test"}) {
+        const Field* f = findField(fields, QString::fromLatin1(name));
+        if (!f)
+            throw EngineError(
+                EngineError::UnknownField,
+                QStringLiteral("'%1' is not a field of '%2'.").arg(QLatin1String(name), t));
+        (name[0] == 'i' ? names.id : names.test) = q(f->name);
     }
-    if (const auto m = removal.match(text); m.hasMatch()) {
-        const QString s = nameAt(m, 1);
-        const QString d = nameAt(m, 3);
-        for (int i : {2, 4, 6}) {
-            if (nameAt(m, i) != s)
-                notUnderstood(text);
-        }
-        for (int i : {5, 7}) {
-            if (nameAt(m, i) != d)
-                notUnderstood(text);
-        }
-        removeMoved(db, s, d);
-        return;
-    }
-    if (const auto m = selectInto.match(text); m.hasMatch()) {
-        const QString newTable = nameAt(m, 1);
-        const QString store = m.captured(3);
-        const QString table = m.capturedView(4).isNull() ? m.captured(5) : m.captured(4);
-        const QString op = m.captured(6);
-        const IdFilter filter = op.isEmpty()               ? IdFilter::All
-                                : op == QLatin1String("=") ? IdFilter::Unmarked
-                                                           : IdFilter::Marked;
-        Database* target = &db;
-        if (!m.capturedView(3).isNull()) {
-            target = Database::temporary(store);
-            if (!target)
-                throw EngineError(EngineError::InvalidPath,
-                                  QStringLiteral("'%1' isn't a valid path: no such test-set "
-                                                 "store is open.")
-                                      .arg(store));
-        }
-        selectIdsInto(db, table, filter, *target, newTable);
-        return;
-    }
-    notUnderstood(text);
+    names.table = q(t);
+    return names;
+}
+
+} // namespace
+
+std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& table)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    // min() and max() of the row key alias are read from the ends of the table.
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT min(") + names.id + QStringLiteral("), max(") + names.id +
+                  QStringLiteral(") FROM ") + names.table);
+    if (!s.step() || s.value(0).isNull())
+        return std::nullopt;
+    return std::make_pair(s.int64(0), s.int64(1));
+}
+
+std::optional<bool> markOf(Database& db, const QString& table, qint64 id)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    SqlStatement s = c.prepare(QStringLiteral("SELECT coalesce(") + names.test +
+                               QStringLiteral(", 0) <> 0 FROM ") + names.table +
+                               QStringLiteral(" WHERE ") + names.id + QStringLiteral(" = ?1"));
+    s.bindInt64(1, id);
+    if (!s.step())
+        return std::nullopt;
+    return s.int64(0) != 0;
+}
+
+std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastId)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT ") + names.id + QStringLiteral(" FROM ") + names.table +
+                  QStringLiteral(" WHERE coalesce(") + names.test +
+                  QStringLiteral(", 0) = 0 AND ") + names.id + QStringLiteral(" <= ?1"));
+    s.bindInt64(1, lastId);
+    std::vector<qint64> ids;
+    while (s.step())
+        ids.push_back(s.int64(0));
+    return ids;
 }
 
 } // namespace Statements

@@ -3,19 +3,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <vector>
+
 class Database;
 
-// The statements the program sends to a dictionary, as typed operations,
-// and Statements::execute, which understands the texts the program builds
-// and runs the same operations:
-//   INSERT INTO [D] SELECT original, translation, pronounce FROM [S]
-//   DELETE [S].* FROM [S] INNER JOIN [D] ON [S].original = [D].original
-//       WHERE 0 = StrComp([S].translation, [D].translation, 0);
-//   SELECT id INTO TestWords IN '<store>' FROM [V] WHERE test<>0;   (or test=0, or none)
-//   SELECT id INTO Words FROM TestWords;
-// Names between brackets are looked up as table names and quoted; they are
-// never pasted into SQL, so no name or typed text can change what a
-// statement does. Any other text gives 3129.
+// The statements the program sends to a dictionary, as typed operations.
+// Table names are looked up and quoted, never pasted into SQL, so no name
+// can change what a statement does.
 namespace Statements {
 
 enum class IdFilter
@@ -25,12 +20,11 @@ enum class IdFilter
     Unmarked
 };
 
-// Copies the named fields of every row of `source` into `destination` (new
-// ids, `test` False there). Rows the destination refuses (a duplicate
-// original, a text too long for its field) are skipped, the rest done.
-void copyAll(Database& db, const QString& source, const QString& destination,
-             const QStringList& fields = {QStringLiteral("original"), QStringLiteral("translation"),
-                                          QStringLiteral("pronounce")});
+// Copies original, translation and pronounce of every row of `source` into
+// `destination` (new ids, `test` False there). Rows the destination refuses
+// (a duplicate original, a text too long for its field) are skipped, the
+// rest done.
+void copyAll(Database& db, const QString& source, const QString& destination);
 // Deletes from `source` each row whose original equals one of
 // `destination` without regard to case and whose translation equals that
 // row's translation with exact case.
@@ -48,6 +42,13 @@ bool moveAllAndDelete(Database& db, const QString& source, const QString& destin
 void selectIdsInto(Database& source, const QString& table, IdFilter filter, Database& target,
                    const QString& newTable);
 
-void execute(Database& db, const QString& text);
+// The lowest and highest id of `table`; none when it is empty. Read from the
+// row keys, so it costs no walk of the table.
+std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& table);
+// The `test` of the row with that id; none when there is no such row.
+std::optional<bool> markOf(Database& db, const QString& table, qint64 id);
+// The ids up to `lastId` whose `test` is False, in the table's own order:
+// one pass over the rows, without the key order's index.
+std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastId);
 
 } // namespace Statements

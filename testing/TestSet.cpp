@@ -7,12 +7,22 @@
 #include "store/Recordset.h"
 #include "store/Statements.h"
 
+#include <QLoggingCategory>
 #include <QSignalBlocker>
 
 #include <algorithm>
 #include <optional>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcTestSet, "verbarium.testing")
+
+// A draw from an unbuilt RestWords tries this many random ids before the
+// list is read: ids left by deletions or taken by marks are passed over.
+constexpr int MaxProbes = 256;
+// An unbuilt RestWords over this few ids is read at once: cheap, and its
+// count then tells the shortfall.
+constexpr qint64 SmallRest = 4096;
 
 const QString TestWords = QStringLiteral("TestWords");
 const QString RestWords = QStringLiteral("RestWords");
@@ -26,11 +36,6 @@ template <typename Step> void skipOnFailure(Step&& step)
         step();
     } catch (const EngineError&) {
     }
-}
-
-QString idCriterion(qint32 wordId)
-{
-    return QStringLiteral("id = ") + QString::number(wordId);
 }
 
 Database& required(Database* database)
@@ -62,17 +67,26 @@ TestSet::~TestSet()
 void TestSet::close()
 {
     m_mrsWords.reset();
-    m_mrsRestWords.reset();
     m_mrsTestWords.reset();
     m_mdbWords.reset();
+    m_hasRest = false;
+    m_restBuilt = false;
+    m_rest.clear();
+    m_restSource.clear();
+    m_restVocabulary.clear();
+    m_restTaken.clear();
+    m_restAdded.clear();
+}
+
+int TestSet::draw(int count)
+{
+    return std::clamp(int(m_random.next() * count), 0, count - 1);
 }
 
 Recordset* TestSet::table(const QString& name) const
 {
     if (name == TestWords)
         return m_mrsTestWords.get();
-    if (name == RestWords)
-        return m_mrsRestWords.get();
     if (name == Words)
         return m_mrsWords.get();
     return nullptr;
@@ -97,7 +111,7 @@ bool TestSet::removeId(Recordset* recordset, qint32 wordId)
 {
     if (!recordset || recordset->recordCount() == 0)
         return false;
-    recordset->findFirst(idCriterion(wordId));
+    recordset->findId(wordId);
     if (recordset->noMatch())
         return false;
     recordset->deleteRecord();
@@ -118,9 +132,8 @@ bool TestSet::FillInArrays(DataControl& datDataBase, SettingsRecord& settings, q
 
     if (settings.WhichWords == 1 || settings.WhichWords == 2) {
         selectInto(Statements::IdFilter::Marked, TestWords);
-        selectInto(Statements::IdFilter::Unmarked, RestWords);
+        startRest(datDataBase);
         skipOnFailure([&] { openTable(m_mrsTestWords, TestWords); });
-        skipOnFailure([&] { openTable(m_mrsRestWords, RestWords); });
         const qint32 n = countOf(m_mrsTestWords.get());
         if (settings.WhichWords == 2 && n < settings.WordsCount) {
             qint32 needed =
@@ -145,17 +158,133 @@ bool TestSet::FillInArrays(DataControl& datDataBase, SettingsRecord& settings, q
     return DisableIfNoTestWords();
 }
 
+void TestSet::startRest(DataControl& datDataBase)
+{
+    m_hasRest = true;
+    m_restSource = &datDataBase;
+    m_restVocabulary = datDataBase.recordSource();
+    try {
+        const auto range = Statements::idRange(required(datDataBase.database()), m_restVocabulary);
+        m_restBuilt = !range;
+        if (range) {
+            m_restFirstId = range->first;
+            m_restLastId = range->second;
+        }
+    } catch (const EngineError& e) {
+        qCWarning(lcTestSet) << "RestWords left empty:" << e.number() << e.description();
+        m_restBuilt = true;
+    }
+}
+
+void TestSet::buildRest() const
+{
+    if (!m_hasRest || m_restBuilt)
+        return;
+    m_restBuilt = true;
+    m_rest.clear();
+    Database* dictionary = m_restSource ? m_restSource->database() : nullptr;
+    if (dictionary && m_restSource->recordSource() == m_restVocabulary) {
+        try {
+            for (const qint64 id :
+                 Statements::unmarkedIds(*dictionary, m_restVocabulary, m_restLastId)) {
+                const qint32 wordId = qint32(id);
+                if (!m_restTaken.count(wordId) &&
+                    std::find(m_restAdded.begin(), m_restAdded.end(), wordId) == m_restAdded.end())
+                    m_rest.push_back(wordId);
+            }
+        } catch (const EngineError& e) {
+            qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild:"
+                                 << e.number() << e.description();
+        }
+    } else {
+        qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild: the "
+                                "vocabulary"
+                             << m_restVocabulary << "is no longer open";
+    }
+    m_rest.insert(m_rest.end(), m_restAdded.begin(), m_restAdded.end());
+    m_restTaken.clear();
+    m_restAdded.clear();
+}
+
+std::optional<qint32> TestSet::drawUnbuiltRest(Database& dictionary)
+{
+    // Uniform over the unbuilt list: a random place among the ids of the
+    // range followed by the added ones; a place that holds no rest word is
+    // drawn again.
+    const qint64 span = m_restLastId - m_restFirstId + 1;
+    const qint64 places = span + qint64(m_restAdded.size());
+    for (int probe = 0; probe < MaxProbes && places > 0; ++probe) {
+        const qint64 place =
+            std::clamp(qint64(m_random.next() * double(places)), qint64(0), places - 1);
+        if (place >= span) {
+            const auto added = m_restAdded.begin() + (place - span);
+            const qint32 wordId = *added;
+            m_restAdded.erase(added);
+            return wordId;
+        }
+        const qint32 wordId = qint32(m_restFirstId + place);
+        if (m_restTaken.count(wordId) ||
+            std::find(m_restAdded.begin(), m_restAdded.end(), wordId) != m_restAdded.end())
+            continue;
+        const std::optional<bool> marked = Statements::markOf(dictionary, m_restVocabulary, wordId);
+        if (!marked || *marked)
+            continue;
+        m_restTaken.insert(wordId);
+        return wordId;
+    }
+    return std::nullopt;
+}
+
+std::optional<qint32> TestSet::takeFromRest(DataControl& datDataBase)
+{
+    if (!m_hasRest)
+        return std::nullopt;
+    if (!m_restBuilt) {
+        Database* dictionary = datDataBase.database();
+        if (dictionary && datDataBase.recordSource() == m_restVocabulary) {
+            if (const std::optional<qint32> wordId = drawUnbuiltRest(*dictionary))
+                return wordId;
+        }
+        buildRest();
+    }
+    if (m_rest.empty())
+        return std::nullopt;
+    const auto at = m_rest.begin() + draw(int(m_rest.size()));
+    const qint32 wordId = *at;
+    m_rest.erase(at);
+    return wordId;
+}
+
+std::optional<qint32> TestSet::takeFromTest()
+{
+    const int count = countOf(m_mrsTestWords.get());
+    if (count == 0)
+        return std::nullopt;
+    m_mrsTestWords->setAbsolutePosition(draw(count));
+    const qint32 wordId = m_mrsTestWords->value(Id).toInt();
+    m_mrsTestWords->deleteRecord();
+    return wordId;
+}
+
 qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
 {
-    Recordset* source = toTest ? m_mrsRestWords.get() : m_mrsTestWords.get();
-    Recordset* target = toTest ? m_mrsTestWords.get() : m_mrsRestWords.get();
-    const qint32 available = countOf(source);
+    if (toTest && !m_restBuilt &&
+        m_restLastId - m_restFirstId + 1 + qint64(m_restAdded.size()) <= SmallRest)
+        buildRest();
+    // An unbuilt RestWords is counted only when a draw finds it empty.
+    qint32 available = amount;
+    if (!toTest)
+        available = countOf(m_mrsTestWords.get());
+    else if (!m_hasRest)
+        available = 0;
+    else if (m_restBuilt)
+        available = qint32(m_rest.size());
     qint32 shortfall = 0;
     if (available < amount) {
         shortfall = amount - available;
         amount = available;
     }
-    if (!source || !target || amount <= 0)
+    if (!m_mrsTestWords || !m_hasRest || amount <= 0)
         return shortfall;
 
     Recordset* vocabulary = datDataBase.recordset();
@@ -175,12 +304,31 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
         }
     });
     {
-        // The window must not follow these moves: unbound from the data
-        // control, no field shows a record the loop passes, and none of the
-        // window's edits is written into one.
+        // The window must not follow these writes, and none of its edits is
+        // written into a record passed over.
         const QSignalBlocker quiet(vocabulary);
-        for (qint32 i = 0; i < amount; ++i)
-            skipOnFailure([&] { moveOne(*source, *target, vocabulary, toTest); });
+        for (qint32 i = 0; i < amount; ++i) {
+            const bool restWasBuilt = m_restBuilt;
+            std::optional<qint32> wordId;
+            skipOnFailure([&] { wordId = toTest ? takeFromRest(datDataBase) : takeFromTest(); });
+            if (toTest && !restWasBuilt && m_restBuilt) {
+                // The list was read: now its count tells what is missing.
+                const qint32 left = amount - i - (wordId ? 1 : 0);
+                const qint32 rest = qint32(m_rest.size());
+                if (rest < left) {
+                    shortfall += left - rest;
+                    amount -= left - rest;
+                }
+            }
+            if (!wordId)
+                continue;
+            if (toTest)
+                skipOnFailure([&] { append(*m_mrsTestWords, *wordId); });
+            else
+                joinRest(*wordId);
+            if (vocabulary)
+                skipOnFailure([&] { vocabulary->writeMark(*wordId, toTest); });
+        }
     }
     if (inTransaction) {
         try {
@@ -193,25 +341,6 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
     if (current)
         skipOnFailure([&] { vocabulary->setBookmark(*current); });
     return shortfall;
-}
-
-void TestSet::moveOne(Recordset& source, Recordset& target, Recordset* vocabulary, bool toTest)
-{
-    const int count = source.recordCount();
-    if (count == 0)
-        return;
-    source.setAbsolutePosition(std::clamp(int(m_random.next() * count), 0, count - 1));
-    const qint32 wordId = source.value(Id).toInt();
-    append(target, wordId);
-    source.deleteRecord();
-    if (!vocabulary)
-        return;
-    vocabulary->findFirst(idCriterion(wordId));
-    if (vocabulary->noMatch())
-        return;
-    vocabulary->edit();
-    vocabulary->setValue(QStringLiteral("test"), toTest);
-    vocabulary->update();
 }
 
 void TestSet::AddNewWord(qint32 wordId)
@@ -235,7 +364,30 @@ void TestSet::leaveRest(qint32 wordId)
 {
     // A ticked word left in RestWords could be drawn into the set a second
     // time by a top-up, and would then stay tested after its untick.
-    skipOnFailure([&] { removeId(m_mrsRestWords.get(), wordId); });
+    if (!m_hasRest)
+        return;
+    if (m_restBuilt) {
+        const auto it = std::find(m_rest.begin(), m_rest.end(), wordId);
+        if (it != m_rest.end())
+            m_rest.erase(it);
+        return;
+    }
+    m_restTaken.insert(wordId);
+    m_restAdded.erase(std::remove(m_restAdded.begin(), m_restAdded.end(), wordId),
+                      m_restAdded.end());
+}
+
+void TestSet::joinRest(qint32 wordId)
+{
+    if (!m_hasRest)
+        return;
+    if (m_restBuilt) {
+        m_rest.push_back(wordId);
+        return;
+    }
+    m_restTaken.erase(wordId);
+    if (std::find(m_restAdded.begin(), m_restAdded.end(), wordId) == m_restAdded.end())
+        m_restAdded.push_back(wordId);
 }
 
 TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTestValue,
@@ -265,10 +417,7 @@ TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTest
     skipOnFailure([&] { removeId(m_mrsTestWords.get(), wordId); });
     skipOnFailure([&] { removeId(m_mrsWords.get(), wordId); });
     // Back among the rest, so that a later top-up may choose it again.
-    skipOnFailure([&] {
-        if (m_mrsRestWords)
-            append(*m_mrsRestWords, wordId);
-    });
+    joinRest(wordId);
     if (settings.WhichWords == 2 && settings.WordsCount > 0)
         --settings.WordsCount;
     return DisableIfNoTestWords() ? Mark::TestingOff : Mark::Unmarked;
@@ -282,12 +431,7 @@ void TestSet::NewRecordSaved(qint32 wordId, bool ticked, bool testField, Setting
     }
     if (!ticked)
         return;
-    const auto toRest = [&] {
-        skipOnFailure([&] {
-            if (m_mrsRestWords)
-                append(*m_mrsRestWords, wordId);
-        });
-    };
+    const auto toRest = [&] { joinRest(wordId); };
     if (!testField) {
         toRest();
     } else if (settings.WhichWords == 1 || countOf(m_mrsTestWords.get()) < settings.WordsCount) {
@@ -311,7 +455,7 @@ bool TestSet::RecordDeleted(DataControl& datDataBase, qint32 wordId, const Setti
             MoveWords(datDataBase, true, one);
         } else {
             // Never drawn into the set later.
-            skipOnFailure([&] { removeId(m_mrsRestWords.get(), wordId); });
+            leaveRest(wordId);
         }
     }
     return DisableIfNoTestWords();
@@ -353,6 +497,10 @@ void TestSet::refillPool()
 QList<qint32> TestSet::ids(const QString& name) const
 {
     QList<qint32> result;
+    if (name == RestWords) {
+        buildRest();
+        return QList<qint32>(m_rest.begin(), m_rest.end());
+    }
     Recordset* recordset = table(name);
     for (int i = 0; i < countOf(recordset); ++i) {
         recordset->setAbsolutePosition(i);

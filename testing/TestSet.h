@@ -1,25 +1,32 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "store/DataControl.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <unordered_set>
+#include <vector>
 
-class DataControl;
 class Database;
 class RandomSource;
 class Recordset;
 
-// The test set of the current vocabulary, kept in a temporary store that
-// lives while the program runs: TestWords (the ids tested now), RestWords
-// (the vocabulary's other ids; only when WhichWords is 1 or 2) and Words
-// (the ids not yet drawn in this random pass). Every rebuild replaces the
-// store. The settings WhichWords and WordsCount are read and changed in the
-// caller's record in place: a lowered WordsCount is what the options dialog
-// then shows and what is written at exit.
+// The test set of the current vocabulary: TestWords (the ids tested now)
+// and Words (the ids not yet drawn in this random pass), kept in a temporary
+// store that lives while the program runs, and RestWords (the vocabulary's
+// other ids; only when WhichWords is 1 or 2). Every rebuild replaces them.
+// RestWords is read from the vocabulary only when it is listed or a random
+// draw cannot do without the list; until then a draw picks a random id and
+// asks the vocabulary, so a rebuild touches only the words it marks. The
+// settings WhichWords and WordsCount are read and changed in the caller's
+// record in place: a lowered WordsCount is what the options dialog then
+// shows and what is written at exit.
 class TestSet
 {
 public:
@@ -78,7 +85,8 @@ public:
     void refillPool();
 
     // The ids of a table in its order ("TestWords", "RestWords", "Words");
-    // empty when the table does not exist.
+    // empty when the table does not exist. RestWords read from the vocabulary
+    // comes in id order.
     QList<qint32> ids(const QString& table) const;
     // The store (null before the first rebuild).
     Database* mdbWords() const { return m_mdbWords.get(); }
@@ -92,11 +100,29 @@ private:
     static void append(Recordset& recordset, qint32 wordId);
     static bool removeId(Recordset* recordset, qint32 wordId);
     void leaveRest(qint32 wordId);
-    void moveOne(Recordset& source, Recordset& target, Recordset* vocabulary, bool toTest);
+    void joinRest(qint32 wordId);
+    void startRest(DataControl& datDataBase);
+    void buildRest() const;
+    std::optional<qint32> drawUnbuiltRest(Database& dictionary);
+    std::optional<qint32> takeFromRest(DataControl& datDataBase);
+    std::optional<qint32> takeFromTest();
+    int draw(int count);
 
     RandomSource& m_random;
     std::unique_ptr<Database> m_mdbWords;
     std::unique_ptr<Recordset> m_mrsTestWords;
-    std::unique_ptr<Recordset> m_mrsRestWords;
     std::unique_ptr<Recordset> m_mrsWords;
+
+    // RestWords. Until built, it is the vocabulary's unmarked ids from
+    // m_restFirstId to m_restLastId (the ids when the set was rebuilt) less
+    // m_restTaken, plus m_restAdded.
+    bool m_hasRest = false;
+    mutable bool m_restBuilt = false;
+    mutable std::vector<qint32> m_rest;
+    QPointer<DataControl> m_restSource;
+    QString m_restVocabulary;
+    qint64 m_restFirstId = 1;
+    qint64 m_restLastId = 0;
+    mutable std::unordered_set<qint32> m_restTaken;
+    mutable std::vector<qint32> m_restAdded;
 };

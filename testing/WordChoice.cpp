@@ -36,7 +36,7 @@ void WordChoice::choseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 m
             }
             m_mlLastWordID = wordId;
             testSet.removeFromPool(index);
-            vocabulary.findFirst(QStringLiteral("id = ") + QString::number(m_mlLastWordID));
+            vocabulary.findId(m_mlLastWordID);
         } catch (const EngineError&) {
         }
     }
@@ -52,10 +52,9 @@ void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
 {
     try {
         if (whichWords == 1 || whichWords == 2) {
-            const QString ticked = QStringLiteral("test = True");
-            vocabulary.findNext(ticked);
+            vocabulary.findMarked(Recordset::Scan::Next);
             if (vocabulary.noMatch())
-                vocabulary.findFirst(ticked);
+                vocabulary.findMarked(Recordset::Scan::First);
         } else if (whichWords == 0) {
             const int count = vocabulary.recordCount();
             if (count == 0)

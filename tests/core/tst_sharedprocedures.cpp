@@ -29,34 +29,28 @@ private Q_SLOTS:
         QCOMPARE(FindLastChar(text, ch), position);
     }
 
-    void escapeLikePattern_data()
+    void searchableBeginning_data()
     {
         QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("escaped");
+        QTest::addColumn<QString>("searched");
         QTest::newRow("plain") << "house"
                                << "house";
-        QTest::newRow("percent stays") << "50%"
-                                       << "50%";
-        QTest::newRow("hash") << "a#b"
-                              << "a[#]b";
+        QTest::newRow("wildcards stay") << "a*b?c#[d"
+                                        << "a*b?c#[d";
         QTest::newRow("cut at bracket") << "ab*c[d]e"
-                                        << "ab[*]c[[]d";
+                                        << "ab*c[d";
         QTest::newRow("cut at quote") << "say \"hi\""
                                       << "say ";
-        QTest::newRow("all specials") << "[*?#"
-                                      << "[[][*][?][#]";
-        QTest::newRow("repeated") << "**"
-                                  << "[*][*]";
-        QTest::newRow("underscore stays") << "a_b"
-                                          << "a_b";
+        QTest::newRow("quote before bracket") << "a\"b]c"
+                                              << "a";
         QTest::newRow("empty") << ""
                                << "";
     }
-    void escapeLikePattern()
+    void searchableBeginning()
     {
         QFETCH(QString, text);
-        QFETCH(QString, escaped);
-        QCOMPARE(EscapeLikePattern(text), escaped);
+        QFETCH(QString, searched);
+        QCOMPARE(SearchableBeginning(text), searched);
     }
 
     void cleanFileName_data()

@@ -335,5 +335,5 @@ void GuiFixture::pretendStillLoading()
 
 void GuiFixture::moveToWord(qint32 id)
 {
-    w().parts().data.recordset()->findFirst(QStringLiteral("id = %1").arg(id));
+    w().parts().data.recordset()->findId(id);
 }

@@ -427,7 +427,7 @@ private Q_SLOTS:
         QVERIFY(f.testSet().ids(QStringLiteral("Words")).contains(id));
         QCOMPARE(f.settings().WordsCount, 2);
         auto stored = f.database().openRecordset(QStringLiteral("General"));
-        stored->findFirst(QStringLiteral("id = %1").arg(id));
+        stored->findId(id);
         QVERIFY(stored->value(QStringLiteral("test")).toBool());
 
         toggle();
@@ -435,7 +435,7 @@ private Q_SLOTS:
         QVERIFY(!f.testSet().ids(QStringLiteral("TestWords")).contains(id));
         QCOMPARE(f.settings().WordsCount, 1);
         stored = f.database().openRecordset(QStringLiteral("General"));
-        stored->findFirst(QStringLiteral("id = %1").arg(id));
+        stored->findId(id);
         QVERIFY(!stored->value(QStringLiteral("test")).toBool());
     }
 

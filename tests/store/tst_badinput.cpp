@@ -1,6 +1,5 @@
 // Files and texts the engine must survive: each gives a clear error number
 // or is stored and read back as typed, never a crash and never a changed row.
-#include "core/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/ExclusiveLock.h"
@@ -235,22 +234,21 @@ private slots:
             DictionaryBuilder::addWord(*db, VocabularyRules::General, decoy, "decoy");
         DictionaryBuilder::addWord(*db, VocabularyRules::General, word, word, word);
         auto rs = db->openRecordset(VocabularyRules::General);
-        rs->findFirst("original = \"" + QString(word).replace("\"", "\"\"") + "\"");
+        rs->findOriginal(word);
         QVERIFY(!rs->noMatch());
         QCOMPARE(rs->value("translation").toString(), word);
         QCOMPARE(rs->value("pronounce").toString(), word);
 
-        // The search box's criterion: the text cut at '"' and ']', escaped.
-        const QString typed = word;
+        // Found by its beginning and its ending, every character standing
+        // for itself: no decoy comes first.
         rs->moveFirst();
-        rs->findFirst("original Like \"" + EscapeLikePattern(typed) + "*\"");
+        rs->findBeginning(word);
         QVERIFY(!rs->noMatch());
-        QString cut = typed.left(typed.indexOf(']') < 0 ? typed.size() : typed.indexOf(']'));
-        cut = cut.left(cut.indexOf('"') < 0 ? cut.size() : cut.indexOf('"'));
-        if (cut == typed)
-            QCOMPARE(rs->value("original").toString(), word);
-        else
-            QVERIFY(rs->value("original").toString().startsWith(cut, Qt::CaseInsensitive));
+        QCOMPARE(rs->value("original").toString(), word);
+        rs->moveFirst();
+        rs->findEnding(word, Recordset::Scan::First);
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->value("original").toString(), word);
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -369,55 +370,118 @@ private slots:
 
     void find_data()
     {
-        QTest::addColumn<QString>("criteria");
+        QTest::addColumn<QString>("call"); // id, marked, original, beginning, ending
+        QTest::addColumn<QString>("argument");
         QTest::addColumn<QStringList>("steps"); // F first, N next, L last, P previous
         QTest::addColumn<QStringList>("found"); // originals met; "-" for no match
-        QTest::newRow("beginning") << "original Like \"ho*\"" << QStringList{"F", "N", "N", "N"}
-                                   << QStringList{"home", "hotel", "House", "-"};
-        QTest::newRow("beginning, other case")
-            << "original Like \"HO*\"" << QStringList{"F"} << QStringList{"home"};
-        QTest::newRow("end") << "original Like \"*se\"" << QStringList{"F", "N"}
-                             << QStringList{"House", "-"};
-        QTest::newRow("last and previous")
-            << "original Like \"h*\"" << QStringList{"L", "P"} << QStringList{"House", "hotel"};
-        QTest::newRow("Cyrillic") << "original Like \"дО*\"" << QStringList{"F"}
-                                  << QStringList{"дом"};
-        QTest::newRow("bracket itself")
-            << "original Like \"[[]*\"" << QStringList{"F"} << QStringList{"[tag]"};
-        QTest::newRow("star itself")
-            << "original Like \"a[*]*\"" << QStringList{"F"} << QStringList{"a*b"};
-        QTest::newRow("marked") << "test = True" << QStringList{"F", "N", "N"}
-                                << QStringList{"a*b", "hotel", "-"};
-        QTest::newRow("unmarked") << "test = False" << QStringList{"F"} << QStringList{"[tag]"};
-        QTest::newRow("equal text")
-            << "original = \"HOUSE\"" << QStringList{"F"} << QStringList{"House"};
-        QTest::newRow("nothing") << "original Like \"x*\"" << QStringList{"F"} << QStringList{"-"};
+        const QStringList F{"F"};
+        const QStringList none{"-"};
+        // Keyset: [tag], a*b, home, hotel, House, дом; a*b and hotel marked;
+        // the current record is hotel.
+        QTest::newRow("id") << "id"
+                            << "дом" << F << QStringList{"дом"};
+        QTest::newRow("id at the start") << "id"
+                                         << "[tag]" << F << QStringList{"[tag]"};
+        QTest::newRow("id missing") << "id"
+                                    << "" << F << none;
+        QTest::newRow("marked, first and next")
+            << "marked"
+            << "" << QStringList{"F", "N", "N"} << QStringList{"a*b", "hotel", "-"};
+        QTest::newRow("marked, next from the current one") << "marked"
+                                                           << "" << QStringList{"N"} << none;
+        QTest::newRow("marked, last and previous")
+            << "marked"
+            << "" << QStringList{"L", "P", "P"} << QStringList{"hotel", "a*b", "-"};
+        QTest::newRow("original, other case") << "original"
+                                              << "HOUSE" << F << QStringList{"House"};
+        QTest::newRow("original, other script's case") << "original"
+                                                       << "ДОМ" << F << QStringList{"дом"};
+        QTest::newRow("original, a beginning is no match") << "original"
+                                                           << "hous" << F << none;
+        QTest::newRow("original with a bracket") << "original"
+                                                 << "[TAG]" << F << QStringList{"[tag]"};
+        QTest::newRow("beginning") << "beginning"
+                                   << "ho" << F << QStringList{"home"};
+        QTest::newRow("beginning, other case") << "beginning"
+                                               << "HOU" << F << QStringList{"House"};
+        QTest::newRow("beginning, Cyrillic") << "beginning"
+                                             << "ДО" << F << QStringList{"дом"};
+        QTest::newRow("beginning, the whole last word") << "beginning"
+                                                        << "дом" << F << QStringList{"дом"};
+        QTest::newRow("beginning, longer than any word") << "beginning"
+                                                         << "housex" << F << none;
+        QTest::newRow("beginning, empty") << "beginning"
+                                          << "" << F << QStringList{"[tag]"};
+        QTest::newRow("beginning, bracket itself") << "beginning"
+                                                   << "[" << F << QStringList{"[tag]"};
+        QTest::newRow("beginning, star itself") << "beginning"
+                                                << "a*" << F << QStringList{"a*b"};
+        QTest::newRow("beginning, star is no wildcard") << "beginning"
+                                                        << "*" << F << none;
+        QTest::newRow("beginning, question mark is no wildcard") << "beginning"
+                                                                 << "a?" << F << none;
+        QTest::newRow("beginning, hash is no wildcard") << "beginning"
+                                                        << "#" << F << none;
+        QTest::newRow("beginning, nothing") << "beginning"
+                                            << "x" << F << none;
+        QTest::newRow("ending") << "ending"
+                                << "se" << QStringList{"F", "N"} << QStringList{"House", "-"};
+        QTest::newRow("ending, other case") << "ending"
+                                            << "ОМ" << F << QStringList{"дом"};
+        QTest::newRow("ending, last and previous")
+            << "ending"
+            << "E" << QStringList{"L", "P", "P"} << QStringList{"House", "home", "-"};
+        QTest::newRow("ending, next from the current one")
+            << "ending"
+            << "e" << QStringList{"N"} << QStringList{"House"};
+        QTest::newRow("ending, star itself") << "ending"
+                                             << "*b" << F << QStringList{"a*b"};
+        QTest::newRow("ending, question mark is no wildcard") << "ending"
+                                                              << "?b" << F << none;
+        QTest::newRow("ending, closing bracket") << "ending"
+                                                 << "]" << F << QStringList{"[tag]"};
+        QTest::newRow("ending, whole word") << "ending"
+                                            << "HOTEL" << F << QStringList{"hotel"};
     }
 
     void find()
     {
-        QFETCH(QString, criteria);
+        QFETCH(QString, call);
+        QFETCH(QString, argument);
         QFETCH(QStringList, steps);
         QFETCH(QStringList, found);
         auto db = DictionaryBuilder(freshPath()).take();
-        // Keyset: [tag], a*b, home, hotel, House, дом
         for (const char* w : {"House", "hotel", "home", "дом", "[tag]", "a*b"})
             DictionaryBuilder::addWord(*db, VocabularyRules::General, QString::fromUtf8(w), "x",
                                        QString(),
                                        QByteArrayView(w) == "hotel" || QByteArrayView(w) == "a*b");
         auto rs = db->openRecordset(VocabularyRules::General);
+        qint64 id = 999;
+        for (int i = 0; i < rs->recordCount(); ++i) {
+            rs->setAbsolutePosition(i);
+            if (rs->value("original").toString() == argument)
+                id = rs->value("id").toInt();
+        }
         rs->setAbsolutePosition(3);
+        QSignalSpy changed(rs.get(), &Recordset::currentChanged);
         for (int i = 0; i < steps.size(); ++i) {
             const int before = rs->absolutePosition();
-            const QString s = steps[i];
-            if (s == "F")
-                rs->findFirst(criteria);
-            else if (s == "N")
-                rs->findNext(criteria);
-            else if (s == "L")
-                rs->findLast(criteria);
+            const Recordset::Scan scan = steps[i] == "F"   ? Recordset::Scan::First
+                                         : steps[i] == "N" ? Recordset::Scan::Next
+                                         : steps[i] == "L" ? Recordset::Scan::Last
+                                                           : Recordset::Scan::Previous;
+            if (call == "id")
+                rs->findId(id);
+            else if (call == "marked")
+                rs->findMarked(scan);
+            else if (call == "original")
+                rs->findOriginal(argument);
+            else if (call == "beginning")
+                rs->findBeginning(argument);
             else
-                rs->findPrevious(criteria);
+                rs->findEnding(argument, scan);
+            // Matched or not, the data control hears of it.
+            QCOMPARE(changed.size(), i + 1);
             if (found[i] == "-") {
                 QVERIFY(rs->noMatch());
                 QCOMPARE(rs->absolutePosition(), before);
@@ -428,18 +492,35 @@ private slots:
         }
     }
 
-    void findById()
+    // The finds name the vocabulary's fields; another table lacks them.
+    void findsNeedTheirField()
+    {
+        auto db = Database::create(freshPath());
+        TableDef t = db->createTableDef(QStringLiteral("Numbers"));
+        t.appendField(TableDef::createField(QStringLiteral("n"), Field::Long));
+        db->append(t);
+        auto rs = db->openRecordset(QStringLiteral("Numbers"));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField, rs->findId(1));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField, rs->findMarked(Recordset::Scan::First));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField, rs->findOriginal("a"));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField, rs->findBeginning("a"));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField,
+                             rs->findEnding("a", Recordset::Scan::First));
+    }
+
+    // A row another record set deleted is no match, though still in this keyset.
+    void findIdSkipsRowsDeletedElsewhere()
     {
         auto db = dictionaryWith({"a", "b", "c"});
         auto rs = db->openRecordset(VocabularyRules::General);
-        rs->moveLast();
-        const int id = rs->value("id").toInt();
+        auto other = db->openRecordset(VocabularyRules::General);
+        other->moveLast();
+        const int id = other->value("id").toInt();
+        other->deleteRecord();
         rs->moveFirst();
-        rs->findFirst(QStringLiteral("id = %1").arg(id));
-        QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
-        rs->findFirst(QStringLiteral("id = 999"));
+        rs->findId(id);
         QVERIFY(rs->noMatch());
-        QCOMPARE(rs->absolutePosition(), 2);
+        QCOMPARE(rs->absolutePosition(), 0);
     }
 
     // Rows added or re-keyed here sit apart from the index order; a find
@@ -457,39 +538,18 @@ private slots:
         rs->setValue("original", "abacus");
         rs->update();
         // Keyset now: apple, mango, abacus, aardvark
-        rs->findFirst(QStringLiteral("original Like \"a*\""));
+        rs->findBeginning(QStringLiteral("a"));
         QCOMPARE(rs->absolutePosition(), 0);
-        rs->findFirst(QStringLiteral("original Like \"ab*\""));
+        rs->findBeginning(QStringLiteral("AB"));
         QCOMPARE(rs->absolutePosition(), 2);
-        rs->findFirst(QStringLiteral("original Like \"aa*\""));
+        rs->findBeginning(QStringLiteral("aa"));
         QCOMPARE(rs->absolutePosition(), 3);
-        rs->findFirst(QStringLiteral("original Like \"z*\""));
+        rs->findBeginning(QStringLiteral("z"));
         QVERIFY(rs->noMatch());
-    }
-
-    void badCriteria_data()
-    {
-        QTest::addColumn<QString>("criteria");
-        QTest::addColumn<int>("error");
-        QTest::newRow("unquoted pattern")
-            << "original Like ho*" << int(EngineError::CriteriaSyntax);
-        QTest::newRow("open quote") << "original Like \"ho*" << int(EngineError::CriteriaSyntax);
-        QTest::newRow("two criteria") << "id = 1 OR id = 2" << int(EngineError::CriteriaSyntax);
-        QTest::newRow("open bracket")
-            << "original Like \"[ab\"" << int(EngineError::CriteriaSyntax);
-        QTest::newRow("unknown field") << "nosuch = 1" << int(EngineError::UnknownField);
-        QTest::newRow("text against number")
-            << "original = 5" << int(EngineError::CriteriaTypeMismatch);
-    }
-
-    void badCriteria()
-    {
-        QFETCH(QString, criteria);
-        QFETCH(int, error);
-        auto db = dictionaryWith({"a"});
-        auto rs = db->openRecordset(VocabularyRules::General);
-        QVERIFY_ENGINE_ERROR(error, rs->findFirst(criteria));
-        QCOMPARE(rs->absolutePosition(), 0);
+        rs->findOriginal(QStringLiteral("Abacus"));
+        QCOMPARE(rs->absolutePosition(), 2);
+        rs->findEnding(QStringLiteral("VARK"), Recordset::Scan::First);
+        QCOMPARE(rs->absolutePosition(), 3);
     }
 
     void transactions()

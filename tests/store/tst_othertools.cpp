@@ -199,7 +199,7 @@ private slots:
         auto db = Database::open(restored);
         QCOMPARE(column(*db, General), ordered);
         auto rs = db->openRecordset(General);
-        rs->findFirst(QStringLiteral("original Like \"STRA*\""));
+        rs->findBeginning(QStringLiteral("STRA"));
         QVERIFY(!rs->noMatch());
         QCOMPARE(rs->value("original").toString(), QStringLiteral("Straße"));
         QVERIFY_ENGINE_ERROR(EngineError::Duplicate, addWord(*db, General, "HOUSE", "x"));
@@ -248,7 +248,7 @@ private slots:
         // The counter of ids goes on after the highest ever given.
         addWord(*db, General, "apple", "Apfel");
         auto rs = db->openRecordset(General);
-        rs->findFirst(QStringLiteral("original Like \"APP*\""));
+        rs->findBeginning(QStringLiteral("APP"));
         QVERIFY(!rs->noMatch());
         QCOMPARE(rs->value("id").toInt(), 7);
     }
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(column(*db, General), foldSorted(words));
         auto rs = db->openRecordset(General);
         for (const QString& word : words) {
-            rs->findFirst(QStringLiteral("original Like \"") + word.left(2).toUpper() + "*\"");
+            rs->findBeginning(word.left(2).toUpper());
             QVERIFY2(!rs->noMatch(), qPrintable(word));
         }
         QVERIFY_ENGINE_ERROR(EngineError::Duplicate, addWord(*db, General, "ZEBRA", "x"));

@@ -1,5 +1,5 @@
 // The statements the program sends: copy all, remove moved words, move all,
-// and the select-into texts that fill the test-set store.
+// and the select-into that fills the test-set store.
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
@@ -14,19 +14,6 @@
 using namespace StoreTest;
 
 namespace {
-
-// The texts exactly as the program joins them.
-QString copyText(const QString& s, const QString& d)
-{
-    return "INSERT INTO [" + d + "] " + "SELECT original, translation, pronounce FROM [" + s + "]";
-}
-
-QString removalText(const QString& s, const QString& d)
-{
-    return "DELETE [" + s + "].* FROM [" + s + "] " + "INNER JOIN [" + d + "] ON [" + s +
-           "].original = " + "[" + d + "].original " + "WHERE 0 = StrComp([" + s +
-           "].translation, " + "[" + d + "].translation, 0);";
-}
 
 QStringList pairs(Database& db, const QString& table)
 {
@@ -78,12 +65,12 @@ private slots:
         DictionaryBuilder::addWord(*db, "General", "house", "дом", "[haʊs]", true);
         DictionaryBuilder::addWord(*db, "General", "Cat", "кошка", QString(), true);
         DictionaryBuilder::addWord(*db, "Learned", "HOUSE", "другой");
-        db->execute(copyText("General", "Learned"));
+        Statements::copyAll(*db, "General", "Learned");
         QCOMPARE(pairs(*db, "Learned"), QStringList({"Cat=кошка", "HOUSE=другой"}));
         QCOMPARE(pairs(*db, "General"), QStringList({"Cat=кошка", "house=дом"}));
         // Copied words get new ids there and arrive unmarked.
         auto learned = db->openRecordset("Learned");
-        learned->findFirst("original = \"Cat\"");
+        learned->findOriginal("Cat");
         QVERIFY(learned->value("id").toInt() > ids(*db, "Learned").at(1));
         QCOMPARE(learned->value("test").toBool(), false);
     }
@@ -118,7 +105,7 @@ private slots:
         DictionaryBuilder::addWord(*db, "General", s[0], s[1]);
         DictionaryBuilder::addWord(*db, "General", "keep", "me");
         DictionaryBuilder::addWord(*db, "Learned", d[0], d[1]);
-        db->execute(removalText("General", "Learned"));
+        Statements::removeMoved(*db, "General", "Learned");
         QCOMPARE(DictionaryBuilder::column(*db, "General"),
                  removed ? QStringList{"keep"} : QStringList({s[0], "keep"}));
         QCOMPARE(DictionaryBuilder::column(*db, "Learned"), QStringList{d[0]});
@@ -151,7 +138,7 @@ private slots:
         auto db = dictionary();
         DictionaryBuilder::addWord(*db, "General", "a", "1");
         QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
-                             db->execute(removalText("General", "general")));
+                             Statements::removeMoved(*db, "General", "general"));
         QVERIFY_ENGINE_ERROR(EngineError::InvalidArgument,
                              Statements::moveAll(*db, "General", "General"));
         QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"a"});
@@ -178,48 +165,25 @@ private slots:
         VocabularyRules::CreateTable(*db, name);
         DictionaryBuilder::addWord(*db, name, "word", "слово");
         DictionaryBuilder::addWord(*db, "General", "stays", "here");
-        db->execute(copyText(name, "Learned"));
-        db->execute(removalText(name, "Learned"));
+        Statements::copyAll(*db, name, "Learned");
+        Statements::removeMoved(*db, name, "Learned");
         QCOMPARE(db->tableDef(name).recordCount(), 0);
         QCOMPARE(DictionaryBuilder::column(*db, "Learned"), QStringList{"word"});
         QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"stays"});
     }
 
-    void otherTextsAreNotUnderstood_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::newRow("drop") << "DROP TABLE [General]";
-        QTest::newRow("plain select") << "SELECT * FROM [General]";
-        QTest::newRow("copy with more")
-            << copyText("General", "Learned") + "; DROP TABLE [General]";
-        QTest::newRow("removal of mixed names")
-            << "DELETE [General].* FROM [General] INNER JOIN [Learned] ON [Learned].original = "
-               "[General].original WHERE 0 = StrComp([General].translation, "
-               "[Learned].translation, 0);";
-        QTest::newRow("select into with other condition")
-            << "SELECT id INTO T FROM [General] WHERE id<>0;";
-    }
-
-    void otherTextsAreNotUnderstood()
-    {
-        QFETCH(QString, text);
-        auto db = dictionary();
-        DictionaryBuilder::addWord(*db, "General", "a", "1");
-        QVERIFY_ENGINE_ERROR(EngineError::StatementNotUnderstood, db->execute(text));
-        QCOMPARE(db->tableNames(), QStringList({"General", "Learned"}));
-        QCOMPARE(DictionaryBuilder::column(*db, "General"), QStringList{"a"});
-    }
-
     void missingTablesAndFields()
     {
         auto db = dictionary();
-        QVERIFY_ENGINE_ERROR(EngineError::TableNotFound, db->execute(copyText("Nope", "Learned")));
+        QVERIFY_ENGINE_ERROR(EngineError::TableNotFound,
+                             Statements::copyAll(*db, "Nope", "Learned"));
         TableDef bare = db->createTableDef("Bare");
         bare.appendField(VocabularyRules::OriginalField());
         bare.appendField(VocabularyRules::TranslationField());
         db->append(bare);
         // The copy names pronounce, which Bare lacks.
-        QVERIFY_ENGINE_ERROR(EngineError::UnknownField, db->execute(copyText("General", "Bare")));
+        QVERIFY_ENGINE_ERROR(EngineError::UnknownField,
+                             Statements::copyAll(*db, "General", "Bare"));
     }
 
     void copySkipsTextsTooLongForTheDestination()
@@ -232,7 +196,7 @@ private slots:
         db->append(narrow);
         DictionaryBuilder::addWord(*db, "General", "short", "x", "[ab]");
         DictionaryBuilder::addWord(*db, "General", "long", "x", "[abcdef]");
-        db->execute(copyText("General", "Narrow"));
+        Statements::copyAll(*db, "General", "Narrow");
         QCOMPARE(DictionaryBuilder::column(*db, "Narrow"), QStringList{"short"});
     }
 
@@ -243,22 +207,24 @@ private slots:
             DictionaryBuilder::addWord(*db, "General", w, "x", QString(), *w == 'a' || *w == 'c');
         const QList<int> all = ids(*db, "General"); // key order a, b, c, d
         auto store = Database::createTemporary();
-        const QString path = store->name();
-        const QString voc = "General";
-        db->execute("SELECT id INTO TestWords IN '" + path + "' FROM [" + voc + "] WHERE test<>0;");
-        db->execute("SELECT id INTO RestWords IN '" + path + "' FROM [" + voc + "] WHERE test=0;");
-        store->execute("SELECT id INTO Words FROM TestWords;");
+        using Statements::IdFilter;
+        Statements::selectIdsInto(*db, "General", IdFilter::Marked, *store, "TestWords");
+        Statements::selectIdsInto(*db, "General", IdFilter::Unmarked, *store, "RestWords");
+        Statements::selectIdsInto(*store, "TestWords", IdFilter::All, *store, "Words");
         QCOMPARE(ids(*store, "TestWords"), QList<int>({all[0], all[2]}));
         QCOMPARE(ids(*store, "RestWords"), QList<int>({all[1], all[3]}));
         QCOMPARE(ids(*store, "Words"), QList<int>({all[0], all[2]}));
-        db->execute("SELECT id INTO AllWords IN '" + path + "' FROM [" + voc + "];");
+        Statements::selectIdsInto(*db, "General", IdFilter::All, *store, "AllWords");
         QCOMPARE(ids(*store, "AllWords"), all);
 
-        // The record sets of the store: positions, deletions, appends.
+        // The record sets of the store: finds, deletions, appends.
         auto words = store->openRecordset("Words");
-        words->findFirst(QStringLiteral("id = %1").arg(all[2]));
+        words->findId(all[2]);
         QVERIFY(!words->noMatch());
+        QCOMPARE(words->value("id").toInt(), all[2]);
         words->deleteRecord();
+        words->findId(all[2]);
+        QVERIFY(words->noMatch());
         words->addNew();
         words->setValue("id", all[3]);
         words->update();
@@ -266,14 +232,12 @@ private slots:
         QCOMPARE(words->value("id").toInt(), all[3]);
         QCOMPARE(words->recordCount(), 2);
 
-        QVERIFY_ENGINE_ERROR(EngineError::TableExists,
-                             store->execute("SELECT id INTO Words FROM TestWords;"));
-        QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
-                             db->execute("SELECT id INTO X IN '/tmp/words.tmp' FROM [General];"));
-        // The store is gone with its object.
-        store.reset();
-        QVERIFY_ENGINE_ERROR(EngineError::InvalidPath,
-                             db->execute("SELECT id INTO X IN '" + path + "' FROM [General];"));
+        QVERIFY_ENGINE_ERROR(
+            EngineError::TableExists,
+            Statements::selectIdsInto(*store, "TestWords", IdFilter::All, *store, "Words"));
+        QVERIFY_ENGINE_ERROR(
+            EngineError::TableNotFound,
+            Statements::selectIdsInto(*db, "Nope", IdFilter::All, *store, "Other"));
     }
 };
 

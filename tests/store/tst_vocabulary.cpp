@@ -376,7 +376,7 @@ private slots:
                              DictionaryBuilder::addWord(*db, "Old", "APPLE", "x"));
         DictionaryBuilder::addWord(*db, "Old", "kiwi", "x");
         auto after = db->openRecordset("Old");
-        after->findFirst("original = \"kiwi\"");
+        after->findOriginal("kiwi");
         QCOMPARE(after->value("id").toInt(), 4);
         after.reset();
         QCOMPARE(UpgradeOlderTable(*db, "Old"), 0);
@@ -442,7 +442,7 @@ private slots:
         QCOMPARE(test.shown.toBool(), true);
 
         // A find that fails still notifies, so an armed flag is used up.
-        rs.findFirst("original = \"zzz\"");
+        rs.findOriginal("zzz");
         QCOMPARE(reposition.size(), 6);
         QCOMPARE(original.shown.toString(), QStringLiteral("c"));
 

@@ -176,7 +176,7 @@ private slots:
         if (edited.isEmpty()) {
             rs->addNew();
         } else {
-            rs->findFirst("original = \"" + edited + "\"");
+            rs->findOriginal(edited);
             rs->edit();
         }
         const Recordset::EditMode mode = rs->editMode();

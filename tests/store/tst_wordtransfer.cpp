@@ -66,7 +66,7 @@ private:
     static std::unique_ptr<Recordset> atHouse(Database& db)
     {
         auto rs = db.openRecordset(General);
-        rs->findFirst(QStringLiteral("original = \"house\""));
+        rs->findOriginal(QStringLiteral("house"));
         return rs;
     }
 
@@ -146,7 +146,7 @@ private slots:
         auto source = atHouse(*db);
         QCOMPARE(WordTransfer(*db).moveWord(*source, Learned).outcome(), TransferResult::Done);
         auto learned = db->openRecordset(Learned);
-        learned->findFirst(QStringLiteral("original = \"house\""));
+        learned->findOriginal(QStringLiteral("house"));
         QVERIFY(!learned->noMatch());
         QCOMPARE(learned->value("pronounce").toString(), QString::fromUtf8("haʊs"));
         QCOMPARE(learned->value("test").toBool(), false);

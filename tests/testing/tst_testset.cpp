@@ -1,5 +1,6 @@
 #include "core/StdRandomSource.h"
 #include "store/BoundField.h"
+#include "store/Connection.h"
 #include "testing/TestSet.h"
 #include "tests/testing/VocabularyFixture.h"
 
@@ -46,7 +47,10 @@ private slots:
     void newRecordJoinsSetOrRest_data();
     void newRecordJoinsSetOrRest();
     void deletedRecordLeavesTheSet();
+    void markedWordIsToppedUpOnce_data();
     void markedWordIsToppedUpOnce();
+    void topUpAmongGapsTakesEveryWordOnce_data();
+    void topUpAmongGapsTakesEveryWordOnce();
 
 private:
     StdRandomSource m_random{20240601};
@@ -78,6 +82,11 @@ void TestTestSet::rebuildsByWhichWords_data()
     QTest::newRow("count 0") << 5 << 3 << qint16(2) << qint16(0) << 0 << qint16(0) << true;
     QTest::newRow("count, 95 of many")
         << 300 << 0 << qint16(2) << qint16(95) << 95 << qint16(95) << false;
+    // Above the size read at once: the rest is drawn from without its list.
+    QTest::newRow("count, 95 of a large vocabulary")
+        << 5000 << 10 << qint16(2) << qint16(95) << 95 << qint16(95) << false;
+    QTest::newRow("only chosen, large vocabulary")
+        << 5000 << 3 << qint16(1) << qint16(95) << 3 << qint16(95) << false;
 }
 
 void TestTestSet::rebuildsByWhichWords()
@@ -319,11 +328,19 @@ void TestTestSet::deletedRecordLeavesTheSet()
     QVERIFY(!set.ids(RestWords).contains(resting));
 }
 
+void TestTestSet::markedWordIsToppedUpOnce_data()
+{
+    QTest::addColumn<int>("words");
+    QTest::newRow("rest read at once") << 4;
+    QTest::newRow("rest drawn from without its list") << 5000;
+}
+
 void TestTestSet::markedWordIsToppedUpOnce()
 {
-    // Two ticked words and two rest words; the user ticks one rest word, then
-    // both formerly ticked words are deleted, each topped up from the rest.
-    VocabularyFixture fixture(4, 2);
+    // Two ticked words and the rest; the user ticks one rest word, then both
+    // formerly ticked words are deleted, each topped up from the rest.
+    QFETCH(int, words);
+    VocabularyFixture fixture(words, 2);
     SettingsRecord settings = settingsFor(2, 2);
     TestSet set(m_random);
     set.FillInArrays(fixture.dat, settings, fixture.count());
@@ -341,7 +358,43 @@ void TestTestSet::markedWordIsToppedUpOnce()
     QCOMPARE(set.chkTest_MouseUp(word, false, 1, settings, always), TestSet::Mark::Unmarked);
     QVERIFY(!set.ids(TestWords).contains(word));
     QVERIFY(!set.ids(Words).contains(word));
-    QCOMPARE(set.ids(RestWords), QList<qint32>{word});
+    QCOMPARE(set.ids(RestWords).count(word), 1);
+    if (words == 4)
+        QCOMPARE(set.ids(RestWords), QList<qint32>{word});
+    // Every word not deleted is in the set or the rest, once.
+    QList<qint32> expected = fixture.allIds();
+    for (const qint32 deleted : tested)
+        expected.removeAll(deleted);
+    QCOMPARE(sorted(set.ids(TestWords) + set.ids(RestWords)), sorted(expected));
+}
+
+void TestTestSet::topUpAmongGapsTakesEveryWordOnce_data()
+{
+    QTest::addColumn<int>("every"); // the words kept: every n-th id
+    QTest::addColumn<qint16>("wordsCount");
+    QTest::addColumn<int>("testCount");
+    QTest::newRow("dense enough to draw at random") << 2 << qint16(95) << 95;
+    QTest::newRow("sparse: the list is read") << 100 << qint16(95) << 50;
+}
+
+void TestTestSet::topUpAmongGapsTakesEveryWordOnce()
+{
+    QFETCH(int, every);
+    QFETCH(qint16, wordsCount);
+    // Deleted words leave ids no draw may take.
+    VocabularyFixture fixture(5000, 0);
+    fixture.dat.database()->connection().exec(
+        QStringLiteral("DELETE FROM General WHERE id % %1 <> 0").arg(every));
+    fixture.vocabulary().requery();
+    SettingsRecord settings = settingsFor(2, wordsCount);
+    TestSet set(m_random);
+
+    QVERIFY(!set.FillInArrays(fixture.dat, settings, fixture.count()));
+
+    const QList<qint32> test = set.ids(TestWords);
+    QTEST(int(test.size()), "testCount");
+    QCOMPARE(sorted(test), sorted(fixture.idsWhereTest(true)));
+    QCOMPARE(sorted(test + set.ids(RestWords)), sorted(fixture.allIds()));
 }
 
 QTEST_GUILESS_MAIN(TestTestSet)

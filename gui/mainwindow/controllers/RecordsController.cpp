@@ -233,7 +233,7 @@ void RecordsController::saveChecked(const QString& original, const QString& tran
         skipOnError([&data] { data.refresh(); });
     }
     if (Recordset* fresh = data.recordset())
-        skipOnError([&] { fresh->findFirst(QStringLiteral("id = ") + QString::number(id)); });
+        skipOnError([&] { fresh->findId(id); });
     if (state.isAddingNew()) {
         state.setAddingNew(false);
         m_parts.testing->afterWordSaved(id);

@@ -204,7 +204,7 @@ void SearchController::search()
     Recordset* rs = m_parts.data.recordset();
     if (m_parts.state.recordCount() == 0 || !rs)
         return;
-    QString text = m_parts.panel->findBox()->text().trimmed();
+    QString text = SearchableBeginning(m_parts.panel->findBox()->text().trimmed());
     qsizetype n = text.length();
     if (n == 0) {
         if (!m_typeAhead)
@@ -213,12 +213,10 @@ void SearchController::search()
     }
     // The longest beginning some original has.
     while (n > 0) {
-        const QString criterion =
-            QStringLiteral("original Like \"") + EscapeLikePattern(text) + QStringLiteral("*\"");
         bool found = false;
         try {
             const QSignalBlocker quiet(&m_parts.data);
-            rs->findFirst(criterion);
+            rs->findBeginning(text);
             found = !rs->noMatch();
         } catch (const std::exception& e) {
             qCInfo(lcWindow) << "search skipped:" << e.what();
