@@ -7,12 +7,6 @@
 #include <QStandardPaths>
 
 namespace {
-QString& overriddenDataFolder()
-{
-    static QString folder;
-    return folder;
-}
-
 QString stem(const QString& databaseName)
 {
     return databaseName.left(qMax(0, databaseName.size() - 3));
@@ -23,8 +17,6 @@ namespace Paths {
 
 QString dataFolder()
 {
-    if (!overriddenDataFolder().isEmpty())
-        return overriddenDataFolder();
     static const QString folder = [] {
         const QString installed = QDir::cleanPath(QCoreApplication::applicationDirPath() +
                                                   QStringLiteral("/../share/verbarium"));
@@ -33,11 +25,6 @@ QString dataFolder()
         return QStringLiteral(VERBARIUM_STAGED_DATA);
     }();
     return folder;
-}
-
-void setDataFolder(const QString& folder)
-{
-    overriddenDataFolder() = folder;
 }
 
 QString defaultDatabaseName()

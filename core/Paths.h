@@ -8,8 +8,6 @@ namespace Paths {
 // The read-only data folder: <prefix>/share/verbarium beside the installed
 // executable, or the staged copy in the build tree. Never written.
 QString dataFolder();
-// Overrides dataFolder() (tests).
-void setDataFolder(const QString& folder);
 
 // $XDG_DATA_HOME/Verbarium/Dict.vdb
 QString defaultDatabaseName();

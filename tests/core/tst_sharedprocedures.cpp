@@ -117,15 +117,12 @@ private Q_SLOTS:
         QCOMPARE(Paths::wordSound(db, QStringLiteral("a.b/c?")),
                  QStringLiteral("/home/u/Words/Dict.snd/abc.wav"));
         QCOMPARE(Paths::fileStem(db), QStringLiteral("Dict.vdb"));
-        Paths::setDataFolder(QStringLiteral("/usr/share/verbarium"));
-        QCOMPARE(Paths::helpPage(0, 1),
-                 QStringLiteral("/usr/share/verbarium/Help/rverbarium1.htm"));
-        QCOMPARE(Paths::helpPage(1000, 3),
-                 QStringLiteral("/usr/share/verbarium/Help/verbarium3.htm"));
-        QCOMPARE(Paths::helpPage(2000, 2),
-                 QStringLiteral("/usr/share/verbarium/Help/verbarium2.htm"));
+        const QString data = Paths::dataFolder();
+        QCOMPARE(Paths::helpPage(0, 1), data + QStringLiteral("/Help/rverbarium1.htm"));
+        QCOMPARE(Paths::helpPage(1000, 3), data + QStringLiteral("/Help/verbarium3.htm"));
+        QCOMPARE(Paths::helpPage(2000, 2), data + QStringLiteral("/Help/verbarium2.htm"));
         QCOMPARE(Paths::effectSound(QStringLiteral("popup.wav")),
-                 QStringLiteral("/usr/share/verbarium/popup.wav"));
+                 data + QStringLiteral("/popup.wav"));
     }
 };
 

@@ -319,21 +319,15 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 void DictionaryController::newOrOpen(const QString& key)
 {
     DataControl& data = m_parts.data;
-    SettingsRecord& settings = m_parts.services.settings;
     m_parts.state.setSlideShowRunning(false);
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
-    const QString oldTarget = settings.ToTableName;
+    const QString oldTarget = m_parts.services.settings.ToTableName;
     const QString oldName = m_parts.state.databaseName();
     bool retry = false;
     UpdatesGuard frozen(&m_parts.window);
-    FileDialogs* files = m_parts.services.files;
     for (;;) {
-        QString path;
-        if (files)
-            path = key == QLatin1String("New")
-                       ? files->getSaveFileName(&m_parts.window, oldDatabase)
-                       : files->getOpenFileName(&m_parts.window, oldDatabase);
+        const QString path = askForFile(key, oldDatabase);
         if (path.isEmpty()) {
             if (retry) {
                 reopenPrevious(oldDatabase, oldSource, oldTarget, oldName);
@@ -344,47 +338,69 @@ void DictionaryController::newOrOpen(const QString& key)
             }
             return;
         }
-        // Qt's Open dialog has no create prompt: ask before a typed new name
-        // becomes a dictionary; No shows the dialog again.
-        if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
-            m_parts.services.messages.show(
-                path + QStringLiteral("\r\n") + m_parts.text(278), MessageBoxes::Icon::Question,
-                MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
-            continue;
-        if (!openFile(key, path))
+        switch (openChosen(key, path)) {
+        case Opening::Opened:
+        case Opening::Failed:
             return;
-        settings.ToTableName = VocabularyRules::Learned;
-        m_parts.panel->targetList()->setToolTip(settings.ToTableName);
-        m_parts.panel->addVocabulary()->setEnabled(false);
-        m_parts.panel->deleteVocabulary()->setEnabled(false);
-        bool opened = false;
-        for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
-            setCurrentVocabulary(table);
-            try {
-                data.refresh();
+        case Opening::Unusable:
+            retry = true;
+            break;
+        case Opening::NotConfirmed:
+            break;
+        }
+    }
+}
+
+QString DictionaryController::askForFile(const QString& key, const QString& current)
+{
+    FileDialogs* files = m_parts.services.files;
+    if (!files)
+        return QString();
+    return key == QLatin1String("New") ? files->getSaveFileName(&m_parts.window, current)
+                                       : files->getOpenFileName(&m_parts.window, current);
+}
+
+DictionaryController::Opening DictionaryController::openChosen(const QString& key,
+                                                               const QString& path)
+{
+    DataControl& data = m_parts.data;
+    SettingsRecord& settings = m_parts.services.settings;
+    // Qt's Open dialog has no create prompt: ask before a typed new name
+    // becomes a dictionary; No shows the dialog again.
+    if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
+        m_parts.services.messages.show(path + QStringLiteral("\r\n") + m_parts.text(278),
+                                       MessageBoxes::Icon::Question,
+                                       MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
+        return Opening::NotConfirmed;
+    if (!openFile(key, path))
+        return Opening::Failed;
+    settings.ToTableName = VocabularyRules::Learned;
+    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    m_parts.panel->addVocabulary()->setEnabled(false);
+    m_parts.panel->deleteVocabulary()->setEnabled(false);
+    bool opened = false;
+    for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
+        setCurrentVocabulary(table);
+        try {
+            data.refresh();
+            opened = true;
+            break;
+        } catch (const EngineError& e) {
+            if (e.number() != EngineError::TableNotFound) {
+                qCInfo(lcWindow) << "opening skipped:" << e.text();
                 opened = true;
                 break;
-            } catch (const EngineError& e) {
-                if (e.number() != EngineError::TableNotFound) {
-                    qCInfo(lcWindow) << "opening skipped:" << e.text();
-                    opened = true;
-                    break;
-                }
             }
         }
-        if (!opened) {
-            retry = true;
-            continue;
-        }
-        m_parts.state.setDatabaseName(path);
-        if (!fillVocabularyLists()) {
-            retry = true;
-            continue;
-        }
-        prepareVocabulary();
-        m_parts.layout->dragVSplitter(15);
-        m_parts.buttons->editWords()->setEnabled(true);
-        m_parts.search->clearFindBox();
-        return;
     }
+    if (!opened)
+        return Opening::Unusable;
+    m_parts.state.setDatabaseName(path);
+    if (!fillVocabularyLists())
+        return Opening::Unusable;
+    prepareVocabulary();
+    m_parts.layout->dragVSplitter(15);
+    m_parts.buttons->editWords()->setEnabled(true);
+    m_parts.search->clearFindBox();
+    return Opening::Opened;
 }

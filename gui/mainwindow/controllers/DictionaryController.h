@@ -41,12 +41,22 @@ private:
         Next,
         Leave
     };
+    // What became of a file chosen in New or Open.
+    enum class Opening
+    {
+        Opened,
+        Failed,
+        Unusable,
+        NotConfirmed
+    };
     Step recover(int number, const QString& description, int& missingTableTries);
     void upgradeOlderTable();
     void showVocabulary();
     void reopenPrevious(const QString& database, const QString& source, const QString& target,
                         const QString& name);
     bool openFile(const QString& key, const QString& path);
+    QString askForFile(const QString& key, const QString& current);
+    Opening openChosen(const QString& key, const QString& path);
 
     WindowParts& m_parts;
     std::vector<std::unique_ptr<BoundField>> m_bound;

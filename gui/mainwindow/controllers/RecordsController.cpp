@@ -20,6 +20,7 @@
 #include "store/Recordset.h"
 #include "store/TableDef.h"
 #include "store/VocabularyRules.h"
+#include "store/WordEditing.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -28,17 +29,6 @@
 #include <QScrollBar>
 
 namespace {
-// The defined size of a text field; 0 when it cannot be read.
-int fieldSize(Database* db, const QString& table, const QString& field)
-{
-    try {
-        return db ? db->tableDef(table).field(field).size : 0;
-    } catch (const std::exception& e) {
-        qCInfo(lcWindow) << "no field size:" << e.what();
-        return 0;
-    }
-}
-
 bool ownEnabled(const QWidget* w)
 {
     return w->isEnabledTo(w->parentWidget());
@@ -158,10 +148,11 @@ void RecordsController::cancelPendingEdit()
 void RecordsController::save()
 {
     WordArea& words = *m_parts.words;
-    const QString o = words.field(0)->toPlainText();
-    const QString t = words.field(1)->toPlainText();
-    // A new record takes every field as typed; setPlainText would drop the
-    // field's changed mark, so it is set again.
+    const QString original = words.field(0)->toPlainText();
+    const QString translation = words.field(1)->toPlainText();
+    // The fields show what is saved: the texts trimmed. setPlainText would
+    // drop a field's changed mark, and a new record takes every field as
+    // typed, so the mark is set again.
     for (int i = 0; i < 3; ++i) {
         QPlainTextEdit* field = words.field(i);
         QTextDocument* doc = field->document();
@@ -173,61 +164,63 @@ void RecordsController::save()
         }
         doc->setModified(changed);
     }
-
-    const QString& table = m_parts.services.settings.TableName;
-    Database* db = m_parts.data.database();
-    const int originalSize = fieldSize(db, table, QStringLiteral("original"));
-    const int translationSize = fieldSize(db, table, QStringLiteral("translation"));
-    const auto tooLong = [this, &words](qsizetype excess, int field) {
-        m_parts.services.messages.show(QString::number(excess) + m_parts.text(257),
-                                       MessageBoxes::Icon::Warning);
-        words.field(field)->setFocus();
-    };
-    if (originalSize > 0 && o.length() > originalSize)
-        return tooLong(o.length() - originalSize, 0);
-    if (translationSize > 0 && t.length() > translationSize)
-        return tooLong(t.length() - translationSize, 1);
-    if (!o.isEmpty() && !t.isEmpty())
-        saveChecked(o, t);
-    else if (!o.isEmpty() || !t.isEmpty())
-        askForMissingText(o, t);
-    else
-        m_parts.views->hideOrCancel();
-}
-
-void RecordsController::saveChecked(const QString& original, const QString& translation)
-{
-    Q_UNUSED(original);
-    Q_UNUSED(translation);
-    WindowState& state = m_parts.state;
     DataControl& data = m_parts.data;
     Recordset* rs = data.recordset();
     if (!rs)
         return;
-    try {
+    SaveResult result = SaveResult::missing(SaveResult::NothingTyped);
+    {
         const QSignalBlocker quiet(&data);
-        rs->update();
-        rs->setBookmark(rs->lastModified());
-    } catch (const EngineError& e) {
-        if (e.isDuplicate()) {
-            m_parts.services.messages.show(m_parts.text(254) +
-                                               m_parts.toolbars->vocabularyList()->currentText() +
-                                               m_parts.text(269) + m_parts.text(271),
-                                           MessageBoxes::Icon::Warning);
-            m_parts.words->field(0)->setFocus();
-        } else {
-            m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                           MessageBoxes::Buttons::Ok,
-                                           QStringLiteral("cmdCheck_Click"));
-        }
+        result = WordEditing::save(*rs, original, translation);
+    }
+    showSaveResult(result);
+}
+
+void RecordsController::showSaveResult(const SaveResult& result)
+{
+    WordArea& words = *m_parts.words;
+    MessageBoxes& messages = m_parts.services.messages;
+    switch (result.outcome()) {
+    case SaveResult::Saved:
+        afterSave(result.id());
+        return;
+    case SaveResult::NothingTyped:
+        m_parts.views->hideOrCancel();
+        return;
+    case SaveResult::MissingOriginal:
+        messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);
+        words.field(0)->setFocus();
+        return;
+    case SaveResult::MissingTranslation:
+        askForTranslation();
+        return;
+    case SaveResult::TooLong:
+        messages.show(QString::number(result.excess()) + m_parts.text(257),
+                      MessageBoxes::Icon::Warning);
+        words.field(result.field())->setFocus();
+        return;
+    case SaveResult::Duplicate:
+        messages.show(m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
+                          m_parts.text(269) + m_parts.text(271),
+                      MessageBoxes::Icon::Warning);
+        words.field(0)->setFocus();
+        return;
+    case SaveResult::Refused:
+        messages.show(result.error() ? result.error()->text() : QString(),
+                      MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
+                      QStringLiteral("cmdCheck_Click"));
         return;
     }
+}
+
+void RecordsController::afterSave(qint32 id)
+{
+    WindowState& state = m_parts.state;
+    DataControl& data = m_parts.data;
     if (state.isAddingNew()) {
         state.setRecordCount(state.recordCount() + 1);
         m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
     }
-    qint32 id = 0;
-    skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
     {
         const QSignalBlocker quiet(&data);
         skipOnError([&data] { data.refresh(); });
@@ -248,25 +241,20 @@ void RecordsController::saveChecked(const QString& original, const QString& tran
     m_parts.panel->addNew()->setFocus();
 }
 
-void RecordsController::askForMissingText(const QString& original, const QString& translation)
+void RecordsController::askForTranslation()
 {
+    // Enter in the original goes on to the next field; elsewhere the
+    // missing translation is asked for.
     WordArea& words = *m_parts.words;
-    MessageBoxes& messages = m_parts.services.messages;
-    if (!original.isEmpty()) {
-        QWidget* focused = m_parts.window.focusWidget();
-        if (focused == words.field(0)) {
-            words.field(words.field(2)->isHidden() ? 1 : 2)->setFocus();
-        } else if (focused == words.field(2)) {
-            words.field(1)->setFocus();
-        } else {
-            messages.show(m_parts.text(259), MessageBoxes::Icon::Warning);
-            words.field(1)->setFocus();
-        }
-        return;
+    QWidget* focused = m_parts.window.focusWidget();
+    if (focused == words.field(0)) {
+        words.field(words.field(2)->isHidden() ? 1 : 2)->setFocus();
+    } else if (focused == words.field(2)) {
+        words.field(1)->setFocus();
+    } else {
+        m_parts.services.messages.show(m_parts.text(259), MessageBoxes::Icon::Warning);
+        words.field(1)->setFocus();
     }
-    Q_UNUSED(translation);
-    messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);
-    words.field(0)->setFocus();
 }
 
 void RecordsController::deleteWord()

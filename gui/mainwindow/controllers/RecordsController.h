@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class SaveResult;
 struct WindowParts;
 
 // The words of the current vocabulary in the editing view: browsing with
@@ -29,8 +30,9 @@ private:
     void scrollTo(int position);
     void addNew();
     void save();
-    void saveChecked(const QString& original, const QString& translation);
-    void askForMissingText(const QString& original, const QString& translation);
+    void showSaveResult(const SaveResult& result);
+    void afterSave(qint32 id);
+    void askForTranslation();
     void deleteWord();
 
     WindowParts& m_parts;
