@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up cost of Verbarium against a minimal Qt tray program, under Xvfb
 # with a tray host: time from exec to the tray icon being shown, resident
-# memory after 10 s idle, and CPU used while idle in the tray.
+# memory after 10 s idle, CPU used while idle in the tray, and for Verbarium
+# the time from a click on the tray icon to its window being shown.
 # Usage: bench/startup.sh <build folder> [runs]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -26,9 +27,23 @@ icon_shown() { # a viewable window of the process: its docked tray icon
     return 1
 }
 
+first_show_ms() { # pid: clicks the tray icon, waits for the main window
+    local pid=$1 icon start end
+    for icon in $(xdotool search --pid "$pid" 2>/dev/null); do
+        xwininfo -id "$icon" 2>/dev/null | grep -q "IsViewable" && break
+    done
+    start=$(date +%s%N)
+    xdotool mousemove --window "$icon" 5 5 click 1
+    until xdotool search --onlyvisible --pid "$pid" --name "^Verbarium - " >/dev/null 2>&1; do
+        sleep 0.002
+    done
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000000 ))
+}
+
 measure() { # name command...
     local name=$1; shift
-    local times=() rss=0 cpu=0
+    local times=() rss=0 cpu=0 show=
     for ((r = 0; r < runs; r++)); do
         local home="$work/home-$name-$r"
         mkdir -p "$home/rt" && chmod 700 "$home/rt"
@@ -49,6 +64,7 @@ measure() { # name command...
             t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
             cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$(getconf CLK_TCK)" \
                 'BEGIN { printf "%.3f", (b - a) / hz / 30 * 100 }')
+            [[ $name == verbarium ]] && show=$(first_show_ms $pid)
         fi
         kill -TERM $pid; wait $pid 2>/dev/null || true
     done
@@ -58,6 +74,8 @@ measure() { # name command...
     echo "$name tray_ms min=${s[0]} median=${s[$((runs / 2))]} max=${s[$((runs - 1))]}"
     echo "$name rss_kib_after_10s $rss"
     echo "$name idle_cpu_percent $cpu"
+    [[ -n $show ]] && echo "$name first_show_ms $show"
+    return 0
 }
 
 measure minimal "$build/bin/bench-minimal-tray"

@@ -22,7 +22,7 @@ void MainLayout::setSplitters(int splitterTop, int vSplitterLeft)
 void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
 {
     if (!laidOut) {
-        // The original places, before the first layout.
+        // The default places, before the first layout.
         g.imgSplitter = QRect(180, g.imgSplitter.y() ? g.imgSplitter.y() : DefaultSplitterTop, 0,
                               SplitterHeight);
         g.imgVSplitter = QRect(g.imgVSplitter.x() ? g.imgVSplitter.x() : DefaultVSplitterLeft,
@@ -41,7 +41,7 @@ void MainLayout::resize(int clientWidth, int clientHeight, bool testView)
     g.imgSplitter.setWidth(w);
 
     const int panelTop = testView ? clientHeight : clientHeight - EditingPanelHeight - 90;
-    // The panel spans the client width (7125 of 7365 at the original size).
+    // The panel spans the client width (7125 of 7365 at the base size).
     g.fraDataControlPanel = QRect(120, panelTop, clientWidth - 240, EditingPanelHeight);
     const int columnHeight = panelTop - ColumnTop - 90;
     g.picMainControlPanel = QRect(columnLeft, ColumnTop, columnWidth, columnHeight);

@@ -11,7 +11,7 @@
 class MainLayout
 {
 public:
-    // Fixed sizes of the original layout (twips).
+    // Fixed sizes of the base layout (twips).
     static constexpr int EditingPanelHeight = 825;
     static constexpr int EditingViewExtra = 915; // the panel and a 90-twip gap
     static constexpr int MinimumWidth = 7440;
@@ -63,10 +63,10 @@ public:
     // the transcription column.
     void moveVSplitter(int x);
 
-    // The button column is as wide as the original layout says, or wider when its
+    // The button column is as wide as the base layout says, or wider when its
     // captions need it (fonts differ from the original); the editing panel
     // may need a width of its own. The window's minimum width grows so that
-    // the word area keeps its original minimum.
+    // the word area keeps its base minimum.
     void setColumnWidth(int twips) { columnWidth = std::max(twips, int(ColumnWidth)); }
     void setPanelMinimumWidth(int twips) { panelMinimum = twips; }
     int columnWidthTwips() const { return columnWidth; }

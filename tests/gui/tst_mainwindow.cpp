@@ -651,7 +651,7 @@ private Q_SLOTS:
         if (editing)
             f.click(QStringLiteral("cmdEditWords"));
         w.resize(10, 10);
-        // The original minimum, or more where the captions need a wider column.
+        // The base minimum, or more where the captions need a wider column.
         QCOMPARE(f.clientTwips().width(), f.layoutModel().minimumWidth());
         QVERIFY(f.clientTwips().width() >= 7440);
         QCOMPARE(f.clientTwips().height(), editing ? 3315 : 2400);

@@ -3,7 +3,6 @@
 #include "core/AppSettings.h"
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "gui/mainwindow/NotifyIcon.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
@@ -69,16 +68,16 @@ QString TrayController::tip(int textId) const
 
 void TrayController::addStartingIcon()
 {
-    NotifyIcon(m_parts.services.tray, NotifyMessage::Add, m_parts.window.windowIcon(), tip(239));
+    m_parts.services.tray.add(m_parts.window.windowIcon(), tip(239));
 }
 
 void TrayController::add(Picture picture)
 {
     TrayIcon& tray = m_parts.services.tray;
     if (picture == Picture::Disabled)
-        NotifyIcon(tray, NotifyMessage::Add, Resources::trayDisabledIcon(), tip(240));
+        tray.add(Resources::trayDisabledIcon(), tip(240));
     else
-        NotifyIcon(tray, NotifyMessage::Add, m_parts.window.windowIcon(), tip(239));
+        tray.add(m_parts.window.windowIcon(), tip(239));
 }
 
 void TrayController::modify(Picture picture)
@@ -86,20 +85,20 @@ void TrayController::modify(Picture picture)
     TrayIcon& tray = m_parts.services.tray;
     switch (picture) {
     case Picture::Own:
-        NotifyIcon(tray, NotifyMessage::Modify, m_parts.window.windowIcon(), tip(239));
+        tray.modify(m_parts.window.windowIcon(), tip(239));
         break;
     case Picture::Blink:
-        NotifyIcon(tray, NotifyMessage::Modify, Resources::trayBlinkIcon(), tip(239));
+        tray.modify(Resources::trayBlinkIcon(), tip(239));
         break;
     case Picture::Disabled:
-        NotifyIcon(tray, NotifyMessage::Modify, Resources::trayDisabledIcon(), tip(240));
+        tray.modify(Resources::trayDisabledIcon(), tip(240));
         break;
     }
 }
 
 void TrayController::removeIcon()
 {
-    NotifyIcon(m_parts.services.tray, NotifyMessage::Delete, QIcon(), QString());
+    m_parts.services.tray.remove();
 }
 
 void TrayController::updateTip()
