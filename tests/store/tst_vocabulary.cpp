@@ -50,17 +50,6 @@ Field textField(const QString& name, int size)
     return TableDef::createField(name, Field::Text, size);
 }
 
-// "original=translation" for each word of a table, in key order.
-QStringList pairs(Database& db, const QString& table)
-{
-    QStringList result;
-    const QStringList originals = column(db, table);
-    const QStringList translations = column(db, table, QStringLiteral("translation"));
-    for (qsizetype i = 0; i < originals.size(); ++i)
-        result.append(originals[i] + QLatin1Char('=') + translations[i]);
-    return result;
-}
-
 } // namespace
 
 class TestVocabulary : public QObject
@@ -298,10 +287,10 @@ private slots:
         QCOMPARE(int(deleted.outcome()), outcome);
         QCOMPARE(db->hasTable("Verbs"), outcome != VocabularyChange::Done);
         if (db->hasTable("Verbs"))
-            QCOMPARE(pairs(*db, "Verbs"), verbsAfter);
-        QCOMPARE(pairs(*db, Learned), learnedAfter);
+            QCOMPARE(DictionaryBuilder::pairs(*db, "Verbs"), verbsAfter);
+        QCOMPARE(DictionaryBuilder::pairs(*db, Learned), learnedAfter);
         // The pairing is by name only: the partner stays as it was.
-        QCOMPARE(pairs(*db, "Verbs Learned"), QStringList{"stay=bleiben"});
+        QCOMPARE(DictionaryBuilder::pairs(*db, "Verbs Learned"), QStringList{"stay=bleiben"});
         QVERIFY(!db->hasTable("Nowhere"));
         if (moveTo == "Nowhere" && !words.isEmpty()) {
             QVERIFY(deleted.error());

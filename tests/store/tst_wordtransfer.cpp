@@ -19,17 +19,6 @@ using VocabularyRules::Learned;
 
 namespace {
 
-// "original=translation" for each word of a table, in key order.
-QStringList pairs(Database& db, const QString& table)
-{
-    QStringList result;
-    const QStringList originals = column(db, table);
-    const QStringList translations = column(db, table, QStringLiteral("translation"));
-    for (qsizetype i = 0; i < originals.size(); ++i)
-        result.append(originals[i] + QLatin1Char('=') + translations[i]);
-    return result;
-}
-
 void addPairs(Database& db, const QString& table, const QStringList& words)
 {
     for (const QString& word : words)
@@ -126,12 +115,12 @@ private slots:
         QCOMPARE(int(result.outcome()), outcome);
         QCOMPARE(result.error() ? result.error()->number() : 0, number);
         const bool moved = move && outcome == TransferResult::Done;
-        QCOMPARE(pairs(*db, General),
+        QCOMPARE(DictionaryBuilder::pairs(*db, General),
                  moved ? QStringList{"tree=Baum"} : QStringList({"house=Haus", "tree=Baum"}));
         if (db->hasTable(destination))
-            QCOMPARE(pairs(*db, destination), destinationAfter);
+            QCOMPARE(DictionaryBuilder::pairs(*db, destination), destinationAfter);
         if (destination != Learned)
-            QCOMPARE(pairs(*db, Learned), already);
+            QCOMPARE(DictionaryBuilder::pairs(*db, Learned), already);
         // A moved word leaves no current record; otherwise the word stays current.
         if (moved)
             QCOMPARE(source->absolutePosition(), -1);
@@ -175,8 +164,8 @@ private slots:
         QCOMPARE(result.outcome(), TransferResult::Refused);
         QVERIFY(result.error());
         QVERIFY2(result.error()->text().contains("kept"), qPrintable(result.error()->text()));
-        QCOMPARE(pairs(*db, General), QStringList({"house=Haus", "tree=Baum"}));
-        QCOMPARE(pairs(*db, Learned), QStringList{});
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList({"house=Haus", "tree=Baum"}));
+        QCOMPARE(DictionaryBuilder::pairs(*db, Learned), QStringList{});
         QCOMPARE(source->value("original").toString(), QStringLiteral("house"));
         QCOMPARE(source->recordCount(), 2);
     }
@@ -232,9 +221,9 @@ private slots:
             move ? transfer.moveAll(General, destination) : transfer.copyAll(General, destination);
         QCOMPARE(int(result.outcome()), outcome);
         QCOMPARE(result.error().has_value(), outcome == TransferResult::Refused);
-        QCOMPARE(pairs(*db, General), generalAfter);
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), generalAfter);
         if (db->hasTable(destination))
-            QCOMPARE(pairs(*db, destination), destinationAfter);
+            QCOMPARE(DictionaryBuilder::pairs(*db, destination), destinationAfter);
         // Words that arrive are unmarked.
         if (db->hasTable(destination) && destination.compare(General, Qt::CaseInsensitive) != 0)
             QVERIFY(!column(*db, destination, "test").contains(QStringLiteral("true")));
@@ -247,8 +236,8 @@ private slots:
         const TransferResult result = WordTransfer(*db).moveAll(General, Learned);
         QCOMPARE(result.outcome(), TransferResult::Refused);
         QVERIFY(result.error());
-        QCOMPARE(pairs(*db, General), QStringList({"house=Haus", "tree=Baum"}));
-        QCOMPARE(pairs(*db, Learned), QStringList{});
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList({"house=Haus", "tree=Baum"}));
+        QCOMPARE(DictionaryBuilder::pairs(*db, Learned), QStringList{});
     }
 };
 

@@ -98,3 +98,13 @@ QStringList DictionaryBuilder::column(Database& db, const QString& table, const 
     }
     return values;
 }
+
+QStringList DictionaryBuilder::pairs(Database& db, const QString& table)
+{
+    QStringList result;
+    const QStringList originals = column(db, table);
+    const QStringList translations = column(db, table, QStringLiteral("translation"));
+    for (qsizetype i = 0; i < originals.size(); ++i)
+        result.append(originals[i] + QLatin1Char('=') + translations[i]);
+    return result;
+}

@@ -47,6 +47,8 @@ public:
     // One column of a table in keyset order.
     static QStringList column(Database& db, const QString& table,
                               const QString& field = QStringLiteral("original"));
+    // "original=translation" for each word of a table, in keyset order.
+    static QStringList pairs(Database& db, const QString& table);
 
 private:
     QString m_path;
