@@ -66,8 +66,8 @@ void fill(const QString& path)
     if (const auto error = VocabularyRules::createDictionary(control, path))
         throw *error;
     Database& db = *control.database();
-    VocabularyRules::CreateTable(db, QStringLiteral("Bulk"));
-    VocabularyRules::CreateTable(db, QStringLiteral("Empty"));
+    VocabularyRules::createTable(db, QStringLiteral("Bulk"));
+    VocabularyRules::createTable(db, QStringLiteral("Empty"));
     QRandomGenerator random(2024);
     auto rs = db.openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
     db.beginTrans();

@@ -29,7 +29,7 @@ constexpr int ManyWords = 1000000;
 void createVocabulary(const QString& path, int words)
 {
     auto db = Database::create(path);
-    VocabularyRules::CreateTable(*db, VocabularyRules::General);
+    VocabularyRules::createTable(*db, VocabularyRules::General);
     auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
     db->beginTrans();
     for (int i = 0; i < words; ++i) {
@@ -49,9 +49,9 @@ double bestRebuild(DataControl& dat, TestSet& set, SettingsRecord& settings, int
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
         settings.WordsCount = 0;
-        set.FillInArrays(dat, settings, words);
+        set.rebuild(dat, settings, words);
         settings.WordsCount = 95;
-        best = std::min(best, milliseconds([&] { set.FillInArrays(dat, settings, words); }));
+        best = std::min(best, milliseconds([&] { set.rebuild(dat, settings, words); }));
     }
     return best;
 }
@@ -92,8 +92,8 @@ public:
     {
         const qint32 count = m_dat.recordset()->recordCount();
         if (fNewWord)
-            m_choice.ChoseWord(*m_dat.recordset(), m_set, m_settings, count);
-        m_choice.ChooseTest(m_settings.TestWords, count);
+            m_choice.chooseWord(*m_dat.recordset(), m_set, m_settings, count);
+        m_choice.chooseSide(m_settings.TestWords, count);
         return count > 0;
     }
     void animateFromTray() override {}

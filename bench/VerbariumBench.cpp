@@ -104,8 +104,8 @@ int main(int argc, char** argv)
     // create_100k: a new dictionary and 100 000 words added through a record set.
     print("create_100k", milliseconds([&] {
               auto db = Database::create(path);
-              CreateTable(*db, General);
-              CreateTable(*db, Learned);
+              createTable(*db, General);
+              createTable(*db, Learned);
               auto rs = db->openRecordset(General, Database::Dynaset, Database::AppendOnly);
               db->beginTrans();
               for (const Word& w : words) {
@@ -121,8 +121,8 @@ int main(int argc, char** argv)
     const double rawCreate = milliseconds([&] {
         {
             auto db = Database::create(rawPath);
-            CreateTable(*db, General);
-            CreateTable(*db, Learned);
+            createTable(*db, General);
+            createTable(*db, Learned);
         }
         Raw raw(rawPath);
         sqlite3_stmt* s = nullptr;
@@ -246,7 +246,7 @@ int main(int argc, char** argv)
     double moveAll = 0;
     {
         auto db = Database::open(path);
-        CreateTable(*db, QStringLiteral("Target"));
+        createTable(*db, QStringLiteral("Target"));
         moveAll =
             milliseconds([&] { Statements::moveAll(*db, General, QStringLiteral("Target")); });
         print("move_all_100k", moveAll, "ms");
@@ -254,7 +254,7 @@ int main(int argc, char** argv)
     {
         {
             auto db = Database::open(rawPath);
-            CreateTable(*db, QStringLiteral("Target"));
+            createTable(*db, QStringLiteral("Target"));
         }
         Raw raw(rawPath);
         const double insertSelect = milliseconds([&] {
@@ -278,7 +278,7 @@ int main(int argc, char** argv)
         auto db = Database::open(path);
 
         // copy_all_dup_100k: into a vocabulary that holds every original.
-        CreateTable(*db, QStringLiteral("Dup"));
+        createTable(*db, QStringLiteral("Dup"));
         Statements::copyAll(*db, QStringLiteral("Target"), QStringLiteral("Dup"));
         print("copy_all_dup_100k", milliseconds([&] {
                   Statements::copyAll(*db, QStringLiteral("Target"), QStringLiteral("Dup"));
@@ -296,7 +296,7 @@ int main(int argc, char** argv)
         {
             const std::vector<Word> manyWords = makeWords(random, ManyWords);
             auto db = Database::create(many);
-            CreateTable(*db, General);
+            createTable(*db, General);
             auto rs = db->openRecordset(General, Database::Dynaset, Database::AppendOnly);
             db->beginTrans();
             for (const Word& w : manyWords) {

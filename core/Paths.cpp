@@ -63,12 +63,12 @@ QString soundFolder(const QString& databaseName)
 QString wordSound(const QString& databaseName, const QString& original)
 {
     QString word = original.trimmed();
-    return soundFolder(databaseName) + CleanFileName(word) + QStringLiteral(".wav");
+    return soundFolder(databaseName) + cleanFileName(word) + QStringLiteral(".wav");
 }
 
 QString fileStem(const QString& databaseName)
 {
-    return databaseName.mid(FindLastChar(databaseName, QLatin1Char('/')));
+    return databaseName.mid(lastPositionOf(databaseName, QLatin1Char('/')));
 }
 
 } // namespace Paths

@@ -5,7 +5,7 @@
 #include <array>
 #include <utility>
 
-bool FileExists(const QString& path)
+bool isReadableFile(const QString& path)
 {
     if (path.isEmpty())
         return false;
@@ -13,7 +13,7 @@ bool FileExists(const QString& path)
     return info.isFile() && info.isReadable();
 }
 
-int FindLastChar(const QString& text, QChar ch)
+int lastPositionOf(const QString& text, QChar ch)
 {
     return text.lastIndexOf(ch) + 1;
 }
@@ -24,14 +24,14 @@ namespace {
 constexpr std::array<int, 9> kCharsets = {0, 177, 178, 161, 162, 186, 238, 204, 222};
 } // namespace
 
-int CodingToCharset(int coding)
+int codingToCharset(int coding)
 {
     if (coding < 0 || coding >= int(kCharsets.size()))
         return 0;
     return kCharsets[coding];
 }
 
-int CharsetToCoding(int charset)
+int charsetToCoding(int charset)
 {
     if (charset == 3)
         return 0;
@@ -41,7 +41,7 @@ int CharsetToCoding(int charset)
     return 0;
 }
 
-QString SearchableBeginning(const QString& text)
+QString searchableBeginning(const QString& text)
 {
     QString result = text;
     for (QChar cut : {QLatin1Char(']'), QLatin1Char('"')}) {
@@ -52,7 +52,7 @@ QString SearchableBeginning(const QString& text)
     return result;
 }
 
-QString CleanFileName(QString& text)
+QString cleanFileName(QString& text)
 {
     if (text.isEmpty())
         return text;

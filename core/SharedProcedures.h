@@ -6,17 +6,17 @@
 // Small text and file-name procedures.
 
 // True for an existing, readable file; an empty file exists.
-bool FileExists(const QString& path);
+bool isReadableFile(const QString& path);
 // 1-based position of the last `ch` in `text`; 0 when there is none.
-int FindLastChar(const QString& text, QChar ch);
+int lastPositionOf(const QString& text, QChar ch);
 
 // Coding menu index <-> font character set code.
-int CodingToCharset(int coding);
-int CharsetToCoding(int charset);
+int codingToCharset(int coding);
+int charsetToCoding(int charset);
 
 // What the search box looks for: the typed text up to the first "]" and the
 // first double quote; the search takes every other character literally.
-QString SearchableBeginning(const QString& text);
+QString searchableBeginning(const QString& text);
 // Keeps the first line and removes the characters a file name cannot hold.
 // Changes the argument and returns it.
-QString CleanFileName(QString& text);
+QString cleanFileName(QString& text);

@@ -192,7 +192,7 @@ QString decodeHexRow(QStringView hex, int codePage)
     return text;
 }
 
-QString LoadText(int absoluteId)
+QString text(int absoluteId)
 {
     const Table& t = table();
     if (const auto found = t.texts.constFind(absoluteId); found != t.texts.cend())

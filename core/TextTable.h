@@ -31,7 +31,7 @@ private:
 
 // The text of one absolute id. The table is read on first use and kept.
 // Throws TextNotFound for an id that has no well-formed row.
-QString LoadText(int absoluteId);
+QString text(int absoluteId);
 
 // The relative ids that each language holds, ascending.
 const QList<int>& relativeIds();

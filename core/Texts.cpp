@@ -12,13 +12,13 @@ qint32 Texts::language() const
 
 QString Texts::text(int relativeId) const
 {
-    return TextTable::LoadText(m_settings.Language + relativeId);
+    return TextTable::text(m_settings.Language + relativeId);
 }
 
 QString Texts::textIn(qint32 language, int relativeId)
 {
     try {
-        return TextTable::LoadText(language + relativeId);
+        return TextTable::text(language + relativeId);
     } catch (const TextTable::TextNotFound&) {
         return QString();
     }

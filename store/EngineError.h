@@ -35,7 +35,7 @@ public:
         InvalidBookmark = 3159,
         FieldTooSmall = 3163,
         FieldNotUpdatable = 3164,
-        RecordDeleted = 3167,
+        wordDeleted = 3167,
         FieldDefinedTwice = 3191,
         DatabaseExists = 3204,
         TableInUse = 3211,

@@ -151,7 +151,7 @@ bool Recordset::hasCurrent() const
 qint64 Recordset::currentRowid() const
 {
     if (m_deleted)
-        throw EngineError(EngineError::RecordDeleted, QStringLiteral("Record is deleted."));
+        throw EngineError(EngineError::wordDeleted, QStringLiteral("Record is deleted."));
     if (!hasCurrent())
         noCurrentRecord();
     return m_keys[size_t(m_pos)];
@@ -246,7 +246,7 @@ void Recordset::move(int rows)
     if (m_deleted) {
         // The deleted record sat just before m_pos.
         if (rows == 0)
-            throw EngineError(EngineError::RecordDeleted, QStringLiteral("Record is deleted."));
+            throw EngineError(EngineError::wordDeleted, QStringLiteral("Record is deleted."));
         target = rows > 0 ? m_pos + rows - 1 : m_pos + rows;
     } else if (hasCurrent()) {
         target = m_pos + rows;
@@ -281,7 +281,7 @@ const QVariantList& Recordset::currentRow() const
     SqlStatement s = connection().prepare(m_selectRow);
     s.bindInt64(1, rowid);
     if (!s.step())
-        throw EngineError(EngineError::RecordDeleted, QStringLiteral("Record is deleted."));
+        throw EngineError(EngineError::wordDeleted, QStringLiteral("Record is deleted."));
     m_cached.clear();
     for (int i = 0; i < m_fields.size(); ++i)
         m_cached.append(stored(i, s.value(i)));
@@ -487,7 +487,7 @@ void Recordset::update()
                 s.bind(k + 2, m_buffer.value(given[k]));
             s.run();
             if (sqlite3_changes(c.handle()) == 0)
-                throw EngineError(EngineError::RecordDeleted, QStringLiteral("Record is deleted."));
+                throw EngineError(EngineError::wordDeleted, QStringLiteral("Record is deleted."));
             if (given.contains(m_keyTextField))
                 m_displaced.insert(m_editRowid);
         }

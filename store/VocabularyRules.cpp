@@ -72,15 +72,15 @@ std::optional<EngineError> createDictionary(DataControl& data, const QString& pa
         data.setDatabaseName(path);
         data.setRecordSource(QString());
         data.refresh();
-        CreateTable(*data.database(), General);
-        CreateTable(*data.database(), Learned);
+        createTable(*data.database(), General);
+        createTable(*data.database(), Learned);
         return std::nullopt;
     } catch (const EngineError& e) {
         return e;
     }
 }
 
-void CreateTable(Database& db, const QString& tableName)
+void createTable(Database& db, const QString& tableName)
 {
     TableDef table = db.createTableDef(tableName);
     table.appendField(IdField());
@@ -113,7 +113,7 @@ VocabularyChange createVocabulary(Database& db, const QString& name)
     if (const NameProblem problem = checkName(name); problem != NameProblem::None)
         return VocabularyChange::badName(problem);
     try {
-        CreateTable(db, name);
+        createTable(db, name);
         return VocabularyChange::done();
     } catch (const EngineError& e) {
         return VocabularyChange::refused(e);
@@ -124,7 +124,7 @@ std::optional<QString> offeredPartner(const QString& name)
 {
     if (name.contains(Learned))
         return std::nullopt;
-    const QString partner = LearnedPartner(name);
+    const QString partner = learnedPartner(name);
     if (checkName(partner) != NameProblem::None)
         return std::nullopt;
     return partner;
@@ -173,7 +173,7 @@ VocabularyChange deleteVocabulary(Database& db, const QString& name, const QStri
     }
 }
 
-bool IsVocabulary(const TableDef& table)
+bool isVocabulary(const TableDef& table)
 {
     if (table.name().startsWith(QLatin1String("MSys")))
         return false;
@@ -186,22 +186,22 @@ bool IsVocabulary(const TableDef& table)
     return original && translation;
 }
 
-QStringList VocabularyNames(const Database& db)
+QStringList vocabularyNames(const Database& db)
 {
     QStringList names;
     for (const TableDef& table : db.tableDefs()) {
-        if (IsVocabulary(table))
+        if (isVocabulary(table))
             names.append(table.name());
     }
     return names;
 }
 
-QString LearnedPartner(const QString& vocabulary)
+QString learnedPartner(const QString& vocabulary)
 {
     return vocabulary + QStringLiteral(" ") + Learned;
 }
 
-int MissingFields(const QList<Field>& fields)
+int missingFields(const QList<Field>& fields)
 {
     auto has = [&](const char* name, int type) {
         for (const Field& f : fields) {
@@ -220,12 +220,12 @@ int MissingFields(const QList<Field>& fields)
     return flags;
 }
 
-int UpgradeOlderTable(Database& db, const QString& tableName)
+int upgradeOlderTable(Database& db, const QString& tableName)
 {
     TableDef table = db.tableDef(tableName);
-    if (!IsVocabulary(table))
+    if (!isVocabulary(table))
         return 0;
-    const int flags = MissingFields(table.fields());
+    const int flags = missingFields(table.fields());
     if (flags == 0)
         return 0;
     auto add = [&](const Field& field) {
@@ -248,11 +248,11 @@ int UpgradeOlderTable(Database& db, const QString& tableName)
     return flags;
 }
 
-bool EnsurePronounce(Database& db, const QString& tableName)
+bool ensurePronounce(Database& db, const QString& tableName)
 {
     try {
         TableDef table = db.tableDef(tableName);
-        if (MissingFields(table.fields()) & MissingPronounce)
+        if (missingFields(table.fields()) & MissingPronounce)
             table.appendField(PronounceField());
         return true;
     } catch (const EngineError& e) {

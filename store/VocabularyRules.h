@@ -64,7 +64,7 @@ private:
     std::optional<EngineError> m_error;
 };
 
-// Flags of MissingFields.
+// Flags of missingFields.
 enum MissingField
 {
     MissingId = 1,
@@ -82,13 +82,13 @@ std::optional<EngineError> createDictionary(DataControl& data, const QString& pa
 // required), translation (Text 255, required), pronounce (Text 100, zero
 // length allowed), test (Boolean), and the unique primary index
 // "original_idx" on original. Engine errors reach the caller.
-void CreateTable(Database& db, const QString& tableName);
+void createTable(Database& db, const QString& tableName);
 
 // At most 64 characters and none of . ! [ ], checked in that order. The
 // empty name is the caller's to refuse (its button is disabled then).
 NameProblem checkName(const QString& name);
 
-// checkName, then CreateTable. The engine still refuses some names that
+// checkName, then createTable. The engine still refuses some names that
 // pass (one differing only in letter case from an existing vocabulary).
 VocabularyChange createVocabulary(Database& db, const QString& name);
 // The learned-words partner to offer after `name` was created: none when the
@@ -115,25 +115,25 @@ VocabularyChange deleteVocabulary(Database& db, const QString& name,
 // system tables, such as the MSysInfo of earlier builds, are never listed)
 // and the fields "original" (size 100) and "translation" (size 255) exist,
 // all in exact case.
-bool IsVocabulary(const TableDef& table);
+bool isVocabulary(const TableDef& table);
 // The vocabularies of a dictionary in the engine's order.
-QStringList VocabularyNames(const Database& db);
+QStringList vocabularyNames(const Database& db);
 
 // "English" -> "English Learned"; the pairing exists by name only.
-QString LearnedPartner(const QString& vocabulary);
+QString learnedPartner(const QString& vocabulary);
 
 // Which of id (Long), test (Boolean) and pronounce (Text) the fields lack or
 // hold with another type, as MissingField flags.
-int MissingFields(const QList<Field>& fields);
+int missingFields(const QList<Field>& fields);
 // Gives an older vocabulary the fields it lacks, with the layout's
 // definitions, in one transaction (adding id rebuilds the table, every row
 // kept, ids given in key order). A field present with another type cannot
 // be added again and is left as it is. Tables that are no vocabulary are
-// never changed. Returns the MissingFields flags found before.
-int UpgradeOlderTable(Database& db, const QString& tableName);
+// never changed. Returns the missingFields flags found before.
+int upgradeOlderTable(Database& db, const QString& tableName);
 // The preparation of copying one word: gives the destination `pronounce`
 // when it lacks it. Returns false when that failed (logged).
-bool EnsurePronounce(Database& db, const QString& tableName);
+bool ensurePronounce(Database& db, const QString& tableName);
 
 // The layout's field definitions.
 Field IdField();

@@ -44,7 +44,7 @@ void WordTransfer::insertCopy(Recordset& source, const QString& destination)
 
 TransferResult WordTransfer::copyWord(Recordset& source, const QString& destination)
 {
-    VocabularyRules::EnsurePronounce(m_db, destination);
+    VocabularyRules::ensurePronounce(m_db, destination);
     try {
         insertCopy(source, destination);
         return TransferResult::done();
@@ -55,7 +55,7 @@ TransferResult WordTransfer::copyWord(Recordset& source, const QString& destinat
 
 TransferResult WordTransfer::moveWord(Recordset& source, const QString& destination)
 {
-    VocabularyRules::EnsurePronounce(m_db, destination);
+    VocabularyRules::ensurePronounce(m_db, destination);
     Recordset::Bookmark word = 0;
     bool deleted = false;
     try {

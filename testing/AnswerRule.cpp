@@ -1,6 +1,6 @@
 #include "testing/AnswerRule.h"
 
-QString TrimSpaces(const QString& text)
+QString trimSpaces(const QString& text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -11,13 +11,13 @@ QString TrimSpaces(const QString& text)
     return text.mid(begin, end - begin);
 }
 
-AnswerCheck CheckAnswer(const QString& typed, const QString& correct)
+AnswerCheck checkAnswer(const QString& typed, const QString& correct)
 {
     AnswerCheck check;
-    check.msTypedAnswer = TrimSpaces(typed);
-    if (!check.msTypedAnswer.isEmpty())
-        check.miMatchPos =
-            int(TrimSpaces(correct).indexOf(check.msTypedAnswer, 0, Qt::CaseSensitive)) + 1;
+    check.typedAnswer = trimSpaces(typed);
+    if (!check.typedAnswer.isEmpty())
+        check.matchPosition =
+            int(trimSpaces(correct).indexOf(check.typedAnswer, 0, Qt::CaseSensitive)) + 1;
     return check;
 }
 

@@ -12,34 +12,34 @@ struct AnswerCheck
         Empty
     };
 
-    // msTypedAnswer: the typed text without its leading and trailing spaces.
-    QString msTypedAnswer;
-    // miMatchPos: 1-based position of msTypedAnswer in the trimmed correct
+    // typedAnswer: the typed text without its leading and trailing spaces.
+    QString typedAnswer;
+    // matchPosition: 1-based position of typedAnswer in the trimmed correct
     // text, 0 when it does not occur or nothing was typed.
-    int miMatchPos = 0;
+    int matchPosition = 0;
 
     Verdict verdict() const
     {
-        if (msTypedAnswer.isEmpty())
+        if (typedAnswer.isEmpty())
             return Verdict::Empty;
-        return miMatchPos > 0 ? Verdict::Right : Verdict::Wrong;
+        return matchPosition > 0 ? Verdict::Right : Verdict::Wrong;
     }
     // The part of the revealed field to select: the match after a right
     // answer, nothing (length 0) otherwise. mfNoSelectAll is the opposite
     // of a right answer.
-    int selectionStart() const { return miMatchPos > 0 ? miMatchPos - 1 : 0; }
-    int selectionLength() const { return miMatchPos > 0 ? int(msTypedAnswer.size()) : 0; }
+    int selectionStart() const { return matchPosition > 0 ? matchPosition - 1 : 0; }
+    int selectionLength() const { return matchPosition > 0 ? int(typedAnswer.size()) : 0; }
 };
 
 // Trims spaces (only U+0020) at both ends, as the answer rule compares.
-QString TrimSpaces(const QString& text);
+QString trimSpaces(const QString& text);
 
 // Right when the trimmed typed text occurs in the trimmed correct text,
 // letter case exact: for "to go, to walk" the answers "go" and "to walk" are
 // right, "Go" is wrong. An empty answer is neither right nor wrong.
-AnswerCheck CheckAnswer(const QString& typed, const QString& correct);
+AnswerCheck checkAnswer(const QString& typed, const QString& correct);
 
-// miCheckedWords: answers judged in one showing of the window. With
+// checked: answers judged in one showing of the window. With
 // SetFocus on, the AfterWordsCount-th and every later check moves the focus
 // to the Hide button.
 class CheckedWords
@@ -49,7 +49,7 @@ public:
     bool count(qint16 setFocus, qint16 afterWordsCount);
     // On "Hide" and on every return to the test view.
     void reset() { m_count = 0; }
-    qint16 miCheckedWords() const { return m_count; }
+    qint16 checked() const { return m_count; }
 
 private:
     qint16 m_count = 0;

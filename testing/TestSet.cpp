@@ -66,9 +66,9 @@ TestSet::~TestSet()
 
 void TestSet::close()
 {
-    m_mrsWords.reset();
-    m_mrsTestWords.reset();
-    m_mdbWords.reset();
+    m_words.reset();
+    m_testWords.reset();
+    m_store.reset();
     m_hasRest = false;
     m_restBuilt = false;
     m_rest.clear();
@@ -86,15 +86,15 @@ int TestSet::draw(int count)
 Recordset* TestSet::table(const QString& name) const
 {
     if (name == TestWords)
-        return m_mrsTestWords.get();
+        return m_testWords.get();
     if (name == Words)
-        return m_mrsWords.get();
+        return m_words.get();
     return nullptr;
 }
 
 void TestSet::openTable(std::unique_ptr<Recordset>& recordset, const QString& name)
 {
-    recordset = required(m_mdbWords.get()).openRecordset(name);
+    recordset = required(m_store.get()).openRecordset(name);
     if (recordset->recordCount() > 0)
         recordset->moveLast();
 }
@@ -118,53 +118,53 @@ bool TestSet::removeId(Recordset* recordset, qint32 wordId)
     return true;
 }
 
-bool TestSet::FillInArrays(DataControl& datDataBase, SettingsRecord& settings, qint32 mlRecNumber)
+bool TestSet::rebuild(DataControl& data, SettingsRecord& settings, qint32 recordCount)
 {
     close();
-    skipOnFailure([&] { m_mdbWords = Database::createTemporary(); });
-    const QString voc = datDataBase.recordSource();
+    skipOnFailure([&] { m_store = Database::createTemporary(); });
+    const QString voc = data.recordSource();
     const auto selectInto = [&](Statements::IdFilter filter, const QString& newTable) {
         skipOnFailure([&] {
-            Statements::selectIdsInto(required(datDataBase.database()), voc, filter,
-                                      required(m_mdbWords.get()), newTable);
+            Statements::selectIdsInto(required(data.database()), voc, filter,
+                                      required(m_store.get()), newTable);
         });
     };
 
     if (settings.WhichWords == 1 || settings.WhichWords == 2) {
         selectInto(Statements::IdFilter::Marked, TestWords);
-        startRest(datDataBase);
-        skipOnFailure([&] { openTable(m_mrsTestWords, TestWords); });
-        const qint32 n = countOf(m_mrsTestWords.get());
+        startRest(data);
+        skipOnFailure([&] { openTable(m_testWords, TestWords); });
+        const qint32 n = countOf(m_testWords.get());
         if (settings.WhichWords == 2 && n < settings.WordsCount) {
             qint32 needed =
-                settings.WordsCount < mlRecNumber ? settings.WordsCount - n : mlRecNumber - n;
-            const qint32 shortfall = MoveWords(datDataBase, true, needed);
+                settings.WordsCount < recordCount ? settings.WordsCount - n : recordCount - n;
+            const qint32 shortfall = moveWords(data, true, needed);
             settings.WordsCount = qint16(std::max(0, settings.WordsCount - shortfall));
         }
         if (settings.WhichWords == 2 && n > settings.WordsCount) {
             qint32 surplus = n - settings.WordsCount;
-            MoveWords(datDataBase, false, surplus);
+            moveWords(data, false, surplus);
         }
     } else if (settings.WhichWords == 0) {
         selectInto(Statements::IdFilter::All, TestWords);
-        skipOnFailure([&] { openTable(m_mrsTestWords, TestWords); });
+        skipOnFailure([&] { openTable(m_testWords, TestWords); });
     }
 
     skipOnFailure([&] {
-        Database& store = required(m_mdbWords.get());
+        Database& store = required(m_store.get());
         Statements::selectIdsInto(store, TestWords, Statements::IdFilter::All, store, Words);
-        openTable(m_mrsWords, Words);
+        openTable(m_words, Words);
     });
-    return DisableIfNoTestWords();
+    return hasNoTestWords();
 }
 
-void TestSet::startRest(DataControl& datDataBase)
+void TestSet::startRest(DataControl& data)
 {
     m_hasRest = true;
-    m_restSource = &datDataBase;
-    m_restVocabulary = datDataBase.recordSource();
+    m_restSource = &data;
+    m_restVocabulary = data.recordSource();
     try {
-        const auto range = Statements::idRange(required(datDataBase.database()), m_restVocabulary);
+        const auto range = Statements::idRange(required(data.database()), m_restVocabulary);
         m_restBuilt = !range;
         if (range) {
             m_restFirstId = range->first;
@@ -235,13 +235,13 @@ std::optional<qint32> TestSet::drawUnbuiltRest(Database& dictionary)
     return std::nullopt;
 }
 
-std::optional<qint32> TestSet::takeFromRest(DataControl& datDataBase)
+std::optional<qint32> TestSet::takeFromRest(DataControl& data)
 {
     if (!m_hasRest)
         return std::nullopt;
     if (!m_restBuilt) {
-        Database* dictionary = datDataBase.database();
-        if (dictionary && datDataBase.recordSource() == m_restVocabulary) {
+        Database* dictionary = data.database();
+        if (dictionary && data.recordSource() == m_restVocabulary) {
             if (const std::optional<qint32> wordId = drawUnbuiltRest(*dictionary))
                 return wordId;
         }
@@ -257,16 +257,16 @@ std::optional<qint32> TestSet::takeFromRest(DataControl& datDataBase)
 
 std::optional<qint32> TestSet::takeFromTest()
 {
-    const int count = countOf(m_mrsTestWords.get());
+    const int count = countOf(m_testWords.get());
     if (count == 0)
         return std::nullopt;
-    m_mrsTestWords->setAbsolutePosition(draw(count));
-    const qint32 wordId = m_mrsTestWords->value(Id).toInt();
-    m_mrsTestWords->deleteRecord();
+    m_testWords->setAbsolutePosition(draw(count));
+    const qint32 wordId = m_testWords->value(Id).toInt();
+    m_testWords->deleteRecord();
     return wordId;
 }
 
-qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
+qint32 TestSet::moveWords(DataControl& data, bool toTest, qint32& amount)
 {
     if (toTest && !m_restBuilt &&
         m_restLastId - m_restFirstId + 1 + qint64(m_restAdded.size()) <= SmallRest)
@@ -274,7 +274,7 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
     // An unbuilt RestWords is counted only when a draw finds it empty.
     qint32 available = amount;
     if (!toTest)
-        available = countOf(m_mrsTestWords.get());
+        available = countOf(m_testWords.get());
     else if (!m_hasRest)
         available = 0;
     else if (m_restBuilt)
@@ -284,10 +284,10 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
         shortfall = amount - available;
         amount = available;
     }
-    if (!m_mrsTestWords || !m_hasRest || amount <= 0)
+    if (!m_testWords || !m_hasRest || amount <= 0)
         return shortfall;
 
-    Recordset* vocabulary = datDataBase.recordset();
+    Recordset* vocabulary = data.recordset();
     std::optional<Recordset::Bookmark> current;
     skipOnFailure([&] {
         if (vocabulary && vocabulary->absolutePosition() >= 0)
@@ -295,7 +295,7 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
     });
     // One transaction for all the ticks: one write to the disk instead of
     // one per word, and a crash leaves all or none rewritten.
-    Database* dictionary = datDataBase.database();
+    Database* dictionary = data.database();
     bool inTransaction = false;
     skipOnFailure([&] {
         if (dictionary) {
@@ -310,7 +310,7 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
         for (qint32 i = 0; i < amount; ++i) {
             const bool restWasBuilt = m_restBuilt;
             std::optional<qint32> wordId;
-            skipOnFailure([&] { wordId = toTest ? takeFromRest(datDataBase) : takeFromTest(); });
+            skipOnFailure([&] { wordId = toTest ? takeFromRest(data) : takeFromTest(); });
             if (toTest && !restWasBuilt && m_restBuilt) {
                 // The list was read: now its count tells what is missing.
                 const qint32 left = amount - i - (wordId ? 1 : 0);
@@ -323,7 +323,7 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
             if (!wordId)
                 continue;
             if (toTest)
-                skipOnFailure([&] { append(*m_mrsTestWords, *wordId); });
+                skipOnFailure([&] { append(*m_testWords, *wordId); });
             else
                 joinRest(*wordId);
             if (vocabulary)
@@ -343,21 +343,21 @@ qint32 TestSet::MoveWords(DataControl& datDataBase, bool toTest, qint32& amount)
     return shortfall;
 }
 
-void TestSet::AddNewWord(qint32 wordId)
+void TestSet::addNewWord(qint32 wordId)
 {
     skipOnFailure([&] {
-        if (m_mrsWords)
-            append(*m_mrsWords, wordId);
+        if (m_words)
+            append(*m_words, wordId);
     });
     skipOnFailure([&] {
-        if (m_mrsTestWords)
-            append(*m_mrsTestWords, wordId);
+        if (m_testWords)
+            append(*m_testWords, wordId);
     });
 }
 
-bool TestSet::DisableIfNoTestWords() const
+bool TestSet::hasNoTestWords() const
 {
-    return countOf(m_mrsTestWords.get()) == 0;
+    return countOf(m_testWords.get()) == 0;
 }
 
 void TestSet::leaveRest(qint32 wordId)
@@ -390,11 +390,11 @@ void TestSet::joinRest(qint32 wordId)
         m_restAdded.push_back(wordId);
 }
 
-TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTestValue,
-                                       SettingsRecord& settings,
-                                       const std::function<bool()>& askOnlyChosen)
+TestSet::Mark TestSet::markWord(qint32 wordId, bool ticked, quint8 valueBefore,
+                                SettingsRecord& settings,
+                                const std::function<bool()>& askOnlyChosen)
 {
-    if (ticked == (mbTestValue != 0))
+    if (ticked == (valueBefore != 0))
         return Mark::Unchanged;
     if (ticked) {
         if (settings.WordsCount >= MaxWordsCount) {
@@ -403,30 +403,30 @@ TestSet::Mark TestSet::chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTest
                     return Mark::Refused;
                 settings.WhichWords = 1;
             }
-            AddNewWord(wordId);
+            addNewWord(wordId);
             leaveRest(wordId);
             return Mark::Marked;
         }
-        const bool wasEmpty = DisableIfNoTestWords();
-        AddNewWord(wordId);
+        const bool wasEmpty = hasNoTestWords();
+        addNewWord(wordId);
         leaveRest(wordId);
         if (settings.WhichWords == 2)
             ++settings.WordsCount;
         return wasEmpty ? Mark::TestingBack : Mark::Marked;
     }
-    skipOnFailure([&] { removeId(m_mrsTestWords.get(), wordId); });
-    skipOnFailure([&] { removeId(m_mrsWords.get(), wordId); });
+    skipOnFailure([&] { removeId(m_testWords.get(), wordId); });
+    skipOnFailure([&] { removeId(m_words.get(), wordId); });
     // Back among the rest, so that a later top-up may choose it again.
     joinRest(wordId);
     if (settings.WhichWords == 2 && settings.WordsCount > 0)
         --settings.WordsCount;
-    return DisableIfNoTestWords() ? Mark::TestingOff : Mark::Unmarked;
+    return hasNoTestWords() ? Mark::TestingOff : Mark::Unmarked;
 }
 
-void TestSet::NewRecordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings)
+void TestSet::wordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings)
 {
     if (settings.WhichWords == 0) {
-        AddNewWord(wordId);
+        addNewWord(wordId);
         return;
     }
     if (!ticked)
@@ -434,43 +434,43 @@ void TestSet::NewRecordSaved(qint32 wordId, bool ticked, bool testField, Setting
     const auto toRest = [&] { joinRest(wordId); };
     if (!testField) {
         toRest();
-    } else if (settings.WhichWords == 1 || countOf(m_mrsTestWords.get()) < settings.WordsCount) {
-        AddNewWord(wordId);
+    } else if (settings.WhichWords == 1 || countOf(m_testWords.get()) < settings.WordsCount) {
+        addNewWord(wordId);
     } else if (settings.WordsCount == MaxWordsCount) {
         toRest();
     } else {
         ++settings.WordsCount;
-        AddNewWord(wordId);
+        addNewWord(wordId);
     }
 }
 
-bool TestSet::RecordDeleted(DataControl& datDataBase, qint32 wordId, const SettingsRecord& settings)
+bool TestSet::wordDeleted(DataControl& data, qint32 wordId, const SettingsRecord& settings)
 {
     bool wasTested = false;
-    skipOnFailure([&] { wasTested = removeId(m_mrsTestWords.get(), wordId); });
-    skipOnFailure([&] { removeId(m_mrsWords.get(), wordId); });
+    skipOnFailure([&] { wasTested = removeId(m_testWords.get(), wordId); });
+    skipOnFailure([&] { removeId(m_words.get(), wordId); });
     if (settings.WhichWords == 2) {
         if (wasTested) {
             qint32 one = 1;
-            MoveWords(datDataBase, true, one);
+            moveWords(data, true, one);
         } else {
             // Never drawn into the set later.
             leaveRest(wordId);
         }
     }
-    return DisableIfNoTestWords();
+    return hasNoTestWords();
 }
 
 int TestSet::poolCount() const
 {
-    return countOf(m_mrsWords.get());
+    return countOf(m_words.get());
 }
 
 Recordset& TestSet::pool()
 {
-    if (!m_mrsWords)
+    if (!m_words)
         throw EngineError(EngineError::TableNotFound, QStringLiteral("No pool of words."));
-    return *m_mrsWords;
+    return *m_words;
 }
 
 qint32 TestSet::poolIdAt(int index)
@@ -487,11 +487,11 @@ void TestSet::removeFromPool(int index)
 
 void TestSet::refillPool()
 {
-    Database& store = required(m_mdbWords.get());
-    m_mrsWords.reset();
+    Database& store = required(m_store.get());
+    m_words.reset();
     skipOnFailure([&] { store.deleteTableDef(Words); });
     Statements::selectIdsInto(store, TestWords, Statements::IdFilter::All, store, Words);
-    openTable(m_mrsWords, Words);
+    openTable(m_words, Words);
 }
 
 QList<qint32> TestSet::ids(const QString& name) const

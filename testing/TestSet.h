@@ -48,33 +48,33 @@ public:
     TestSet(const TestSet&) = delete;
     TestSet& operator=(const TestSet&) = delete;
 
-    // FillInArrays: rebuilds the store from the data control's vocabulary
+    // rebuild: rebuilds the store from the data control's vocabulary
     // by WhichWords and WordsCount; in count mode tops up or trims the set
     // at random, rewriting the `test` fields, and may lower WordsCount to
     // what the vocabulary holds. Failing steps are skipped. Returns
-    // DisableIfNoTestWords(): true when testing must be switched off.
-    bool FillInArrays(DataControl& datDataBase, SettingsRecord& settings, qint32 mlRecNumber);
+    // hasNoTestWords(): true when testing must be switched off.
+    bool rebuild(DataControl& data, SettingsRecord& settings, qint32 recordCount);
 
     // Moves `amount` random ids from RestWords to TestWords (toTest) or back,
     // setting each word's `test` field to match; `amount` is lowered to the
     // number moved and the shortfall returned. The data control's current
     // record stays where it was.
-    qint32 MoveWords(DataControl& datDataBase, bool toTest, qint32& amount);
+    qint32 moveWords(DataControl& data, bool toTest, qint32& amount);
     // Appends the id to Words and TestWords (no check for an existing id).
-    void AddNewWord(qint32 wordId);
+    void addNewWord(qint32 wordId);
     // True when TestWords is empty (or missing): testing must be switched off.
-    bool DisableIfNoTestWords() const;
+    bool hasNoTestWords() const;
 
-    // chkTest_MouseUp: the box now reads `ticked`, mbTestValue is the value
+    // markWord: the box now reads `ticked`, valueBefore is the value
     // before the change. `askOnlyChosen` asks text 277 and returns Yes.
-    Mark chkTest_MouseUp(qint32 wordId, bool ticked, quint8 mbTestValue, SettingsRecord& settings,
-                         const std::function<bool()>& askOnlyChosen);
+    Mark markWord(qint32 wordId, bool ticked, quint8 valueBefore, SettingsRecord& settings,
+                  const std::function<bool()>& askOnlyChosen);
     // A new record was saved: into the set or the rest by WhichWords and
     // WordsCount. `ticked` is chkTest, `testField` the saved `test` value.
-    void NewRecordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings);
+    void wordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings);
     // A record was deleted: its id leaves TestWords and Words; in count mode
     // one rest word takes its place. True when testing must be switched off.
-    bool RecordDeleted(DataControl& datDataBase, qint32 wordId, const SettingsRecord& settings);
+    bool wordDeleted(DataControl& data, qint32 wordId, const SettingsRecord& settings);
 
     // The pool Words, for the random word choice.
     int poolCount() const;
@@ -89,7 +89,7 @@ public:
     // comes in id order.
     QList<qint32> ids(const QString& table) const;
     // The store (null before the first rebuild).
-    Database* mdbWords() const { return m_mdbWords.get(); }
+    Database* store() const { return m_store.get(); }
     // At exit: the store is gone.
     void close();
 
@@ -101,17 +101,17 @@ private:
     static bool removeId(Recordset* recordset, qint32 wordId);
     void leaveRest(qint32 wordId);
     void joinRest(qint32 wordId);
-    void startRest(DataControl& datDataBase);
+    void startRest(DataControl& data);
     void buildRest() const;
     std::optional<qint32> drawUnbuiltRest(Database& dictionary);
-    std::optional<qint32> takeFromRest(DataControl& datDataBase);
+    std::optional<qint32> takeFromRest(DataControl& data);
     std::optional<qint32> takeFromTest();
     int draw(int count);
 
     RandomSource& m_random;
-    std::unique_ptr<Database> m_mdbWords;
-    std::unique_ptr<Recordset> m_mrsTestWords;
-    std::unique_ptr<Recordset> m_mrsWords;
+    std::unique_ptr<Database> m_store;
+    std::unique_ptr<Recordset> m_testWords;
+    std::unique_ptr<Recordset> m_words;
 
     // RestWords. Until built, it is the vocabulary's unmarked ids from
     // m_restFirstId to m_restLastId (the ids when the set was rebuilt) less

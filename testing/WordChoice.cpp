@@ -14,33 +14,33 @@ int WordChoice::draw(int count)
     return std::clamp(int(m_random.next() * count), 0, count - 1);
 }
 
-void WordChoice::ChoseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
-                           qint32 mlRecNumber)
+void WordChoice::chooseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
+                            qint32 recordCount)
 {
     if (settings.RandomOrder != 0)
-        choseAtRandom(vocabulary, testSet, mlRecNumber);
+        chooseAtRandom(vocabulary, testSet, recordCount);
     else
         choseInOrder(vocabulary, settings.WhichWords);
 }
 
-void WordChoice::choseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 mlRecNumber)
+void WordChoice::chooseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 recordCount)
 {
     const int k = testSet.poolCount();
     if (k > 0) {
         try {
             int index = draw(k);
             qint32 wordId = testSet.poolIdAt(index);
-            for (int redraw = 0; k > 1 && wordId == m_mlLastWordID; ++redraw) {
+            for (int redraw = 0; k > 1 && wordId == m_lastWordId; ++redraw) {
                 index = redraw < MaxRedraws ? draw(k) : (index + 1) % k;
                 wordId = testSet.poolIdAt(index);
             }
-            m_mlLastWordID = wordId;
+            m_lastWordId = wordId;
             testSet.removeFromPool(index);
-            vocabulary.findId(m_mlLastWordID);
+            vocabulary.findId(m_lastWordId);
         } catch (const EngineError&) {
         }
     }
-    if (k < 2 && mlRecNumber > 0) {
+    if (k < 2 && recordCount > 0) {
         try {
             testSet.refillPool();
         } catch (const EngineError&) {
@@ -66,9 +66,9 @@ void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
     }
 }
 
-std::optional<bool> WordChoice::ChooseTest(qint32 testWords, qint32 mlRecNumber)
+std::optional<bool> WordChoice::chooseSide(qint32 testWords, qint32 recordCount)
 {
-    if (mlRecNumber == 0)
+    if (recordCount == 0)
         return std::nullopt;
     if ((testWords & 3) == 3)
         return draw(2) != 0;

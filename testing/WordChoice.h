@@ -14,33 +14,33 @@ class WordChoice
 public:
     explicit WordChoice(RandomSource& random);
 
-    // ChoseWord without ChooseTest: moves the vocabulary's record set (the
+    // chooseWord without chooseSide: moves the vocabulary's record set (the
     // data control's, so the window follows) to the next word. At random
     // (RandomOrder non-zero): drawn from the pool of `testSet`, never the
     // word drawn last while the pool holds two or more; the pool is refilled
     // after the draw that empties it. In order: the next ticked word
     // (WhichWords 1, 2) or the next word (WhichWords 0), wrapping around.
     // Failing steps are skipped.
-    void ChoseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
-                   qint32 mlRecNumber);
+    void chooseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
+                    qint32 recordCount);
 
-    // ChooseTest: fOriginal, whether `original` is shown (the
+    // chooseSide: fOriginal, whether `original` is shown (the
     // translation typed), by the TestWords bits; even odds when both are
     // set. Nothing when the vocabulary is empty.
-    std::optional<bool> ChooseTest(qint32 testWords, qint32 mlRecNumber);
+    std::optional<bool> chooseSide(qint32 testWords, qint32 recordCount);
 
     // The id drawn last; -1 before the first draw. Kept across vocabularies.
-    qint32 mlLastWordID() const { return m_mlLastWordID; }
+    qint32 lastWordId() const { return m_lastWordId; }
 
 private:
     // A draw equal to the last word is repeated; after this many the next
     // index is taken, so that a stuck generator cannot hang the window.
     static constexpr int MaxRedraws = 64;
 
-    void choseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 mlRecNumber);
+    void chooseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 recordCount);
     static void choseInOrder(Recordset& vocabulary, qint16 whichWords);
     int draw(int count);
 
     RandomSource& m_random;
-    qint32 m_mlLastWordID = -1;
+    qint32 m_lastWordId = -1;
 };

@@ -29,7 +29,7 @@ protected:
 };
 } // namespace
 
-void SetComboExtendedUI(QComboBox* combo, bool flag)
+void setComboExtendedUi(QComboBox* combo, bool flag)
 {
     if (!combo)
         return;
@@ -41,12 +41,12 @@ void SetComboExtendedUI(QComboBox* combo, bool flag)
     }
 }
 
-bool GetComboExtendedUI(const QComboBox* combo)
+bool comboExtendedUi(const QComboBox* combo)
 {
     return combo && combo->property(kExtendedUI).toBool();
 }
 
-QFontDatabase::WritingSystem CharsetWritingSystem(int charset)
+QFontDatabase::WritingSystem charsetWritingSystem(int charset)
 {
     switch (charset) {
     case 177:
@@ -65,9 +65,9 @@ QFontDatabase::WritingSystem CharsetWritingSystem(int charset)
     }
 }
 
-void ApplyFieldCharset(int charset, std::initializer_list<QWidget*> widgets)
+void applyFieldCharset(int charset, std::initializer_list<QWidget*> widgets)
 {
-    const QFontDatabase::WritingSystem script = CharsetWritingSystem(charset);
+    const QFontDatabase::WritingSystem script = charsetWritingSystem(charset);
     for (QWidget* widget : widgets) {
         if (!widget)
             continue;

@@ -11,11 +11,11 @@ class QWidget;
 
 // With the extended interface the Down key opens a combo box's list instead
 // of stepping to the next item.
-void SetComboExtendedUI(QComboBox* combo, bool flag);
-bool GetComboExtendedUI(const QComboBox* combo);
+void setComboExtendedUi(QComboBox* combo, bool flag);
+bool comboExtendedUi(const QComboBox* combo);
 
 // The script a font character set code stands for.
-QFontDatabase::WritingSystem CharsetWritingSystem(int charset);
+QFontDatabase::WritingSystem charsetWritingSystem(int charset);
 // Gives each widget a font that covers the script of the character set,
 // keeping its size and style; a font that covers it already stays.
-void ApplyFieldCharset(int charset, std::initializer_list<QWidget*> widgets);
+void applyFieldCharset(int charset, std::initializer_list<QWidget*> widgets);

@@ -52,8 +52,8 @@ int main(int argc, char** argv)
     int line = 1;
     try {
         auto db = Database::create(building);
-        VocabularyRules::CreateTable(*db, VocabularyRules::General);
-        VocabularyRules::CreateTable(*db, VocabularyRules::Learned);
+        VocabularyRules::createTable(*db, VocabularyRules::General);
+        VocabularyRules::createTable(*db, VocabularyRules::Learned);
         auto rs =
             db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
         db->beginTrans();

@@ -13,7 +13,7 @@ namespace {
 class LookupWidget : public QWidget
 {
 protected:
-    void keyPressEvent(QKeyEvent*) override { setWindowTitle(TextTable::LoadText(99999)); }
+    void keyPressEvent(QKeyEvent*) override { setWindowTitle(TextTable::text(99999)); }
 };
 } // namespace
 
@@ -54,7 +54,7 @@ private Q_SLOTS:
             QTest::mouseClick(&button, Qt::LeftButton);
             break;
         case 2:
-            QTimer::singleShot(0, &button, [] { TextTable::LoadText(99999); });
+            QTimer::singleShot(0, &button, [] { TextTable::text(99999); });
             break;
         case 3:
             QTimer::singleShot(0, &button, [] { throw 42; });

@@ -26,7 +26,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QChar, ch);
         QFETCH(int, position);
-        QCOMPARE(FindLastChar(text, ch), position);
+        QCOMPARE(lastPositionOf(text, ch), position);
     }
 
     void searchableBeginning_data()
@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, searched);
-        QCOMPARE(SearchableBeginning(text), searched);
+        QCOMPARE(::searchableBeginning(text), searched);
     }
 
     void cleanFileName_data()
@@ -75,7 +75,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, cleaned);
         QString argument = text;
-        QCOMPARE(CleanFileName(argument), cleaned);
+        QCOMPARE(::cleanFileName(argument), cleaned);
         QCOMPARE(argument, cleaned);
     }
 
@@ -83,13 +83,13 @@ private Q_SLOTS:
     {
         const int charsets[] = {0, 177, 178, 161, 162, 186, 238, 204, 222};
         for (int coding = 0; coding < 9; ++coding) {
-            QCOMPARE(CodingToCharset(coding), charsets[coding]);
-            QCOMPARE(CharsetToCoding(charsets[coding]), coding);
+            QCOMPARE(codingToCharset(coding), charsets[coding]);
+            QCOMPARE(charsetToCoding(charsets[coding]), coding);
         }
-        QCOMPARE(CharsetToCoding(3), 0);
-        QCOMPARE(CodingToCharset(9), 0);
-        QCOMPARE(CodingToCharset(-1), 0);
-        QCOMPARE(CharsetToCoding(128), 0);
+        QCOMPARE(charsetToCoding(3), 0);
+        QCOMPARE(codingToCharset(9), 0);
+        QCOMPARE(codingToCharset(-1), 0);
+        QCOMPARE(charsetToCoding(128), 0);
     }
 
     void fileExists()
@@ -99,13 +99,13 @@ private Q_SLOTS:
         QFile f(empty);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(FileExists(empty));
-        QVERIFY(!FileExists(dir.filePath(QStringLiteral("missing.wav"))));
-        QVERIFY(!FileExists(dir.path()));
-        QVERIFY(!FileExists(QString()));
+        QVERIFY(isReadableFile(empty));
+        QVERIFY(!isReadableFile(dir.filePath(QStringLiteral("missing.wav"))));
+        QVERIFY(!isReadableFile(dir.path()));
+        QVERIFY(!isReadableFile(QString()));
         QFile::setPermissions(empty, QFileDevice::WriteOwner);
         if (!QFileInfo(empty).isReadable())
-            QVERIFY(!FileExists(empty));
+            QVERIFY(!isReadableFile(empty));
     }
 
     void companionFiles()

@@ -6,7 +6,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using TextTable::LoadText;
 
 namespace {
 
@@ -171,7 +170,7 @@ void TstTextTable::everyRowIsStoredAndDecodes()
     }
 
     QString text;
-    QVERIFY_THROWS_NO_EXCEPTION(text = LoadText(id));
+    QVERIFY_THROWS_NO_EXCEPTION(text = TextTable::text(id));
     QVERIFY(!text.isEmpty());
     QVERIFY2(!text.contains(u'\t'), "a tab in a text");
     const QString withoutBreaks = QString(text).remove(u"\r\n"_s);
@@ -198,7 +197,7 @@ void TstTextTable::rowsMatchReadableSource()
     QVERIFY2(m_sourceError.isEmpty(), qPrintable(m_sourceError));
     QVERIFY2(!expected.isEmpty(), "row missing from the readable source");
     QString text;
-    QVERIFY_THROWS_NO_EXCEPTION(text = LoadText(id));
+    QVERIFY_THROWS_NO_EXCEPTION(text = TextTable::text(id));
     QCOMPARE(text, expected);
 }
 
@@ -358,7 +357,7 @@ void TstTextTable::fixedWording()
     QFETCH(int, id);
     QFETCH(QString, expected);
     QString text;
-    QVERIFY_THROWS_NO_EXCEPTION(text = LoadText(id));
+    QVERIFY_THROWS_NO_EXCEPTION(text = TextTable::text(id));
     QCOMPARE(text, expected);
 }
 
@@ -378,8 +377,8 @@ void TstTextTable::noRecordMessageAroundGeneral()
     QFETCH(int, base);
     QFETCH(QString, exact);
     QString before, after;
-    QVERIFY_THROWS_NO_EXCEPTION(before = LoadText(base + 214));
-    QVERIFY_THROWS_NO_EXCEPTION(after = LoadText(base + 215));
+    QVERIFY_THROWS_NO_EXCEPTION(before = TextTable::text(base + 214));
+    QVERIFY_THROWS_NO_EXCEPTION(after = TextTable::text(base + 215));
     const QString joined = before + u"General"_s + after;
 
     // Three line breaks, the line naming "General" in quotes, a break, the hint.
@@ -406,8 +405,8 @@ void TstTextTable::translationsKeepJoinPoints()
     QFETCH(int, relative);
     QFETCH(int, base);
     QString englishText, translatedText;
-    QVERIFY_THROWS_NO_EXCEPTION(englishText = LoadText(TextTable::English + relative));
-    QVERIFY_THROWS_NO_EXCEPTION(translatedText = LoadText(base + relative));
+    QVERIFY_THROWS_NO_EXCEPTION(englishText = TextTable::text(TextTable::English + relative));
+    QVERIFY_THROWS_NO_EXCEPTION(translatedText = TextTable::text(base + relative));
     const JoinPoints english = joinPoints(englishText);
     const JoinPoints translated = joinPoints(translatedText);
     QCOMPARE(translated.leading, english.leading);
@@ -429,7 +428,7 @@ void TstTextTable::idsOutsideTableThrow()
 {
     QFETCH(int, id);
     try {
-        LoadText(id);
+        TextTable::text(id);
         QFAIL("no TextNotFound for an id outside the table");
     } catch (const TextTable::TextNotFound& error) {
         QCOMPARE(error.id(), id);

@@ -331,8 +331,8 @@ private Q_SLOTS:
         QCOMPARE(f.messages.shown.size(), qsizetype(1));
         const FakeMessageBoxes::Shown shown = f.messages.shown.value(0);
         if (text != 0) {
-            QCOMPARE(shown.text, TextTable::LoadText(language + text));
-            QCOMPARE(shown.title, TextTable::LoadText(language + 250));
+            QCOMPARE(shown.text, TextTable::text(language + text));
+            QCOMPARE(shown.title, TextTable::text(language + 250));
             QCOMPARE(shown.icon, MessageBoxes::Icon::Warning);
         } else {
             QVERIFY2(shown.text.startsWith(QStringLiteral("3010 - ")), qPrintable(shown.text));

@@ -42,16 +42,15 @@ private Q_SLOTS:
         QVERIFY(f.tray.isShown());
         QCOMPARE(f.tray.records.size(), 1);
         QCOMPARE(f.tray.records.first().call, FakeTrayIcon::Call::Add);
-        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium") + TextTable::LoadText(language + 239));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium") + TextTable::text(language + 239));
         if (language == 1000)
             QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         QCOMPARE(f.tray.contextMenu, f.find<QMenu>(QStringLiteral("mnuPopup")));
         const QStringList captions = menuCaptions(f.find<QMenu>(QStringLiteral("mnuPopup")));
-        QCOMPARE(
-            captions,
-            (QStringList{TextTable::LoadText(language + 220), TextTable::LoadText(language + 206),
-                         TextTable::LoadText(language + 222), TextTable::LoadText(language + 205),
-                         TextTable::LoadText(language + 225)}));
+        QCOMPARE(captions,
+                 (QStringList{TextTable::text(language + 220), TextTable::text(language + 206),
+                              TextTable::text(language + 222), TextTable::text(language + 205),
+                              TextTable::text(language + 225)}));
         if (language == 1000)
             QCOMPARE(captions, (QStringList{"Show", "Options...", "Disable", "About...", "Exit"}));
         QCOMPARE(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->text(),

@@ -80,9 +80,9 @@ private Q_SLOTS:
                  QStringLiteral("Move To > Learned"));
         for (const char* key : {"Pin", "New", "Open", "Sound", "Test", "SlideShow", "DeleteTo"})
             QVERIFY2(f.find<QAction>(QString::fromLatin1(key)), key);
-        QCOMPARE(f.field(1)->accessibleName(), TextTable::LoadText(1110));
+        QCOMPARE(f.field(1)->accessibleName(), TextTable::text(1110));
         QCOMPARE(f.find<QLabel>(QStringLiteral("imgCoding_2"))->accessibleName(),
-                 TextTable::LoadText(1127));
+                 TextTable::text(1127));
     }
 
     void emptyVocabularyDisablesTesting()
@@ -186,7 +186,7 @@ private Q_SLOTS:
 
         QCOMPARE(f.messages.shown.size(), 1);
         const FakeMessageBoxes::Shown& box = f.messages.shown.first();
-        QCOMPARE(box.text, fresh + QStringLiteral("\r\n") + TextTable::LoadText(language + 278));
+        QCOMPARE(box.text, fresh + QStringLiteral("\r\n") + TextTable::text(language + 278));
         QCOMPARE(box.icon, MessageBoxes::Icon::Question);
         QCOMPARE(box.buttons, MessageBoxes::Buttons::YesNo);
         QVERIFY(box.title.isEmpty());
@@ -676,17 +676,17 @@ private Q_SLOTS:
         if (editing)
             f.click(QStringLiteral("cmdEditWords"));
         else
-            f.button(QStringLiteral("cmdCheck"))->setText(TextTable::LoadText(1203));
+            f.button(QStringLiteral("cmdCheck"))->setText(TextTable::text(1203));
         f.switchLanguage(to);
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(),
-                 TextTable::LoadText(to + (editing ? 202 : 203)));
+                 TextTable::text(to + (editing ? 202 : 203)));
         QCOMPARE(f.button(QStringLiteral("cmdMinimize"))->text(),
-                 TextTable::LoadText(to + (editing ? 124 : 204)));
+                 TextTable::text(to + (editing ? 124 : 204)));
         QCOMPARE(f.button(QStringLiteral("cmdEditWords"))->text(),
-                 TextTable::LoadText(to + (editing ? 208 : 207)));
-        QCOMPARE(f.find<QAction>(QStringLiteral("Open"))->toolTip(), TextTable::LoadText(to + 231));
+                 TextTable::text(to + (editing ? 208 : 207)));
+        QCOMPARE(f.find<QAction>(QStringLiteral("Open"))->toolTip(), TextTable::text(to + 231));
         QCOMPARE(f.button(QStringLiteral("cmdMove_1"))->accessibleName(),
-                 TextTable::LoadText(to + 213));
+                 TextTable::text(to + 213));
     }
 
     void pinKeepsTheWindowOnTop()

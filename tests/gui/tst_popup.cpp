@@ -391,7 +391,7 @@ private Q_SLOTS:
     {
         // Only chosen words, none chosen: nothing to ask while hidden.
         PopupFixture f(ThreeWords, {{"WhichWords", 1}});
-        QVERIFY(f.testSet().DisableIfNoTestWords());
+        QVERIFY(f.testSet().hasNoTestWords());
         f.show();
         QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
     }
@@ -482,7 +482,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(f.find<QCheckBox>(QStringLiteral("chkTest")), Qt::LeftButton);
 
-        QCOMPARE(f.messages.shown.last().text, TextTable::LoadText(1277));
+        QCOMPARE(f.messages.shown.last().text, TextTable::text(1277));
         QCOMPARE(f.messages.shown.last().icon, MessageBoxes::Icon::Question);
         QCOMPARE(f.find<QCheckBox>(QStringLiteral("chkTest"))->isChecked(), marked);
         QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).contains(id), marked);

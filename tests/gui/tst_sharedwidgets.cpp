@@ -31,22 +31,22 @@ private Q_SLOTS:
         combo.addItems({QStringLiteral("General"), QStringLiteral("Learned")});
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
-        QVERIFY(!GetComboExtendedUI(&combo));
+        QVERIFY(!comboExtendedUi(&combo));
 
         QTest::keyClick(&combo, Qt::Key_Down);
         QCOMPARE(combo.currentIndex(), 1); // plain combo: Down steps
         QVERIFY(!combo.view()->isVisible());
 
         combo.setCurrentIndex(0);
-        SetComboExtendedUI(&combo, true);
-        QVERIFY(GetComboExtendedUI(&combo));
+        setComboExtendedUi(&combo, true);
+        QVERIFY(comboExtendedUi(&combo));
         QTest::keyClick(&combo, Qt::Key_Down);
         QCOMPARE(combo.currentIndex(), 0);
         QTRY_VERIFY(combo.view()->isVisible());
         combo.hidePopup();
 
-        SetComboExtendedUI(&combo, false);
-        QVERIFY(!GetComboExtendedUI(&combo));
+        setComboExtendedUi(&combo, false);
+        QVERIFY(!comboExtendedUi(&combo));
         QTest::keyClick(&combo, Qt::Key_Down);
         QCOMPARE(combo.currentIndex(), 1);
     }
@@ -70,7 +70,7 @@ private Q_SLOTS:
     {
         QFETCH(int, charset);
         QFETCH(int, script);
-        QCOMPARE(int(CharsetWritingSystem(charset)), script);
+        QCOMPARE(int(charsetWritingSystem(charset)), script);
     }
 
     void fieldFontCoversTheScript()
@@ -80,7 +80,7 @@ private Q_SLOTS:
         QFont font = field.font();
         font.setPointSize(17);
         field.setFont(font);
-        ApplyFieldCharset(204, {&field, &twin, nullptr});
+        applyFieldCharset(204, {&field, &twin, nullptr});
         QCOMPARE(field.font().pointSize(), 17);
         if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
             QSKIP("no Cyrillic font installed");

@@ -52,7 +52,7 @@ void runSql(const QString& path, const char* sql)
 void readEverything(const QString& path)
 {
     auto db = Database::open(path);
-    for (const QString& name : VocabularyRules::VocabularyNames(*db)) {
+    for (const QString& name : VocabularyRules::vocabularyNames(*db)) {
         auto rs = db->openRecordset(name);
         for (int i = 0; i < rs->recordCount(); ++i) {
             rs->setAbsolutePosition(i);
@@ -156,7 +156,7 @@ private slots:
             QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, rs->deleteRecord());
             QVERIFY_ENGINE_ERROR(EngineError::ReadOnly,
                                  Statements::moveAll(*db, "General", "Learned"));
-            QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, VocabularyRules::CreateTable(*db, "New"));
+            QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, VocabularyRules::createTable(*db, "New"));
             QVERIFY_ENGINE_ERROR(EngineError::ReadOnly, db->deleteTableDef("Learned"));
         }
         QCOMPARE(fileHash(path), before);
@@ -188,7 +188,7 @@ private slots:
         const QByteArray before = fileHash(path);
         {
             auto db = Database::open(path);
-            QCOMPARE(VocabularyRules::VocabularyNames(*db), QStringList({"coll", "keyed", "odd"}));
+            QCOMPARE(VocabularyRules::vocabularyNames(*db), QStringList({"coll", "keyed", "odd"}));
             QVERIFY_ENGINE_ERROR(EngineError::TableNotFound,
                                  db->openRecordset(VocabularyRules::General));
             // Ordered by a collation the engine does not know.
@@ -196,7 +196,7 @@ private slots:
             QVERIFY_ENGINE_ERROR(EngineError::NotSupported, db->openRecordset("keyed"));
             auto odd = db->openRecordset("odd");
             QCOMPARE(odd->value("original").toString(), QStringLiteral("x"));
-            QCOMPARE(VocabularyRules::UpgradeOlderTable(*db, "people"), 0);
+            QCOMPARE(VocabularyRules::upgradeOlderTable(*db, "people"), 0);
             auto people = db->openRecordset("people");
             QCOMPARE(people->value("name").toString(), QStringLiteral("Ann"));
             QCOMPARE(people->value("age").toInt(), 30);

@@ -104,16 +104,16 @@ private slots:
         auto db = dictionaryWith({});
         QCOMPARE(db->tableNames(), QStringList({"General", "Learned"}));
         // Table names are one without regard to case, in every script.
-        VocabularyRules::CreateTable(*db, QStringLiteral("Дом"));
+        VocabularyRules::createTable(*db, QStringLiteral("Дом"));
         QVERIFY_ENGINE_ERROR(EngineError::TableExists,
-                             VocabularyRules::CreateTable(*db, QStringLiteral("GENERAL")));
+                             VocabularyRules::createTable(*db, QStringLiteral("GENERAL")));
         QVERIFY_ENGINE_ERROR(EngineError::TableExists,
-                             VocabularyRules::CreateTable(*db, QStringLiteral("дом")));
+                             VocabularyRules::createTable(*db, QStringLiteral("дом")));
         for (const QString& bad :
              {QString(), QStringLiteral(" lead"), QStringLiteral("a.b"), QStringLiteral("a!b"),
               QStringLiteral("a[b"), QStringLiteral("a`b"), QStringLiteral("tab\there"),
               QStringLiteral("sqlite_x"), QString(65, QLatin1Char('n'))})
-            QVERIFY_ENGINE_ERROR(EngineError::InvalidName, VocabularyRules::CreateTable(*db, bad));
+            QVERIFY_ENGINE_ERROR(EngineError::InvalidName, VocabularyRules::createTable(*db, bad));
 
         TableDef empty = db->createTableDef(QStringLiteral("Empty"));
         QVERIFY_ENGINE_ERROR(EngineError::NoFieldDefined, db->append(empty));
@@ -294,8 +294,8 @@ private slots:
         rs->deleteRecord();
         QCOMPARE(rs->recordCount(), 2);
         QCOMPARE(rs->absolutePosition(), -1);
-        QVERIFY_ENGINE_ERROR(EngineError::RecordDeleted, rs->value("original"));
-        QVERIFY_ENGINE_ERROR(EngineError::RecordDeleted, rs->deleteRecord());
+        QVERIFY_ENGINE_ERROR(EngineError::wordDeleted, rs->value("original"));
+        QVERIFY_ENGINE_ERROR(EngineError::wordDeleted, rs->deleteRecord());
         rs->moveNext();
         QCOMPARE(rs->value("original").toString(), QStringLiteral("c"));
         rs->deleteRecord();

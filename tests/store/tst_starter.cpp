@@ -41,7 +41,7 @@ private slots:
         }
 
         auto db = Database::open(copy);
-        QCOMPARE(VocabularyRules::VocabularyNames(*db),
+        QCOMPARE(VocabularyRules::vocabularyNames(*db),
                  QStringList({VocabularyRules::General, VocabularyRules::Learned}));
         QCOMPARE(db->tableDef(VocabularyRules::Learned).recordCount(), 0);
         const QStringList originals = DictionaryBuilder::column(*db, VocabularyRules::General);

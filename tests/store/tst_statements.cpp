@@ -124,7 +124,7 @@ private slots:
         QCOMPARE(pairs(*db, "General"), QStringList{"A=other"});
         QCOMPARE(pairs(*db, "Learned"), QStringList({"a=1", "b=2", "c=3"}));
 
-        VocabularyRules::CreateTable(*db, "Verbs");
+        VocabularyRules::createTable(*db, "Verbs");
         DictionaryBuilder::addWord(*db, "Verbs", "go", "идти");
         QVERIFY(!Statements::moveAllAndDelete(*db, "General", "Learned"));
         QVERIFY(db->hasTable("General"));
@@ -162,7 +162,7 @@ private slots:
     {
         QFETCH(QString, name);
         auto db = dictionary();
-        VocabularyRules::CreateTable(*db, name);
+        VocabularyRules::createTable(*db, name);
         DictionaryBuilder::addWord(*db, name, "word", "слово");
         DictionaryBuilder::addWord(*db, "General", "stays", "here");
         Statements::copyAll(*db, name, "Learned");

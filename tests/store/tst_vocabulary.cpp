@@ -93,7 +93,7 @@ private slots:
         QCOMPARE(dat.databaseName(), path);
         QVERIFY(dat.recordset() == nullptr);
         Database& db = *dat.database();
-        QCOMPARE(VocabularyNames(db), QStringList({General, Learned}));
+        QCOMPARE(vocabularyNames(db), QStringList({General, Learned}));
         for (const QString& name : {General, Learned}) {
             const TableDef t = db.tableDef(name);
             QCOMPARE(t.recordCount(), 0);
@@ -152,11 +152,11 @@ private slots:
         const VocabularyChange created = createVocabulary(*db, name);
         if (problem == NameProblem::None) {
             QCOMPARE(created.outcome(), VocabularyChange::Done);
-            QVERIFY(VocabularyNames(*db).contains(name));
+            QVERIFY(vocabularyNames(*db).contains(name));
         } else {
             QCOMPARE(created.outcome(), VocabularyChange::BadName);
             QCOMPARE(created.nameProblem(), problem);
-            QCOMPARE(VocabularyNames(*db), QStringList({General, Learned}));
+            QCOMPARE(vocabularyNames(*db), QStringList({General, Learned}));
         }
     }
 
@@ -179,7 +179,7 @@ private slots:
         QCOMPARE(created.outcome(), VocabularyChange::Refused);
         QVERIFY(created.error());
         QCOMPARE(created.error()->number(), number);
-        QCOMPARE(VocabularyNames(*db), QStringList({General, Learned, "Verbs"}));
+        QCOMPARE(vocabularyNames(*db), QStringList({General, Learned, "Verbs"}));
     }
 
     void learnedPartner_data()
@@ -211,7 +211,7 @@ private slots:
         if (name != General)
             QCOMPARE(createVocabulary(*db, name).outcome(), VocabularyChange::Done);
         QCOMPARE(createVocabulary(*db, *offered).outcome(), VocabularyChange::Done);
-        QVERIFY(VocabularyNames(*db).contains(*offered));
+        QVERIFY(vocabularyNames(*db).contains(*offered));
     }
 
     void standardAndReceivingVocabularies()
@@ -275,8 +275,8 @@ private slots:
         QFETCH(QStringList, verbsAfter);
         QFETCH(QStringList, learnedAfter);
         auto db = newDictionary(freshPath());
-        CreateTable(*db, "Verbs");
-        CreateTable(*db, "Verbs Learned");
+        createTable(*db, "Verbs");
+        createTable(*db, "Verbs Learned");
         addWord(*db, "Verbs Learned", "stay", "bleiben");
         for (const QString& word : std::as_const(words)) {
             const QString table = word.section(':', 0, 0);
@@ -308,7 +308,7 @@ private slots:
                  VocabularyChange::Refused);
 
         // An open record set keeps its vocabulary, words and all.
-        CreateTable(*db, "Verbs");
+        createTable(*db, "Verbs");
         addWord(*db, "Verbs", "go", "gehen");
         auto open = db->openRecordset("Verbs");
         const VocabularyChange inUse = VocabularyRules::deleteVocabulary(*db, "Verbs");
@@ -323,15 +323,15 @@ private slots:
     void recognitionRule()
     {
         auto db = Database::create(freshPath());
-        CreateTable(*db, "MSysObjects");
-        CreateTable(*db, "msysNotes");
+        createTable(*db, "MSysObjects");
+        createTable(*db, "msysNotes");
         addTable(*db, "Old", {OriginalField(), TranslationField()});
         addTable(*db, "Wide", {textField("original", 120), TranslationField()});
-        CreateTable(*db, "Extra");
+        createTable(*db, "Extra");
         db->tableDef("Extra").appendField(TableDef::createField("notes", Field::Memo));
         addTable(*db, "Capitals", {textField("Original", 100), textField("Translation", 255)});
-        QCOMPARE(VocabularyNames(*db), QStringList({"Extra", "msysNotes", "Old"}));
-        QCOMPARE(LearnedPartner("English"), QStringLiteral("English Learned"));
+        QCOMPARE(vocabularyNames(*db), QStringList({"Extra", "msysNotes", "Old"}));
+        QCOMPARE(VocabularyRules::learnedPartner("English"), QStringLiteral("English Learned"));
     }
 
     void olderTableGainsIdTestAndPronounce()
@@ -345,13 +345,13 @@ private slots:
             rs->setValue("translation", QString(QString("t:") + w));
             rs->update();
         }
-        QCOMPARE(MissingFields(rs->fields()), MissingId | MissingTest | MissingPronounce);
+        QCOMPARE(missingFields(rs->fields()), MissingId | MissingTest | MissingPronounce);
         // Layout changes wait until the record set is closed.
-        QVERIFY_ENGINE_ERROR(EngineError::TableInUse, UpgradeOlderTable(*db, "Old"));
+        QVERIFY_ENGINE_ERROR(EngineError::TableInUse, upgradeOlderTable(*db, "Old"));
         rs.reset();
 
-        QCOMPARE(UpgradeOlderTable(*db, "Old"), MissingId | MissingTest | MissingPronounce);
-        QCOMPARE(MissingFields(db->tableDef("Old").fields()), 0);
+        QCOMPARE(upgradeOlderTable(*db, "Old"), MissingId | MissingTest | MissingPronounce);
+        QCOMPARE(missingFields(db->tableDef("Old").fields()), 0);
         QCOMPARE(db->tableDef("Old").field("pronounce").allowZeroLength, true);
         QCOMPARE(DictionaryBuilder::column(*db, "Old"), QStringList({"apple", "Mango", "zebra"}));
         QCOMPARE(DictionaryBuilder::column(*db, "Old", "translation"),
@@ -368,7 +368,7 @@ private slots:
         after->findOriginal("kiwi");
         QCOMPARE(after->value("id").toInt(), 4);
         after.reset();
-        QCOMPARE(UpgradeOlderTable(*db, "Old"), 0);
+        QCOMPARE(upgradeOlderTable(*db, "Old"), 0);
     }
 
     void fieldsOfAnotherTypeStayAndForeignTablesAreNotTouched()
@@ -377,7 +377,7 @@ private slots:
         addTable(*db, "Odd",
                  {OriginalField(), TranslationField(), textField("test", 5), textField("id", 9)});
         DictionaryBuilder::addWord(*db, "Odd", "a", "b", QString(), true);
-        QCOMPARE(UpgradeOlderTable(*db, "Odd"), MissingId | MissingTest | MissingPronounce);
+        QCOMPARE(upgradeOlderTable(*db, "Odd"), MissingId | MissingTest | MissingPronounce);
         const TableDef odd = db->tableDef("Odd");
         QCOMPARE(odd.field("test").type, int(Field::Text));
         QCOMPARE(odd.field("id").type, int(Field::Text));
@@ -385,12 +385,12 @@ private slots:
         QCOMPARE(DictionaryBuilder::column(*db, "Odd"), QStringList{"a"});
 
         addTable(*db, "Wide", {textField("original", 120), TranslationField()});
-        QCOMPARE(UpgradeOlderTable(*db, "Wide"), 0);
+        QCOMPARE(upgradeOlderTable(*db, "Wide"), 0);
         QCOMPARE(db->tableDef("Wide").fields().size(), 2);
 
-        QVERIFY(EnsurePronounce(*db, "Wide"));
+        QVERIFY(ensurePronounce(*db, "Wide"));
         QVERIFY(db->tableDef("Wide").hasField("pronounce"));
-        QVERIFY(!EnsurePronounce(*db, "Missing"));
+        QVERIFY(!ensurePronounce(*db, "Missing"));
     }
 
     void dataControlShowsAndWritesTheCurrentRecord()

@@ -7,15 +7,15 @@
 DictionaryBuilder::DictionaryBuilder(const QString& path)
     : m_path(path), m_db(Database::create(path))
 {
-    VocabularyRules::CreateTable(*m_db, VocabularyRules::General);
-    VocabularyRules::CreateTable(*m_db, VocabularyRules::Learned);
+    VocabularyRules::createTable(*m_db, VocabularyRules::General);
+    VocabularyRules::createTable(*m_db, VocabularyRules::Learned);
 }
 
 DictionaryBuilder::~DictionaryBuilder() = default;
 
 DictionaryBuilder& DictionaryBuilder::vocabulary(const QString& name)
 {
-    VocabularyRules::CreateTable(*m_db, name);
+    VocabularyRules::createTable(*m_db, name);
     return *this;
 }
 

@@ -59,11 +59,11 @@ void TestAnswerRule::judgesAnswers()
     QFETCH(QString, typed);
     QFETCH(QString, correct);
 
-    const AnswerCheck check = CheckAnswer(typed, correct);
+    const AnswerCheck check = checkAnswer(typed, correct);
 
     QTEST(check.verdict(), "verdict");
-    QTEST(check.msTypedAnswer, "typedAnswer");
-    QTEST(check.miMatchPos, "matchPos");
+    QTEST(check.typedAnswer, "typedAnswer");
+    QTEST(check.matchPosition, "matchPos");
     QTEST(check.selectionStart(), "selectionStart");
     QTEST(check.selectionLength(), "selectionLength");
 }

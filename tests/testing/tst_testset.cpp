@@ -100,17 +100,17 @@ void TestTestSet::rebuildsByWhichWords()
     SettingsRecord settings = settingsFor(whichWords, wordsCount);
     TestSet set(m_random);
 
-    const bool off = set.FillInArrays(fixture.dat, settings, fixture.count());
+    const bool off = set.rebuild(fixture.dat, settings, fixture.count());
 
     QTEST(off, "off");
     QTEST(settings.WordsCount, "wordsCountAfter");
     const QList<qint32> test = set.ids(TestWords);
     QTEST(int(test.size()), "testCount");
     QCOMPARE(set.ids(Words), test);
-    QCOMPARE(set.DisableIfNoTestWords(), off);
+    QCOMPARE(set.hasNoTestWords(), off);
     if (whichWords == 0) {
         QCOMPARE(sorted(test), sorted(fixture.allIds()));
-        QVERIFY(!set.mdbWords()->hasTable(RestWords));
+        QVERIFY(!set.store()->hasTable(RestWords));
         QCOMPARE(fixture.idsWhereTest(true), tickedBefore);
         return;
     }
@@ -134,13 +134,13 @@ void TestTestSet::rebuildReplacesTheStore()
     VocabularyFixture fixture(6, 0);
     SettingsRecord settings = settingsFor(0, 0);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     set.removeFromPool(0);
     set.removeFromPool(0);
 
     settings.WhichWords = 2;
     settings.WordsCount = 4;
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
 
     QCOMPARE(set.ids(TestWords).size(), 4);
     QCOMPARE(set.ids(Words), set.ids(TestWords));
@@ -152,17 +152,17 @@ void TestTestSet::moveWordsReportsShortfall()
     VocabularyFixture fixture(5, 2); // 3 rest words
     SettingsRecord settings = settingsFor(1, 0);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
 
     qint32 amount = 5;
-    QCOMPARE(set.MoveWords(fixture.dat, true, amount), 2);
+    QCOMPARE(set.moveWords(fixture.dat, true, amount), 2);
     QCOMPARE(amount, 3);
     QCOMPARE(set.ids(TestWords).size(), 5);
     QVERIFY(set.ids(RestWords).isEmpty());
     QCOMPARE(fixture.idsWhereTest(false), QList<qint32>{});
 
     amount = 2;
-    QCOMPARE(set.MoveWords(fixture.dat, false, amount), 0);
+    QCOMPARE(set.moveWords(fixture.dat, false, amount), 0);
     QCOMPARE(sorted(set.ids(RestWords)), sorted(fixture.idsWhereTest(false)));
 }
 
@@ -176,7 +176,7 @@ void TestTestSet::moveWordsLeavesTheShownRecordAlone()
     SettingsRecord settings = settingsFor(2, 30);
     TestSet set(m_random);
 
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
 
     QCOMPARE(fixture.currentId(), shown);
     // The shown record reads its new tick, not a stale one.
@@ -238,18 +238,17 @@ void TestTestSet::marking()
     // Built from the ticks alone, then the row's settings apply.
     SettingsRecord settings = settingsFor(1, 0);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     settings = settingsFor(whichWords, wordsCount);
     const qint32 word =
         tickedBefore ? fixture.idsWhereTest(true).first() : fixture.idsWhereTest(false).last();
     const QList<qint32> before = set.ids(TestWords);
     bool asked = false;
 
-    const TestSet::Mark mark =
-        set.chkTest_MouseUp(word, ticked, tickedBefore ? 1 : 0, settings, [&] {
-            asked = true;
-            return askAnswer == 1;
-        });
+    const TestSet::Mark mark = set.markWord(word, ticked, tickedBefore ? 1 : 0, settings, [&] {
+        asked = true;
+        return askAnswer == 1;
+    });
 
     QTEST(mark, "mark");
     QCOMPARE(asked, askAnswer != -1);
@@ -296,11 +295,11 @@ void TestTestSet::newRecordJoinsSetOrRest()
     VocabularyFixture fixture(wordsCount == 95 ? 95 : 4, 2);
     SettingsRecord settings = settingsFor(whichWords, wordsCount == 95 ? wordsCount : 2);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     settings.WordsCount = wordsCount;
     const qint32 newId = 1000;
 
-    set.NewRecordSaved(newId, ticked, testField, settings);
+    set.wordSaved(newId, ticked, testField, settings);
 
     QCOMPARE(set.ids(TestWords).contains(newId), joins == QLatin1String("set"));
     QCOMPARE(set.ids(Words).contains(newId), joins == QLatin1String("set"));
@@ -313,17 +312,17 @@ void TestTestSet::deletedRecordLeavesTheSet()
     VocabularyFixture fixture(8, 0);
     SettingsRecord settings = settingsFor(2, 3);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     const qint32 tested = set.ids(TestWords).first();
     const qint32 resting = set.ids(RestWords).first();
 
     // A tested word is replaced by one from the rest.
-    QVERIFY(!set.RecordDeleted(fixture.dat, tested, settings));
+    QVERIFY(!set.wordDeleted(fixture.dat, tested, settings));
     QCOMPARE(set.ids(TestWords).size(), 3);
     QVERIFY(!set.ids(TestWords).contains(tested));
     QVERIFY(!set.ids(Words).contains(tested));
     // A resting word can never be drawn into the set later.
-    QVERIFY(!set.RecordDeleted(fixture.dat, resting, settings));
+    QVERIFY(!set.wordDeleted(fixture.dat, resting, settings));
     QCOMPARE(set.ids(TestWords).size(), 3);
     QVERIFY(!set.ids(RestWords).contains(resting));
 }
@@ -343,19 +342,19 @@ void TestTestSet::markedWordIsToppedUpOnce()
     VocabularyFixture fixture(words, 2);
     SettingsRecord settings = settingsFor(2, 2);
     TestSet set(m_random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     const QList<qint32> tested = set.ids(TestWords);
     const qint32 word = fixture.idsWhereTest(false).last();
     const auto always = [] { return true; };
 
-    QCOMPARE(set.chkTest_MouseUp(word, true, 0, settings, always), TestSet::Mark::Marked);
+    QCOMPARE(set.markWord(word, true, 0, settings, always), TestSet::Mark::Marked);
     QVERIFY(!set.ids(RestWords).contains(word));
     for (const qint32 deleted : tested)
-        set.RecordDeleted(fixture.dat, deleted, settings);
+        set.wordDeleted(fixture.dat, deleted, settings);
     QCOMPARE(set.ids(TestWords).count(word), 1);
     QCOMPARE(set.ids(Words).count(word), 1);
 
-    QCOMPARE(set.chkTest_MouseUp(word, false, 1, settings, always), TestSet::Mark::Unmarked);
+    QCOMPARE(set.markWord(word, false, 1, settings, always), TestSet::Mark::Unmarked);
     QVERIFY(!set.ids(TestWords).contains(word));
     QVERIFY(!set.ids(Words).contains(word));
     QCOMPARE(set.ids(RestWords).count(word), 1);
@@ -389,7 +388,7 @@ void TestTestSet::topUpAmongGapsTakesEveryWordOnce()
     SettingsRecord settings = settingsFor(2, wordsCount);
     TestSet set(m_random);
 
-    QVERIFY(!set.FillInArrays(fixture.dat, settings, fixture.count()));
+    QVERIFY(!set.rebuild(fixture.dat, settings, fixture.count()));
 
     const QList<qint32> test = set.ids(TestWords);
     QTEST(int(test.size()), "testCount");

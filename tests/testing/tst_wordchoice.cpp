@@ -54,7 +54,7 @@ void TestWordChoice::randomPassesNeverRepeat()
     StdRandomSource random(7);
     TestSet set(random);
     WordChoice choice(random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     const QList<qint32> all = sorted(fixture.allIds());
 
     const int passes = 600;
@@ -63,9 +63,9 @@ void TestWordChoice::randomPassesNeverRepeat()
     for (int pass = 0; pass < passes; ++pass) {
         QList<qint32> order;
         for (int i = 0; i < words; ++i) {
-            choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+            choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
             const qint32 id = fixture.currentId();
-            QCOMPARE(choice.mlLastWordID(), id);
+            QCOMPARE(choice.lastWordId(), id);
             if (words > 1 && !asked.isEmpty())
                 QVERIFY2(asked.last() != id, "the same word twice in a row");
             asked.append(id);
@@ -90,14 +90,14 @@ void TestWordChoice::drawIndexIsIntOfRTimesK()
     FakeRandomSource random{0.5, 0.99, 0.0};
     TestSet set(random);
     WordChoice choice(random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     const QList<qint32> pool = set.ids(QStringLiteral("Words"));
 
-    choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+    choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
     QCOMPARE(fixture.currentId(), pool[2]); // Int(0.5 x 4)
-    choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+    choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
     QCOMPARE(fixture.currentId(), pool[3]); // Int(0.99 x 3) of what is left
-    choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+    choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
     QCOMPARE(fixture.currentId(), pool[0]);
     QCOMPARE(set.ids(QStringLiteral("Words")), QList<qint32>{pool[1]});
 }
@@ -109,16 +109,16 @@ void TestWordChoice::stuckGeneratorStillMovesOn()
     FakeRandomSource random{0.7, 0.99}; // then 0.0 for ever
     TestSet set(random);
     WordChoice choice(random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     const QList<qint32> pool = set.ids(QStringLiteral("Words"));
 
     // A pass of c, b, a ends with the word that opens the next pool.
     for (int i = 0; i < 3; ++i)
-        choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+        choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
     QCOMPARE(fixture.currentId(), pool[0]);
 
     // Every draw now points at a again; the choice still moves on.
-    choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+    choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
     QCOMPARE(fixture.currentId(), pool[1]);
 }
 
@@ -129,15 +129,15 @@ void TestWordChoice::emptyTestSetMovesNothing()
     StdRandomSource random(1);
     TestSet set(random);
     WordChoice choice(random);
-    set.FillInArrays(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count());
     fixture.vocabulary().setAbsolutePosition(1);
     const qint32 shown = fixture.currentId();
 
-    choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+    choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
 
     QCOMPARE(fixture.currentId(), shown);
-    QCOMPARE(choice.mlLastWordID(), -1);
-    QVERIFY(set.mdbWords()->hasTable(QStringLiteral("Words")));
+    QCOMPARE(choice.lastWordId(), -1);
+    QVERIFY(set.store()->hasTable(QStringLiteral("Words")));
     QCOMPARE(set.poolCount(), 0);
 }
 
@@ -168,7 +168,7 @@ void TestWordChoice::inOrderWrapsAround()
     fixture.vocabulary().setAbsolutePosition(start);
 
     for (int expected : positions) {
-        choice.ChoseWord(fixture.vocabulary(), set, settings, fixture.count());
+        choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
         QCOMPARE(fixture.vocabulary().absolutePosition(), expected);
     }
 }
@@ -176,7 +176,7 @@ void TestWordChoice::inOrderWrapsAround()
 void TestWordChoice::sideAskedByTestWords_data()
 {
     QTest::addColumn<qint32>("testWords");
-    QTest::addColumn<qint32>("mlRecNumber");
+    QTest::addColumn<qint32>("recordCount");
     QTest::addColumn<double>("draw");
     QTest::addColumn<int>("fOriginal"); // -1: nothing changes
 
@@ -190,13 +190,13 @@ void TestWordChoice::sideAskedByTestWords_data()
 void TestWordChoice::sideAskedByTestWords()
 {
     QFETCH(qint32, testWords);
-    QFETCH(qint32, mlRecNumber);
+    QFETCH(qint32, recordCount);
     QFETCH(double, draw);
     QFETCH(int, fOriginal);
     FakeRandomSource random{draw};
     WordChoice choice(random);
 
-    const std::optional<bool> shown = choice.ChooseTest(testWords, mlRecNumber);
+    const std::optional<bool> shown = choice.chooseSide(testWords, recordCount);
 
     QCOMPARE(shown.has_value() ? int(*shown) : -1, fOriginal);
 }
@@ -208,7 +208,7 @@ void TestWordChoice::bothSidesEvenOdds()
     const int questions = 10000;
     int originals = 0;
     for (int i = 0; i < questions; ++i)
-        originals += choice.ChooseTest(3, 1).value() ? 1 : 0;
+        originals += choice.chooseSide(3, 1).value() ? 1 : 0;
     // Far outside five standard deviations (50) of a fair coin.
     QVERIFY2(originals > 4750 && originals < 5250, qPrintable(QString::number(originals)));
 }

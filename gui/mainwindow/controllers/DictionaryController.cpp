@@ -133,7 +133,7 @@ bool DictionaryController::fillVocabularyLists()
 {
     QStringList names;
     if (Database* db = m_parts.data.database())
-        skipOnError([&] { names = VocabularyRules::VocabularyNames(*db); });
+        skipOnError([&] { names = VocabularyRules::vocabularyNames(*db); });
     VocabularyCombo* current = m_parts.toolbars->vocabularyList();
     VocabularyCombo* target = m_parts.panel->targetList();
     const SettingsRecord& settings = m_parts.services.settings;
@@ -169,7 +169,7 @@ void DictionaryController::upgradeOlderTable()
     Database* db = data.database();
     if (!db || !db->hasTable(table))
         return;
-    if (VocabularyRules::MissingFields(db->tableDef(table).fields()) == 0)
+    if (VocabularyRules::missingFields(db->tableDef(table).fields()) == 0)
         return;
     // The table is changed through a second opening, with no record set on
     // it.
@@ -177,7 +177,7 @@ void DictionaryController::upgradeOlderTable()
     data.close();
     skipOnError([&] {
         auto second = Database::open(path);
-        VocabularyRules::UpgradeOlderTable(*second, table);
+        VocabularyRules::upgradeOlderTable(*second, table);
         second->close();
     });
     skipOnError([&data] { data.refresh(); });

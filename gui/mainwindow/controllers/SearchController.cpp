@@ -204,7 +204,7 @@ void SearchController::search()
     Recordset* rs = m_parts.data.recordset();
     if (m_parts.state.recordCount() == 0 || !rs)
         return;
-    QString text = SearchableBeginning(m_parts.panel->findBox()->text().trimmed());
+    QString text = searchableBeginning(m_parts.panel->findBox()->text().trimmed());
     qsizetype n = text.length();
     if (n == 0) {
         if (!m_typeAhead)

@@ -130,8 +130,7 @@ void TestController::showWordAfterEditing()
 
 void TestController::rebuildTestSet()
 {
-    if (m_testSet.FillInArrays(m_parts.data, m_parts.services.settings,
-                               m_parts.state.recordCount()))
+    if (m_testSet.rebuild(m_parts.data, m_parts.services.settings, m_parts.state.recordCount()))
         m_cycle.switchOff();
 }
 
@@ -139,8 +138,8 @@ void TestController::chooseWord()
 {
     if (Recordset* rs = m_parts.data.recordset()) {
         try {
-            m_choice.ChoseWord(*rs, m_testSet, m_parts.services.settings,
-                               m_parts.state.recordCount());
+            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings,
+                                m_parts.state.recordCount());
         } catch (const std::exception& e) {
             // The side is still chosen for whatever record is current.
             qCInfo(lcWindow) << "word choice skipped:" << e.what();
@@ -152,7 +151,7 @@ void TestController::chooseWord()
 void TestController::chooseSide()
 {
     if (const std::optional<bool> original =
-            m_choice.ChooseTest(m_parts.services.settings.TestWords, m_parts.state.recordCount()))
+            m_choice.chooseSide(m_parts.services.settings.TestWords, m_parts.state.recordCount()))
         m_parts.views->showFields(*original, !*original, false);
 }
 
@@ -169,15 +168,13 @@ void TestController::afterWordSaved(qint32 id)
     if (Recordset* rs = m_parts.data.recordset())
         skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
     const bool ticked = m_parts.words->markBox()->isChecked();
-    skipOnError(
-        [&] { m_testSet.NewRecordSaved(id, ticked, testField, m_parts.services.settings); });
+    skipOnError([&] { m_testSet.wordSaved(id, ticked, testField, m_parts.services.settings); });
 }
 
 void TestController::afterWordDeleted(qint32 id)
 {
     bool off = false;
-    skipOnError(
-        [&] { off = m_testSet.RecordDeleted(m_parts.data, id, m_parts.services.settings); });
+    skipOnError([&] { off = m_testSet.wordDeleted(m_parts.data, id, m_parts.services.settings); });
     if (off)
         m_cycle.switchOff();
 }
@@ -208,7 +205,7 @@ void TestController::check()
     const bool original = !words.field(10)->isHidden();
     QPlainTextEdit* typed = words.field(original ? 10 : 11);
     QPlainTextEdit* correct = words.field(original ? 0 : 1);
-    const AnswerCheck answer = CheckAnswer(typed->toPlainText(), correct->toPlainText());
+    const AnswerCheck answer = checkAnswer(typed->toPlainText(), correct->toPlainText());
     switch (answer.verdict()) {
     case AnswerCheck::Verdict::Right:
         playSoundEffect(m_parts.services.sound, settings,
@@ -236,7 +233,7 @@ void TestController::check()
     QPushButton* button = m_parts.buttons->check();
     button->setText(m_parts.text(203));
     button->setAccessibleName(button->text());
-    if (settings.SetFocus != 0 && ++m_checkedWords >= settings.AfterWordsCount)
+    if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
 }
 
@@ -265,8 +262,8 @@ void TestController::markChanged()
         qCInfo(lcWindow) << "marking skipped:" << e.text();
         return;
     }
-    const TestSet::Mark result = m_testSet.chkTest_MouseUp(
-        id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings, [this] {
+    const TestSet::Mark result =
+        m_testSet.markWord(id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings, [this] {
             return m_parts.services.messages.show(m_parts.text(277), MessageBoxes::Icon::Question,
                                                   MessageBoxes::Buttons::YesNo) ==
                    MessageBoxes::Answer::Yes;

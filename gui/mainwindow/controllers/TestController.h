@@ -1,5 +1,6 @@
 #pragma once
 
+#include "testing/AnswerRule.h"
 #include "testing/PopupCycle.h"
 #include "testing/PopupView.h"
 #include "testing/TestSet.h"
@@ -35,7 +36,7 @@ public:
     void closeTestSet();
     // Answers judged since the window was shown; after AfterWordsCount the
     // focus goes to Hide.
-    void resetCheckedWords() { m_checkedWords = 0; }
+    void resetCheckedWords() { m_checked.reset(); }
     // A wrong or empty answer keeps its selection when the field is entered.
     bool keepsSelection() const { return m_keepSelection; }
     void allowSelectAll() { m_keepSelection = false; }
@@ -69,6 +70,6 @@ private:
     PopupCycle m_cycle;
     // The mark before the user changed it.
     bool m_markedBefore = false;
-    int m_checkedWords = 0;
+    CheckedWords m_checked;
     bool m_keepSelection = false;
 };

@@ -84,7 +84,7 @@ void ViewController::updateSoundButton()
     const QString& database = m_parts.state.databaseName();
     sound->setEnabled(
         !database.isEmpty() &&
-        FileExists(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
+        isReadableFile(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
 }
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)

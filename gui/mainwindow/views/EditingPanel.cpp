@@ -36,7 +36,7 @@ EditingPanel::EditingPanel(QWidget* parent) : QWidget(parent)
     m_target = named(new VocabularyCombo(this), QStringLiteral("cboUserVocabs"));
     m_target->setEditable(true);
     m_target->setInsertPolicy(QComboBox::NoInsert);
-    SetComboExtendedUI(m_target, true);
+    setComboExtendedUi(m_target, true);
     m_addVocabulary = named(new QPushButton(this), QStringLiteral("cmdAddNewVocabulary"));
     m_deleteVocabulary = named(new QPushButton(this), QStringLiteral("cmdDeleteVocabulary"));
     m_addVocabulary->setEnabled(false);

@@ -65,7 +65,7 @@ MainToolBars::MainToolBars(QWidget* parent) : QWidget(parent)
     m_vocabularies->setInsertPolicy(QComboBox::InsertAlphabetically);
     m_vocabularies->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_vocabularies->setMinimumContentsLength(8);
-    SetComboExtendedUI(m_vocabularies, true);
+    setComboExtendedUi(m_vocabularies, true);
 
     auto* bands = new QHBoxLayout(this);
     bands->setContentsMargins(0, 0, 0, 0);
