@@ -77,7 +77,7 @@ void DataControl::updateControls()
 void DataControl::onCurrentChanged()
 {
     updateControls();
-    emit Reposition();
+    emit repositioned();
 }
 
 void DataControl::writeBoundFields()

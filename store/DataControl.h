@@ -12,8 +12,8 @@ class Recordset;
 
 // The bound data control: a dictionary path and a record source (a table
 // name, empty for none). refresh() opens them and shows the first record;
-// Reposition() follows every change of the current record, after the bound
-// fields show it, so the main window connects datDataBase_Reposition to it.
+// repositioned() follows every change of the current record, after the bound
+// fields show it; the window's record counter follows it.
 class DataControl : public QObject
 {
     Q_OBJECT
@@ -45,7 +45,7 @@ public:
     void updateControls();
 
 signals:
-    void Reposition();
+    void repositioned();
 
 private:
     void onCurrentChanged();

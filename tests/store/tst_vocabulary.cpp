@@ -406,7 +406,7 @@ private slots:
         FakeBoundField test("test");
         dat.bind(&original);
         dat.bind(&test);
-        QSignalSpy reposition(&dat, &DataControl::Reposition);
+        QSignalSpy reposition(&dat, &DataControl::repositioned);
         dat.setDatabaseName(path);
         dat.setRecordSource(General);
         dat.refresh();
@@ -453,7 +453,7 @@ private slots:
         const QString path = freshPath();
         DictionaryBuilder(path).take();
         DataControl dat;
-        QSignalSpy reposition(&dat, &DataControl::Reposition);
+        QSignalSpy reposition(&dat, &DataControl::repositioned);
         dat.setDatabaseName(path);
         dat.setRecordSource("Nope");
         QVERIFY_ENGINE_ERROR(EngineError::TableNotFound, dat.refresh());

@@ -50,7 +50,7 @@ RecordsController::RecordsController(WindowParts& parts) : QObject(&parts.window
     // too); sliderPosition() already holds the new place.
     connect(panel->records(), &QScrollBar::actionTriggered, this,
             [this](int) { scrollTo(m_parts.panel->records()->sliderPosition()); });
-    connect(&parts.data, &DataControl::Reposition, this, &RecordsController::showPosition);
+    connect(&parts.data, &DataControl::repositioned, this, &RecordsController::showPosition);
 }
 
 void RecordsController::setCounterTexts(const QString& current, const QString& total)
