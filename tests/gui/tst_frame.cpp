@@ -114,6 +114,24 @@ private Q_SLOTS:
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("3090"));
     }
 
+    void viewSwitchesKeepTheHeightsOfAShownWindow()
+    {
+        // A shown window takes a new minimum size at once, so the editing
+        // view's minimum must not count as the test view's height.
+        GuiFixture f;
+        QMainWindow& w = f.load();
+        f.showActive();
+        QCOMPARE(w.height(), 160);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 221);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 160);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 221);
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
+    }
+
     void closeCommandHidesOrExits_data()
     {
         QTest::addColumn<int>("hideToSysTray");
