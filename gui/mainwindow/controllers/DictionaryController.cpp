@@ -204,6 +204,9 @@ void DictionaryController::prepareVocabulary()
         panel.records()->setEnabled(state.recordCount() < 65537);
         m_parts.testing->rebuildTestSet();
     }
+    // The record being edited belonged to the vocabulary left: its edit ends
+    // below as a new word's does, never left open to fail on Update.
+    const bool editing = state.isEditing();
     state.setEditing(false);
     if (state.recordCount() == 0) {
         panel.records()->setEnabled(true);
@@ -232,7 +235,7 @@ void DictionaryController::prepareVocabulary()
         m_parts.testing->popUpNow();
     ButtonColumn& buttons = *m_parts.buttons;
     if (!state.isTestView()) {
-        if (state.isAddingNew())
+        if (state.isAddingNew() || editing)
             m_parts.views->hideOrCancel();
         else
             panel.addNew()->setFocus();
