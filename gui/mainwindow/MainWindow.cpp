@@ -41,6 +41,8 @@ MainWindow::MainWindow(const MainWindowServices& services,
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
     setWindowIcon(Resources::applicationIcon());
+    // The window keeps the size the user gives it: no maximize button.
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_state.setSizeTwips(startup.width, startup.height);
     m_state.setDatabaseName(startup.databaseName);
 }
@@ -94,6 +96,8 @@ bool MainWindow::load()
     m_state.setTrackSize(false);
     m_parts.layout->applyMinimumSize();
     m_parts.layout->setClientTwips(m_state.widthTwips(), m_state.heightTwips());
+    // Already where the first show puts it, for the flight from the tray.
+    m_parts.layout->centreOnScreen();
     m_state.setTrackSize(true);
     m_parts.layout->relayout();
     m_parts.views->applyToolStates();
@@ -184,6 +188,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    // Centred the first time only: later the window comes back where the
+    // user left it.
+    if (!m_shownBefore && m_parts.layout) {
+        m_shownBefore = true;
+        m_parts.layout->centreOnScreen();
+    }
+    QMainWindow::showEvent(event);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event)

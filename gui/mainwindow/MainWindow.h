@@ -62,6 +62,7 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -77,4 +78,5 @@ private:
     QPushButton* m_cancelButton = nullptr;
     bool m_unloaded = false;
     bool m_loadFailed = false;
+    bool m_shownBefore = false;
 };

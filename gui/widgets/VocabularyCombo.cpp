@@ -1,6 +1,13 @@
 #include "gui/widgets/VocabularyCombo.h"
 
 #include <QFocusEvent>
+#include <QWheelEvent>
+
+VocabularyCombo::VocabularyCombo(QWidget* parent) : QComboBox(parent)
+{
+    // The wheel does not give the focus.
+    setFocusPolicy(Qt::StrongFocus);
+}
 
 void VocabularyCombo::showPopup()
 {
@@ -26,4 +33,13 @@ void VocabularyCombo::focusOutEvent(QFocusEvent* event)
     // The list taking the focus while it is open is no leaving.
     if (event->reason() != Qt::PopupFocusReason)
         Q_EMIT lostFocus();
+}
+
+void VocabularyCombo::wheelEvent(QWheelEvent* event)
+{
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }

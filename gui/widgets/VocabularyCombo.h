@@ -4,12 +4,14 @@
 
 // A combo box that reports its list dropping down and closing up, which the
 // vocabulary lists need to undo a choice abandoned with Escape or a click
-// elsewhere, and its gaining and losing the focus.
+// elsewhere, and its gaining and losing the focus. The wheel moves the list
+// only while it has the focus: a scroll over the window never switches
+// vocabularies.
 class VocabularyCombo : public QComboBox
 {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit VocabularyCombo(QWidget* parent = nullptr);
 
     void showPopup() override;
     void hidePopup() override;
@@ -23,4 +25,5 @@ Q_SIGNALS:
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };

@@ -12,6 +12,7 @@
 #include "tests/support/DictionaryBuilder.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -20,6 +21,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 GuiFixture::GuiFixture()
 {
@@ -171,6 +174,22 @@ void GuiFixture::typeTarget(const QString& name) const
     auto* target = find<QComboBox>(QStringLiteral("cboUserVocabs"));
     target->setEditText(QString());
     QTest::keyClicks(target->lineEdit(), name);
+}
+
+void GuiFixture::wheel(QWidget* widget, int notches)
+{
+    // The innermost widget under the pointer gets it first, as from the desktop.
+    const QPoint centre = widget->rect().center();
+    QWidget* under = widget->childAt(centre);
+    if (!under)
+        under = widget;
+    const QPointF at = under->mapFrom(widget, centre);
+    QWheelEvent event(at, widget->mapToGlobal(QPointF(centre)), QPoint(), QPoint(0, notches * 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Spontaneous: the application then passes an ignored wheel on to the
+    // parents and gives the focus where a focus policy asks for it.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(under, &event);
 }
 
 void GuiFixture::drag(QWidget* splitter, QPoint by)

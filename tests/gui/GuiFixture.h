@@ -92,6 +92,9 @@ public:
     void choose(const QString& combo, const QString& text) const;
     // Replaces the target vocabulary box's text by typing `name`.
     void typeTarget(const QString& name) const;
+    // Turns the mouse wheel over the middle of `widget` by `notches`
+    // (negative: towards the user), delivered as the desktop delivers it.
+    static void wheel(QWidget* widget, int notches);
     // A left-button drag of a splitter handle by `by` pixels along its axis.
     static void drag(QWidget* splitter, QPoint by);
     void drag(const QString& splitter, QPoint by) const { drag(find<QWidget>(splitter), by); }

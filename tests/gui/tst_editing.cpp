@@ -417,6 +417,37 @@ private Q_SLOTS:
     }
     void leavingTheEditingViewDropsTheEdit_data() { cancelLeavesTheVocabulary_data(); }
 
+    // Choosing another vocabulary ends a new word or an edit as Cancel does:
+    // no field stays open whose Update would fail on the other vocabulary.
+    void switchingTheVocabularyEndsTheEdit()
+    {
+        QFETCH(bool, adding);
+        EditingFixture f({"English"}, {"General:apple", "General:house", "English:sun"});
+        (adding ? f.button(QStringLiteral("cmdAddNew")) : f.button(QStringLiteral("cmdEdit")))
+            ->click();
+        f.field(0)->selectAll();
+        f.type(f.field(0), QStringLiteral("zebra"));
+        f.choose(QStringLiteral("cboVocabularies"), QStringLiteral("English"));
+        QCOMPARE(f.settings().TableName, QStringLiteral("English"));
+        QVERIFY(!f.isAddingNew());
+        QVERIFY(!f.isEditing());
+        QVERIFY(browsing(f));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(f.field(i)->isReadOnly());
+        QVERIFY(!f.button(QStringLiteral("cmdMinimize"))->isEnabled());
+        QCOMPARE(current(f), QStringLiteral("sun"));
+        QCOMPARE(f.words(QStringLiteral("General")), (QStringList{"apple=apple", "house=house"}));
+        // The next edit is saved on the vocabulary chosen.
+        f.button(QStringLiteral("cmdEdit"))->click();
+        f.field(1)->selectAll();
+        f.type(f.field(1), QStringLiteral("Sonne"));
+        f.button(QStringLiteral("cmdCheck"))->click();
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.words(QStringLiteral("English")), QStringList{"sun=Sonne"});
+        QVERIFY(browsing(f));
+    }
+    void switchingTheVocabularyEndsTheEdit_data() { cancelLeavesTheVocabulary_data(); }
+
     void bothTextsEmptyCancelsTheNewWord()
     {
         EditingFixture f({}, {"General:apple"});

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QToolButton>
 
@@ -197,6 +199,36 @@ private Q_SLOTS:
         QVERIFY(!f.find<QLineEdit>(QStringLiteral("txtFind"))->isHidden());
         QCOMPARE(w.focusWidget(), f.find<QLineEdit>(QStringLiteral("txtFind")));
         QCOMPARE(f.store->readFind(), qint16(101));
+    }
+
+    // The search box lies over the scroll bar's track only: a click on either
+    // arrow reaches the scroll bar and steps one word.
+    void scrollArrowsStayUsableWhileSearching()
+    {
+        EditingFixture f({}, vocabulary);
+        QMainWindow& w = f.window();
+        auto* bar = f.find<QScrollBar>(QStringLiteral("hsbRecords"));
+        auto* box = f.find<QLineEdit>(QStringLiteral("txtFind"));
+        QVERIFY(box->isVisible());
+        QStyleOptionSlider option;
+        option.initFrom(bar);
+        option.orientation = Qt::Horizontal;
+        const auto arrow = [&](QStyle::SubControl control) {
+            const QRect r =
+                bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
+            return bar->mapTo(&w, r.center());
+        };
+        const QPoint back = arrow(QStyle::SC_ScrollBarSubLine);
+        const QPoint forward = arrow(QStyle::SC_ScrollBarAddLine);
+        QCOMPARE(w.childAt(back), bar);
+        QCOMPARE(w.childAt(forward), bar);
+        QCOMPARE(w.childAt(bar->mapTo(&w, bar->rect().center())), box);
+
+        QCOMPARE(current(f), QStringLiteral("жук"));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, back);
+        QCOMPARE(current(f), QStringLiteral("zebra"));
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, forward);
+        QCOMPARE(current(f), QStringLiteral("жук"));
     }
 };
 

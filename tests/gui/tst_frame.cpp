@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 
 class TestFrame : public QObject
@@ -111,6 +112,52 @@ private Q_SLOTS:
         QCOMPARE(f.clientTwips().height(), 4005);
         f.trigger(QStringLiteral("mnuPopupExit"));
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("3090"));
+    }
+
+    void viewSwitchesKeepTheHeightsOfAShownWindow()
+    {
+        // A shown window takes a new minimum size at once, so the editing
+        // view's minimum must not count as the test view's height.
+        GuiFixture f;
+        QMainWindow& w = f.load();
+        f.showActive();
+        QCOMPARE(w.height(), 160);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 221);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 160);
+        f.click(QStringLiteral("cmdEditWords"));
+        QCOMPARE(w.height(), 221);
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
+    }
+
+    void windowHasNoMaximizeButtonAndFirstShowsCentred()
+    {
+        GuiFixture f;
+        f.preset(QStringLiteral("OnTop"), 0);
+        QMainWindow& w = f.load();
+        const auto noMaximize = [&w] {
+            const Qt::WindowFlags flags = w.windowFlags();
+            return !flags.testFlag(Qt::WindowMaximizeButtonHint) &&
+                   flags.testFlag(Qt::WindowMinimizeButtonHint) &&
+                   flags.testFlag(Qt::WindowCloseButtonHint);
+        };
+        QVERIFY(noMaximize());
+        f.showActive();
+        const QRect screen = w.screen()->availableGeometry();
+        QVERIFY(screen.width() > w.frameGeometry().width() + 2);
+        QVERIFY(qAbs(w.frameGeometry().center().x() - screen.center().x()) <= 1);
+        QVERIFY(qAbs(w.frameGeometry().center().y() - screen.center().y()) <= 1);
+        // Pinning rebuilds the window's flags.
+        f.trigger(QStringLiteral("Pin"));
+        QVERIFY(noMaximize());
+        // Only the first time: the window comes back where the user left it.
+        w.move(screen.topLeft() + QPoint(10, 20));
+        const QPoint moved = w.pos();
+        w.hide();
+        w.show();
+        QCOMPARE(w.pos(), moved);
     }
 
     void closeCommandHidesOrExits_data()

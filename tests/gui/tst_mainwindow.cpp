@@ -577,6 +577,39 @@ private Q_SLOTS:
         QCOMPARE(f.settings().TableName, QStringLiteral("General"));
     }
 
+    // A scroll over the window must not switch vocabularies: the wheel moves
+    // a vocabulary list only while the list has the focus.
+    void wheelOverAnUnfocusedListChangesNothing_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("current vocabulary") << "cboVocabularies";
+        QTest::newRow("target vocabulary") << "cboUserVocabs";
+    }
+    void wheelOverAnUnfocusedListChangesNothing()
+    {
+        QFETCH(QString, list);
+        EditingFixture f({"English", "French"}, {"General:sun", "English:moon"});
+        auto* combo = f.find<QComboBox>(list);
+        const QString shown = combo->currentText();
+        f.button(QStringLiteral("cmdAddNew"))->setFocus();
+        for (int notches : {-1, 1, 1}) {
+            f.wheel(combo, notches);
+            QCOMPARE(combo->currentText(), shown);
+            QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+            QCOMPARE(f.settings().ToTableName, QStringLiteral("Learned"));
+            QCOMPARE(f.recordNumber(), 1);
+            QCOMPARE(f.window().focusWidget(), f.button(QStringLiteral("cmdAddNew")));
+        }
+        // With the focus the current list is the user's to scroll; the target
+        // list undoes a change nobody confirmed either way.
+        if (list != QLatin1String("cboVocabularies"))
+            return;
+        combo->setFocus();
+        f.wheel(combo, -1);
+        QVERIFY(combo->currentText() != shown);
+        QCOMPARE(f.settings().TableName, combo->currentText());
+    }
+
     void typingATargetSetsTheButtons_data()
     {
         QTest::addColumn<QString>("typed");

@@ -389,11 +389,37 @@ private Q_SLOTS:
 
     void emptyTestSetTurnsTestingOff()
     {
-        // Only chosen words, none chosen: nothing to ask while hidden.
+        // Only chosen words, none chosen: testing is off as over an empty
+        // vocabulary, and nothing pops up by itself.
         PopupFixture f(ThreeWords, {{"WhichWords", 1}});
+        QAction* disable = f.find<QMenu>(QStringLiteral("mnuPopup"))
+                               ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
         QVERIFY(f.testSet().hasNoTestWords());
+        QVERIFY(!f.testingEnabled());
+        QCOMPARE(f.pictures().right(1), QStringLiteral("D"));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
+        QCOMPARE(f.tray.icon().pixmap(32).toImage(),
+                 Resources::trayDisabledIcon().pixmap(32).toImage());
+        QVERIFY(!disable->isEnabled());
+        QVERIFY(!f.timer.isActive());
+        f.timer.fire(40);
+        QVERIFY(!f.window().isVisible());
+
+        // Shown by hand, ticking the first word turns testing on.
         f.show();
         QVERIFY(ThreeWords.join(' ').contains(f.shownOriginal()));
+        QCheckBox* mark = f.find<QCheckBox>(QStringLiteral("chkTest"));
+        QVERIFY(mark->isEnabled());
+        QVERIFY(!mark->isChecked());
+        QTest::mouseClick(mark, Qt::LeftButton);
+        QVERIFY(f.testingEnabled());
+        QVERIFY(disable->isEnabled());
+        QCOMPARE(disable->text(), QStringLiteral("Disable"));
+        QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")), QList<qint32>{f.currentWordId()});
+        f.button(QStringLiteral("cmdMinimize"))->click();
+        QCOMPARE(f.pictures().right(1), QStringLiteral("O"));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
+        QVERIFY(f.timer.isActive());
     }
 
     void markingFollowsTheBox_data()

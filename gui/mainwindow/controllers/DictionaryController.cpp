@@ -190,6 +190,7 @@ void DictionaryController::prepareVocabulary()
     EditingPanel& panel = *m_parts.panel;
     QCheckBox* mark = m_parts.words->markBox();
     Recordset* rs = m_parts.data.recordset();
+    bool testSetEmpty = true;
     {
         WaitCursor wait;
         UpdatesGuard frozen(&m_parts.window);
@@ -202,8 +203,11 @@ void DictionaryController::prepareVocabulary()
             state.setRecordCount(rs->absolutePosition() + 1);
         }
         panel.records()->setEnabled(state.recordCount() < 65537);
-        m_parts.testing->rebuildTestSet();
+        testSetEmpty = m_parts.testing->rebuildTestSet();
     }
+    // The record being edited belonged to the vocabulary left: its edit ends
+    // below as a new word's does, never left open to fail on Update.
+    const bool editing = state.isEditing();
     state.setEditing(false);
     if (state.recordCount() == 0) {
         panel.records()->setEnabled(true);
@@ -217,11 +221,14 @@ void DictionaryController::prepareVocabulary()
         } else {
             m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
         }
-        // Testing comes back with words, even after an empty test set.
-        if (!m_parts.testing->cycle().isEnabled())
-            m_parts.testing->cycle().switchOn();
-        else
-            m_parts.tray->enableDisableCommand(true);
+        // Testing comes back with words to ask; an empty test set (only
+        // chosen words, none chosen) keeps it off until a word is ticked.
+        if (!testSetEmpty) {
+            if (!m_parts.testing->cycle().isEnabled())
+                m_parts.testing->cycle().switchOn();
+            else
+                m_parts.tray->enableDisableCommand(true);
+        }
         mark->setEnabled(m_parts.services.settings.WhichWords != 0);
     }
     m_parts.language->updateEmptyMessage();
@@ -232,7 +239,7 @@ void DictionaryController::prepareVocabulary()
         m_parts.testing->popUpNow();
     ButtonColumn& buttons = *m_parts.buttons;
     if (!state.isTestView()) {
-        if (state.isAddingNew())
+        if (state.isAddingNew() || editing)
             m_parts.views->hideOrCancel();
         else
             panel.addNew()->setFocus();

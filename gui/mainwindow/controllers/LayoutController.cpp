@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -97,6 +98,17 @@ void LayoutController::applyMinimumSize()
     m_parts.window.setMinimumSize(m_layout.minimumWidth() / tpp,
                                   MainLayout::minimumClientHeight(m_parts.state.isTestView()) /
                                       tpp);
+}
+
+void LayoutController::centreOnScreen()
+{
+    MainWindow& window = m_parts.window;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    QRect frame = window.frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window.move(frame.topLeft());
 }
 
 void LayoutController::setSplitterPositions(int splitterTop, int vSplitterLeft)

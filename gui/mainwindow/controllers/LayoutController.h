@@ -24,6 +24,8 @@ public:
     void setClientTwips(int width, int height);
     // The smallest client size of the view shown.
     void applyMinimumSize();
+    // The window in the middle of its screen's work area.
+    void centreOnScreen();
     void setSplitterPositions(int splitterTop, int vSplitterLeft);
     // A drag of the vertical splitter by x - 15 twips.
     void dragVSplitter(int x);

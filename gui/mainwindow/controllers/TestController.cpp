@@ -128,10 +128,13 @@ void TestController::showWordAfterEditing()
     m_cycle.setNewWordOnPopup(true);
 }
 
-void TestController::rebuildTestSet()
+bool TestController::rebuildTestSet()
 {
-    if (m_testSet.rebuild(m_parts.data, m_parts.services.settings, m_parts.state.recordCount()))
+    const bool empty =
+        m_testSet.rebuild(m_parts.data, m_parts.services.settings, m_parts.state.recordCount());
+    if (empty)
         m_cycle.switchOff();
+    return empty;
 }
 
 void TestController::chooseWord()

@@ -30,7 +30,8 @@ public:
     // After leaving the editing view: a test word at once; the shown word
     // stays when it is tested.
     void showWordAfterEditing();
-    void rebuildTestSet();
+    // True when the rebuilt set is empty: testing has been switched off.
+    bool rebuildTestSet();
     void afterWordSaved(qint32 id);
     void afterWordDeleted(qint32 id);
     void closeTestSet();

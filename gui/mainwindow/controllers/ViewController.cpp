@@ -219,6 +219,9 @@ void ViewController::showEditingView()
     WindowState& state = m_parts.state;
     ButtonColumn& buttons = *m_parts.buttons;
     LayoutController& layout = *m_parts.layout;
+    // Taken before anything resizes a shown window: the editing view's
+    // larger minimum size would otherwise count as the test view's height.
+    const int testHeight = state.heightTwips();
     state.setTestView(false);
     // The slide show and its disabled pin end with the test view.
     state.setSlideShowRunning(false);
@@ -233,8 +236,7 @@ void ViewController::showEditingView()
     hideOrCancel();
     m_parts.records->showPosition();
     layout.applyMinimumSize();
-    layout.setClientTwips(layout.clientWidthTwips(),
-                          state.heightTwips() + MainLayout::EditingViewExtra);
+    layout.setClientTwips(layout.clientWidthTwips(), testHeight + MainLayout::EditingViewExtra);
 }
 
 void ViewController::showTestView()
@@ -242,10 +244,10 @@ void ViewController::showTestView()
     WindowState& state = m_parts.state;
     ButtonColumn& buttons = *m_parts.buttons;
     LayoutController& layout = *m_parts.layout;
+    const int editingHeight = state.heightTwips();
     state.setTestView(true);
     layout.applyMinimumSize();
-    layout.setClientTwips(layout.clientWidthTwips(),
-                          state.heightTwips() - MainLayout::EditingViewExtra);
+    layout.setClientTwips(layout.clientWidthTwips(), editingHeight - MainLayout::EditingViewExtra);
     m_parts.search->clearFindBox();
     if (state.isAddingNew())
         hideOrCancel();

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QToolButton>
 
 EditingPanel::EditingPanel(QWidget* parent) : QWidget(parent)
@@ -66,7 +68,7 @@ void EditingPanel::place(int width, const Widths& widths, int tpp)
     m_recordsLabel->setGeometry(px(QRect(0, 0, RecordsWidth, RowHeight)));
     const int findLeft = editLeft - 90 - RowHeight;
     m_records->setGeometry(px(QRect(780, 30, findLeft - 780, RowHeight - 60)));
-    m_findBox->setGeometry(px(QRect(780, 0, findLeft - 780, RowHeight)));
+    placeFindBox(px(QRect(780, 0, findLeft - 780, RowHeight)));
     m_findTool->setGeometry(px(QRect(findLeft, 0, RowHeight, RowHeight)));
     m_edit->setGeometry(px(QRect(editLeft, 0, button, RowHeight)));
     m_addNew->setGeometry(px(QRect(addLeft, 0, button, RowHeight)));
@@ -83,6 +85,24 @@ void EditingPanel::place(int width, const Widths& widths, int tpp)
     m_addVocabulary->setGeometry(px(QRect(addLeft, row2, button, RowHeight)));
     m_deleteVocabulary->setGeometry(px(QRect(delLeft, row2, button, RowHeight)));
     m_target->setGeometry(px(QRect(comboLeft, row2, addLeft - 60 - comboLeft, RowHeight)));
+}
+
+void EditingPanel::placeFindBox(const QRect& row)
+{
+    // Over the scroll bar's track only: its arrows stay uncovered and usable
+    // while the box is shown.
+    QStyleOptionSlider option;
+    option.initFrom(m_records);
+    option.orientation = Qt::Horizontal;
+    const auto arrowWidth = [this, &option](QStyle::SubControl arrow) {
+        return m_records->style()
+            ->subControlRect(QStyle::CC_ScrollBar, &option, arrow, m_records)
+            .width();
+    };
+    const int back = arrowWidth(QStyle::SC_ScrollBarSubLine);
+    const int forward = arrowWidth(QStyle::SC_ScrollBarAddLine);
+    m_findBox->setGeometry(row.x() + back, row.y(), std::max(0, row.width() - back - forward),
+                           row.height());
 }
 
 void EditingPanel::enableEditDelete(bool enabled)

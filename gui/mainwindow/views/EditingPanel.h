@@ -53,6 +53,9 @@ public:
     void enableEditDelete(bool enabled);
 
 private:
+    // The search box in `row`, the pixels the scroll bar's row gives it.
+    void placeFindBox(const QRect& row);
+
     QLabel* m_recordsLabel;
     QScrollBar* m_records;
     QLineEdit* m_findBox;
