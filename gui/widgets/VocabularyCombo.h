@@ -4,12 +4,13 @@
 
 // A combo box that reports its list dropping down and closing up, which the
 // vocabulary lists need to undo a choice abandoned with Escape or a click
-// elsewhere, and its gaining and losing the focus.
+// elsewhere, and its gaining and losing the focus. A screen reader announces
+// it by its accessible name, its entry being its value.
 class VocabularyCombo : public QComboBox
 {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit VocabularyCombo(QWidget* parent = nullptr);
 
     void showPopup() override;
     void hidePopup() override;

@@ -82,7 +82,7 @@ private Q_SLOTS:
             QVERIFY2(f.find<QAction>(QString::fromLatin1(key)), key);
         QCOMPARE(f.field(1)->accessibleName(), TextTable::LoadText(1110));
         QCOMPARE(f.find<QLabel>(QStringLiteral("imgCoding_2"))->accessibleName(),
-                 TextTable::LoadText(1127));
+                 TextTable::LoadText(1234) + QStringLiteral(": ") + TextTable::LoadText(1127));
     }
 
     void emptyVocabularyDisablesTesting()

@@ -18,6 +18,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -238,7 +239,7 @@ void DictionaryController::prepareVocabulary()
             panel.addNew()->setFocus();
     } else {
         if (buttons.check()->text() == m_parts.text(203))
-            buttons.check()->setText(m_parts.text(201));
+            setCaption(buttons.check(), m_parts.text(201));
         if (!m_parts.words->emptyMessage()->isHidden())
             m_parts.toolbars->vocabularyList()->setFocus();
     }

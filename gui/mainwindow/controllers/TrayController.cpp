@@ -9,6 +9,7 @@
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "resources/Resources.h"
 
@@ -232,8 +233,7 @@ void TrayController::hideWindow()
     else
         window.showMinimized();
     QPushButton* check = m_parts.buttons->check();
-    check->setText(m_parts.text(201));
-    check->setAccessibleName(check->text());
+    setCaption(check, m_parts.text(201));
     m_parts.words->field(10)->clear();
     m_parts.words->field(11)->clear();
 }
