@@ -202,12 +202,12 @@ void DictionaryController::prepareVocabulary()
             }
             state.setRecordCount(rs->absolutePosition() + 1);
         }
-        panel.records()->setEnabled(state.recordCount() < 65537);
+        panel.enableRecords(true, state.recordCount());
         m_parts.testing->rebuildTestSet();
     }
     state.setEditing(false);
     if (state.recordCount() == 0) {
-        panel.records()->setEnabled(true);
+        panel.enableRecords(true, 0);
         panel.enableEditDelete(false);
         m_parts.views->enableMoving(false);
         mark->setEnabled(false);

@@ -224,7 +224,7 @@ void RecordsController::saveChecked(const QString& original, const QString& tran
     }
     if (state.isAddingNew()) {
         state.setRecordCount(state.recordCount() + 1);
-        m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+        m_parts.panel->enableRecords(true, state.recordCount());
     }
     qint32 id = 0;
     skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
@@ -300,7 +300,7 @@ void RecordsController::deleteCurrent(bool keepUpdatesOff)
         skipOnError([&] { rs->deleteRecord(); });
     }
     state.setRecordCount(state.recordCount() - 1);
-    m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+    m_parts.panel->enableRecords(true, state.recordCount());
     skipOnError([&data] { data.refresh(); });
     rs = data.recordset();
     m_parts.testing->afterWordDeleted(id);

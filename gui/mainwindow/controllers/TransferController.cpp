@@ -125,8 +125,7 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
             m_parts.dictionary->prepareVocabulary();
         }
         skipOnError([&] { all = db->tableDef(source).recordCount() == 0; });
-        if (m_parts.state.recordCount() <= 65536)
-            m_parts.panel->records()->setEnabled(true);
+        m_parts.panel->enableRecords(true, m_parts.state.recordCount());
     }
     if (!all)
         m_parts.services.messages.show(m_parts.text(272) + destination + m_parts.text(273),

@@ -191,9 +191,10 @@ void ViewController::applyToolStates()
         m_parts.window.setCancelButton(buttons.minimize());
     if (t.recordTools != Tri::Keep) {
         const bool on = t.recordTools == Tri::On;
-        for (QWidget* w : std::initializer_list<QWidget*>{panel.records(), panel.findBox(),
-                                                          panel.findTool(), panel.addNew()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{panel.findBox(), panel.findTool(), panel.addNew()})
             w->setEnabled(on);
+        panel.enableRecords(on, state.recordCount());
     }
     if (t.editDelete != Tri::Keep)
         panel.enableEditDelete(t.editDelete == Tri::On);

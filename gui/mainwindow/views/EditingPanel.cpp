@@ -1,6 +1,7 @@
 #include "gui/mainwindow/views/EditingPanel.h"
 
 #include "gui/mainwindow/views/ViewSupport.h"
+#include "gui/models/ToolStates.h"
 #include "gui/widgets/SharedWidgets.h"
 #include "gui/widgets/VocabularyCombo.h"
 
@@ -83,6 +84,11 @@ void EditingPanel::place(int width, const Widths& widths, int tpp)
     m_addVocabulary->setGeometry(px(QRect(addLeft, row2, button, RowHeight)));
     m_deleteVocabulary->setGeometry(px(QRect(delLeft, row2, button, RowHeight)));
     m_target->setGeometry(px(QRect(comboLeft, row2, addLeft - 60 - comboLeft, RowHeight)));
+}
+
+void EditingPanel::enableRecords(bool enabled, int recordCount)
+{
+    m_records->setEnabled(enabled && ToolStates::recordsScrollable(recordCount));
 }
 
 void EditingPanel::enableEditDelete(bool enabled)
