@@ -112,7 +112,10 @@ bool DictionaryController::openAtStartup()
     DataControl& data = m_parts.data;
     data.setDatabaseName(m_parts.state.databaseName());
     data.setRecordSource(m_parts.services.settings.TableName);
-    if (!step([&data] { data.refresh(); }))
+    // A recovery's retry names the vocabulary to try in the settings.
+    if (!step([this, &data] {
+            VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
+        }))
         return false;
     if (!step([this] {
             if (!fillVocabularyLists())
@@ -362,7 +365,7 @@ void DictionaryController::newOrOpen(const QString& key)
         for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
             setCurrentVocabulary(table);
             try {
-                data.refresh();
+                VocabularyRules::openVocabulary(data, table);
                 opened = true;
                 break;
             } catch (const EngineError& e) {
