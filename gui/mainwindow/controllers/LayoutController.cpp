@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 
@@ -97,6 +98,20 @@ void LayoutController::applyMinimumSize()
     m_parts.window.setMinimumSize(m_layout.minimumWidth() / tpp,
                                   MainLayout::minimumClientHeight(m_parts.state.isTestView()) /
                                       tpp);
+}
+
+void LayoutController::fitToScreen()
+{
+    MainWindow& window = m_parts.window;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    // The frame is known once the window has been shown; before, it is none.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize fitted = window.size().boundedTo(available - frame);
+    if (fitted != window.size())
+        window.resize(fitted);
 }
 
 void LayoutController::setSplitterPositions(int splitterTop, int vSplitterLeft)

@@ -5,6 +5,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/NotifyIcon.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
@@ -214,10 +215,13 @@ void TrayController::showWindow()
 {
     MainWindow& window = m_parts.window;
     window.applyOnTop();
+    m_parts.layout->fitToScreen();
     if (window.isMinimized())
         window.showNormal();
     else
         window.show();
+    // Again with the frame, which a window gets once shown.
+    m_parts.layout->fitToScreen();
     window.raise();
     window.activateWindow();
 }
