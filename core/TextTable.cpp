@@ -220,7 +220,7 @@ const QList<int>& relativeIds()
         addRange(225, 240);
         addRange(250, 252);
         addRange(254, 267);
-        addRange(269, 278);
+        addRange(269, 287);
         return list;
     }();
     return ids;

@@ -196,6 +196,17 @@ QStringList vocabularyNames(const Database& db)
     return names;
 }
 
+void openVocabulary(DataControl& data, const QString& name)
+{
+    data.setRecordSource(QString());
+    data.refresh();
+    if (name.isEmpty() || !vocabularyNames(*data.database()).contains(name))
+        throw EngineError(EngineError::TableNotFound,
+                          QStringLiteral("'%1' is not a vocabulary of the dictionary.").arg(name));
+    data.setRecordSource(name);
+    data.refresh();
+}
+
 QString learnedPartner(const QString& vocabulary)
 {
     return vocabulary + QStringLiteral(" ") + Learned;

@@ -118,6 +118,12 @@ VocabularyChange deleteVocabulary(Database& db, const QString& name,
 bool isVocabulary(const TableDef& table);
 // The vocabularies of a dictionary in the engine's order.
 QStringList vocabularyNames(const Database& db);
+// Opens the dictionary of `data`, then the vocabulary `name` on it as the
+// record source. A name that the vocabulary lists would not show (a system
+// table, a table of another layout, no name; compared in exact case) throws
+// TableNotFound as a missing table does, with only the dictionary open, so
+// that the callers fall back to "General", then "Learned".
+void openVocabulary(DataControl& data, const QString& name);
 
 // "English" -> "English Learned"; the pairing exists by name only.
 QString learnedPartner(const QString& vocabulary);

@@ -15,6 +15,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/MainLayout.h"
 #include "gui/widgets/DefaultButtonKeys.h"
@@ -89,7 +90,7 @@ bool MainWindow::load()
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
     m_parts.views->showPin();
-    m_parts.buttons->check()->setText(m_parts.text(201));
+    setCaption(m_parts.buttons->check(), m_parts.text(201));
     m_parts.language->applyLanguage();
     m_parts.testing->start();
 

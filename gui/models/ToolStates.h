@@ -39,6 +39,15 @@ struct Tools
     bool areaToolsShown; // splitters, picContainer, the tools strips
 };
 
+// The record scroll bar's range is 16-bit (-32768 for the first word): it
+// reaches at most this many words, and is disabled above, whatever state
+// would enable it.
+inline constexpr int MaxScrolledWords = 65536;
+constexpr bool recordsScrollable(int recordCount)
+{
+    return recordCount <= MaxScrolledWords;
+}
+
 State stateOf(bool testView, bool editing, bool hasRecords);
 Tools toolsFor(State state, bool hasRecords, bool whichWordsNonZero);
 

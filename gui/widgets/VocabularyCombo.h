@@ -6,7 +6,8 @@
 // vocabulary lists need to undo a choice abandoned with Escape or a click
 // elsewhere, and its gaining and losing the focus. The wheel moves the list
 // only while it has the focus: a scroll over the window never switches
-// vocabularies.
+// vocabularies. A screen reader announces it by its accessible name, its
+// entry being its value.
 class VocabularyCombo : public QComboBox
 {
     Q_OBJECT

@@ -329,6 +329,15 @@ void TstTextTable::fixedWording_data()
         {277, u"The number of testing words is higher than 95.\r\n"
               u"Do you want to test only chosen words?"_s},
         {278, u"This file does not exist.\r\nCreate a new dictionary?"_s},
+        {279, u"Current vocabulary"_s},
+        {280, u"Target vocabulary"_s},
+        {281, u"Add New vocabulary"_s},
+        {282, u"Delete vocabulary"_s},
+        {283, u"Search"_s},
+        {284, u"Keyboard layout"_s},
+        {285, u"Dictionary"_s},
+        {286, u"Vocabulary"_s},
+        {287, u"Browse words"_s},
     };
     for (const auto& [relative, text] : english)
         QTest::newRow(rowName(TextTable::English + relative).constData())
@@ -420,7 +429,7 @@ void TstTextTable::idsOutsideTableThrow_data()
     QTest::addColumn<int>("id");
     for (int id :
          {-1,  8,   99,  115, 119,  139,  154,  159,  173,  199,  219,  221,  224,  241,  249,
-          253, 268, 279, 999, 1008, 1221, 1268, 1279, 2224, 2253, 2279, 3000, 3201, 65535})
+          253, 268, 288, 999, 1008, 1221, 1268, 1288, 2224, 2253, 2288, 3000, 3201, 65535})
         QTest::newRow(QByteArray::number(id).constData()) << id;
 }
 

@@ -99,6 +99,59 @@ private Q_SLOTS:
         QVERIFY(f.find<QScrollBar>(QStringLiteral("hsbRecords"))->isEnabled());
     }
 
+    // Above 65536 words the scroll bar cannot reach every word: no path
+    // through the editing view enables it.
+    void scrollBarStaysDisabledAbove65536Words_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("start-up, then the editing view") << "";
+        QTest::newRow("an edit cancelled") << "cancel";
+        QTest::newRow("an edit saved") << "save";
+        QTest::newRow("a new word saved") << "add";
+        QTest::newRow("the test view and back") << "views";
+        QTest::newRow("another vocabulary and back") << "vocabulary";
+    }
+    void scrollBarStaysDisabledAbove65536Words()
+    {
+        QFETCH(QString, path);
+        GuiFixture f;
+        const QString dictionary = f.path(QStringLiteral("Dict.vdb"));
+        DictionaryBuilder(dictionary)
+            .vocabulary(QStringLiteral("English"))
+            .numberedWords(QStringLiteral("General"), 65537);
+        f.loadEditing(dictionary);
+        QCOMPARE(f.recordNumber(), 65537);
+        if (path == QLatin1String("cancel")) {
+            f.click(QStringLiteral("cmdEdit"));
+            f.click(QStringLiteral("cmdMinimize"));
+        } else if (path == QLatin1String("save")) {
+            f.click(QStringLiteral("cmdEdit"));
+            f.field(1)->selectAll();
+            f.type(f.field(1), QStringLiteral("changed"));
+            f.click(QStringLiteral("cmdCheck"));
+        } else if (path == QLatin1String("add")) {
+            f.click(QStringLiteral("cmdAddNew"));
+            f.type(f.field(0), QStringLiteral("zebra"));
+            f.type(f.field(1), QStringLiteral("Zebra"));
+            f.click(QStringLiteral("cmdCheck"));
+            QCOMPARE(f.recordNumber(), 65538);
+        } else if (path == QLatin1String("views")) {
+            f.click(QStringLiteral("cmdEditWords"));
+            f.click(QStringLiteral("cmdEditWords"));
+        } else if (path == QLatin1String("vocabulary")) {
+            f.choose(QStringLiteral("cboVocabularies"), QStringLiteral("English"));
+            QVERIFY(f.find<QScrollBar>(QStringLiteral("hsbRecords"))->isEnabled());
+            f.choose(QStringLiteral("cboVocabularies"), QStringLiteral("General"));
+        }
+        QVERIFY(!f.isTestView());
+        QVERIFY(!f.isEditing());
+        QVERIFY(f.messages.shown.isEmpty());
+        QVERIFY(!f.find<QScrollBar>(QStringLiteral("hsbRecords"))->isEnabled());
+        // The rest of the list tools stays usable.
+        QVERIFY(f.button(QStringLiteral("cmdAddNew"))->isEnabled());
+        QVERIFY(f.find<QLineEdit>(QStringLiteral("txtFind"))->isEnabled());
+    }
+
     void deletingKeepsThePlace_data()
     {
         QTest::addColumn<QStringList>("words");

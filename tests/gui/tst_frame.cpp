@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 
@@ -158,6 +159,49 @@ private Q_SLOTS:
         w.hide();
         w.show();
         QCOMPARE(w.pos(), moved);
+    }
+
+    // A stored size beyond any screen still shows the whole window, and the
+    // size kept for the next start is the one shown.
+    void storedSizeBeyondTheScreenIsFittedWhenShown_data()
+    {
+        QTest::addColumn<QString>("width");
+        QTest::addColumn<QString>("height");
+        QTest::newRow("widest") << "2147483647"
+                                << "2400";
+        QTest::newRow("highest") << "7440"
+                                 << "2147483647";
+        QTest::newRow("both") << "2147483647"
+                              << "2147483647";
+        QTest::newRow("ten screens") << "150000"
+                                     << "90000";
+    }
+    void storedSizeBeyondTheScreenIsFittedWhenShown()
+    {
+        QFETCH(QString, width);
+        QFETCH(QString, height);
+        GuiFixture f;
+        f.preset(QStringLiteral("Width"), width);
+        f.preset(QStringLiteral("Height"), height);
+        f.preset(QStringLiteral("DatabaseName"),
+                 f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {QStringLiteral("General:sun")}));
+        QMainWindow& w = f.load();
+        f.trigger(QStringLiteral("mnuPopupShow"));
+        QVERIFY(w.isVisible());
+        const QRect available = w.screen()->availableGeometry();
+        QVERIFY2(w.frameGeometry().width() <= available.width() &&
+                     w.frameGeometry().height() <= available.height(),
+                 qPrintable(QStringLiteral("%1x%2 on %3x%4")
+                                .arg(w.frameGeometry().width())
+                                .arg(w.frameGeometry().height())
+                                .arg(available.width())
+                                .arg(available.height())));
+        // The fields and buttons are laid out for the size shown.
+        QVERIFY(w.rect().contains(f.button(QStringLiteral("cmdEditWords"))->geometry()));
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        const int tpp = std::max(1, 1440 / w.logicalDpiY());
+        QVERIFY(f.stored(QStringLiteral("Width")).toInt() <= available.width() * tpp);
+        QVERIFY(f.stored(QStringLiteral("Height")).toInt() <= available.height() * tpp);
     }
 
     void closeCommandHidesOrExits_data()

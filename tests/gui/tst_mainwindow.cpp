@@ -4,6 +4,9 @@
 
 #include "core/AppSettings.h"
 #include "gui/models/MainLayout.h"
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/SqlStatement.h"
 #include "tests/support/DictionaryBuilder.h"
 
 #include "core/TextTable.h"
@@ -82,7 +85,7 @@ private Q_SLOTS:
             QVERIFY2(f.find<QAction>(QString::fromLatin1(key)), key);
         QCOMPARE(f.field(1)->accessibleName(), TextTable::text(1110));
         QCOMPARE(f.find<QLabel>(QStringLiteral("imgCoding_2"))->accessibleName(),
-                 TextTable::text(1127));
+                 TextTable::text(1234) + QStringLiteral(": ") + TextTable::text(1127));
     }
 
     void emptyVocabularyDisablesTesting()
@@ -109,6 +112,71 @@ private Q_SLOTS:
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(),
                  QStringLiteral("General"));
         QVERIFY(f.messages.shown.isEmpty());
+    }
+
+    // A stored name that the vocabulary lists would not show is a missing
+    // vocabulary: start-up opens "General" (then "Learned") and leaves the
+    // other table as it was.
+    void storedNameThatIsNoVocabularyCountsAsMissing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("schema"); // run on the dictionary first
+        QTest::addColumn<QString>("opened");
+        const QString msysInfo = QStringLiteral(
+            "CREATE TABLE \"MSysInfo\" (\"original\" TEXT(100), \"translation\" TEXT(255), "
+            "\"test\" BOOLEAN NOT NULL DEFAULT 0);"
+            "INSERT INTO \"MSysInfo\" VALUES ('Locale', 'en', 0);");
+        const QString narrowGeneral = QStringLiteral(
+            "DROP TABLE \"General\";"
+            "CREATE TABLE \"General\" (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+            "\"original\" TEXT(50) NOT NULL, \"translation\" TEXT(255) NOT NULL, "
+            "\"pronounce\" TEXT(100), \"test\" BOOLEAN NOT NULL DEFAULT 0);"
+            "INSERT INTO \"General\" (\"original\", \"translation\") VALUES ('sun', 'Sonne');");
+        QTest::newRow("a system table") << "MSysInfo" << msysInfo << "General";
+        QTest::newRow("the engine's table") << "sqlite_sequence" << QString() << "General";
+        QTest::newRow("another layout")
+            << "Notes"
+            << "CREATE TABLE \"Notes\" (\"original\" TEXT(100), \"note\" TEXT);"
+            << "General";
+        QTest::newRow("no name") << "" << QString() << "General";
+        QTest::newRow("another letter case") << "english" << QString() << "General";
+        QTest::newRow("a General of another layout") << "General" << narrowGeneral << "Learned";
+    }
+    void storedNameThatIsNoVocabularyCountsAsMissing()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, schema);
+        QFETCH(QString, opened);
+        GuiFixture f;
+        const QString path = f.path(QStringLiteral("Dict.vdb"));
+        {
+            DictionaryBuilder dictionary(path);
+            dictionary.vocabulary(QStringLiteral("English"))
+                .words({QStringLiteral("General:house=Haus"), QStringLiteral("Learned:tree=Baum")});
+            if (!schema.isEmpty())
+                dictionary.database().connection().exec(schema);
+        }
+        f.preset(QStringLiteral("DatabaseName"), path);
+        f.preset(QStringLiteral("TableName"), stored);
+        f.load();
+        QVERIFY(f.isLoaded());
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.settings().TableName, opened);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(), opened);
+        QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(), opened);
+        QCOMPARE(f.field(0)->toPlainText(), opened == QLatin1String("General")
+                                                ? QStringLiteral("house")
+                                                : QStringLiteral("tree"));
+        // The table that is no vocabulary kept its rows and marks.
+        if (!schema.isEmpty() && stored != QLatin1String("Notes")) {
+            SqlStatement rows = f.database().connection().prepare(
+                QStringLiteral("SELECT \"original\", \"test\" FROM \"%1\"").arg(stored));
+            QVERIFY(rows.step());
+            QCOMPARE(rows.int64(1), 0);
+            QVERIFY(!rows.step());
+        }
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        QCOMPARE(f.stored(QStringLiteral("TableName")), opened);
     }
 
     void missingDictionaryRunsOpen_data()

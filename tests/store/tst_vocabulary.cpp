@@ -334,6 +334,49 @@ private slots:
         QCOMPARE(VocabularyRules::learnedPartner("English"), QStringLiteral("English Learned"));
     }
 
+    // The name of the current vocabulary goes through the recognition rule
+    // before a record set is opened on it.
+    void openVocabularyTakesOnlyVocabularies_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("a vocabulary") << "Old" << true;
+        QTest::newRow("a system table of the vocabulary layout") << "MSysObjects" << false;
+        QTest::newRow("original of another size") << "Wide" << false;
+        QTest::newRow("the engine's table") << "sqlite_sequence" << false;
+        QTest::newRow("another letter case") << "old" << false;
+        QTest::newRow("no name") << "" << false;
+        QTest::newRow("missing") << "Gone" << false;
+    }
+    void openVocabularyTakesOnlyVocabularies()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opens);
+        const QString path = freshPath();
+        {
+            auto db = Database::create(path);
+            createTable(*db, "MSysObjects");
+            addTable(*db, "Old", {OriginalField(), TranslationField()});
+            addTable(*db, "Wide", {textField("original", 120), TranslationField()});
+        }
+        DataControl data;
+        data.setDatabaseName(path);
+        if (opens) {
+            VocabularyRules::openVocabulary(data, name);
+            QCOMPARE(data.recordSource(), name);
+            QVERIFY(data.recordset());
+            return;
+        }
+        try {
+            VocabularyRules::openVocabulary(data, name);
+            QFAIL("no error for a name that is no vocabulary");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), int(EngineError::TableNotFound));
+        }
+        QVERIFY(data.database());
+        QVERIFY(!data.recordset());
+    }
+
     void olderTableGainsIdTestAndPronounce()
     {
         auto db = Database::create(freshPath());

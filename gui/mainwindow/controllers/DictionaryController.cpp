@@ -18,6 +18,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -111,7 +112,10 @@ bool DictionaryController::openAtStartup()
     DataControl& data = m_parts.data;
     data.setDatabaseName(m_parts.state.databaseName());
     data.setRecordSource(m_parts.services.settings.TableName);
-    if (!step([&data] { data.refresh(); }))
+    // A recovery's retry names the vocabulary to try in the settings.
+    if (!step([this, &data] {
+            VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
+        }))
         return false;
     if (!step([this] {
             if (!fillVocabularyLists())
@@ -202,7 +206,7 @@ void DictionaryController::prepareVocabulary()
             }
             state.setRecordCount(rs->absolutePosition() + 1);
         }
-        panel.records()->setEnabled(state.recordCount() < 65537);
+        panel.enableRecords(true, state.recordCount());
         testSetEmpty = m_parts.testing->rebuildTestSet();
     }
     // The record being edited belonged to the vocabulary left: its edit ends
@@ -210,7 +214,7 @@ void DictionaryController::prepareVocabulary()
     const bool editing = state.isEditing();
     state.setEditing(false);
     if (state.recordCount() == 0) {
-        panel.records()->setEnabled(true);
+        panel.enableRecords(true, 0);
         panel.enableEditDelete(false);
         m_parts.views->enableMoving(false);
         mark->setEnabled(false);
@@ -245,7 +249,7 @@ void DictionaryController::prepareVocabulary()
             panel.addNew()->setFocus();
     } else {
         if (buttons.check()->text() == m_parts.text(203))
-            buttons.check()->setText(m_parts.text(201));
+            setCaption(buttons.check(), m_parts.text(201));
         if (!m_parts.words->emptyMessage()->isHidden())
             m_parts.toolbars->vocabularyList()->setFocus();
     }
@@ -389,7 +393,7 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
     for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
         setCurrentVocabulary(table);
         try {
-            data.refresh();
+            VocabularyRules::openVocabulary(data, table);
             opened = true;
             break;
         } catch (const EngineError& e) {

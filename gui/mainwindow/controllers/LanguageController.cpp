@@ -9,11 +9,13 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/VocabularyCombo.h"
 
@@ -23,6 +25,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -44,20 +48,32 @@ void keepState(const Texts& texts, qint32 previousLanguage, QPushButton* button,
     for (int id : ids) {
         const QString previous = Texts::textIn(previousLanguage, id);
         if (!previous.isEmpty() && button->text() == previous) {
-            withText(texts, id, [button](const QString& t) { button->setText(t); });
+            withText(texts, id, [button](const QString& t) { setCaption(button, t); });
             return;
         }
     }
+    setCaption(button, button->text());
 }
 
-// The caption and the accessible name together.
-void caption(const Texts& texts, QWidget* w, int id)
+void caption(const Texts& texts, QAbstractButton* button, int id)
 {
-    withText(texts, id, [w](const QString& t) {
-        if (auto* b = qobject_cast<QAbstractButton*>(w))
-            b->setText(t);
-        w->setAccessibleName(t);
+    withText(texts, id, [button](const QString& t) { setCaption(button, t); });
+}
+
+// A caption shared by two buttons of the window: the second is announced by
+// its own name, which keeps the caption's words.
+void caption(const Texts& texts, QAbstractButton* button, int id, int nameId)
+{
+    withText(texts, id, [&texts, button, nameId](const QString& t) {
+        QString name;
+        withText(texts, nameId, [&name](const QString& n) { name = n; });
+        setCaption(button, t, name);
     });
+}
+
+void accessibleName(const Texts& texts, QWidget* w, int id)
+{
+    withText(texts, id, [w](const QString& t) { w->setAccessibleName(t); });
 }
 } // namespace
 
@@ -89,6 +105,7 @@ void LanguageController::applyLanguage()
         });
     }
     m_parts.vocabularies->setMoveTip(m_parts.panel->targetList()->currentText());
+    applyListNames();
     applyFieldNames();
     updateEmptyMessage();
     QCheckBox* mark = m_parts.words->markBox();
@@ -98,7 +115,6 @@ void LanguageController::applyLanguage()
     });
     ButtonColumn& buttons = *m_parts.buttons;
     keepState(texts, m_captionLanguage, buttons.check(), {201, 202, 203, 237, 238});
-    buttons.check()->setAccessibleName(buttons.check()->text());
     withText(texts, 128, [&buttons](const QString& t) {
         buttons.rewindForward(0)->setToolTip(t + QStringLiteral(" (PgUp)"));
         buttons.rewindForward(0)->setAccessibleName(t);
@@ -108,7 +124,6 @@ void LanguageController::applyLanguage()
         buttons.rewindForward(1)->setAccessibleName(t);
     });
     keepState(texts, m_captionLanguage, buttons.minimize(), {204, 124});
-    buttons.minimize()->setAccessibleName(buttons.minimize()->text());
     caption(texts, buttons.about(), 205);
     caption(texts, buttons.options(), 206);
     caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
@@ -120,30 +135,44 @@ void LanguageController::applyLanguage()
     m_parts.layout->relayout();
 }
 
+void LanguageController::applyListNames()
+{
+    const Texts& texts = m_parts.services.texts;
+    MainToolBars& toolbars = *m_parts.toolbars;
+    accessibleName(texts, toolbars.dictionaryBar(), 285);
+    accessibleName(texts, toolbars.vocabularyBar(), 286);
+    // A list is announced by its role; its entry is its value.
+    accessibleName(texts, toolbars.vocabularyList(), 279);
+    VocabularyCombo* target = m_parts.panel->targetList();
+    accessibleName(texts, target, 280);
+    if (target->lineEdit())
+        accessibleName(texts, target->lineEdit(), 280);
+    accessibleName(texts, m_parts.panel->findBox(), 283);
+    accessibleName(texts, m_parts.panel->records(), 287);
+}
+
 void LanguageController::applyFieldNames()
 {
     const Texts& texts = m_parts.services.texts;
     WordArea& words = *m_parts.words;
-    // The field tools and the fields stand for their word field.
+    // The fields and their tool strips are named after their word field; each
+    // image says what it does and for which field, being one of three alike.
     static const int fieldNames[] = {109, 110, 127};
     for (int i = 0; i < 3; ++i) {
-        withText(texts, fieldNames[i], [this, &words, i](const QString& field) {
+        withText(texts, fieldNames[i], [&texts, &words, i](const QString& field) {
             words.field(i)->setAccessibleName(field);
             words.field(i + 10)->setAccessibleName(field);
             words.fieldTools(i)->setAccessibleName(field);
-            words.keyboardImage(i)->setAccessibleName(field);
-            words.directionImage(i)->setAccessibleName(field);
-            words.codingImage(i)->setAccessibleName(field);
-            if (i == 0)
-                m_parts.panel->findBox()->setAccessibleName(field);
-        });
-        withText(texts, 233, [&words, i](const QString& t) {
-            words.directionImage(i)->setToolTip(t);
-            words.directionImage(i)->setAccessibleDescription(t);
-        });
-        withText(texts, 234, [&words, i](const QString& t) {
-            words.codingImage(i)->setToolTip(t);
-            words.codingImage(i)->setAccessibleDescription(t);
+            const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
+                                                      {words.directionImage(i), 233},
+                                                      {words.codingImage(i), 234}};
+            for (const auto& [image, id] : images) {
+                withText(texts, id, [image, &field](const QString& what) {
+                    image->setToolTip(what);
+                    image->setAccessibleName(what + QStringLiteral(": ") + field);
+                    image->setAccessibleDescription(what);
+                });
+            }
         });
     }
 }
@@ -165,8 +194,13 @@ void LanguageController::applyPanelCaptions()
     caption(texts, panel.move(1), 213);
     withText(texts, 226, [&panel](const QString& t) { panel.moveArrow(0)->setAccessibleName(t); });
     withText(texts, 227, [&panel](const QString& t) { panel.moveArrow(1)->setAccessibleName(t); });
-    caption(texts, panel.addVocabulary(), 210);
-    caption(texts, panel.deleteVocabulary(), 211);
+    withText(texts, 226, [this, &texts](const QString& copy) {
+        withText(texts, 227, [this, &copy](const QString& copyAll) {
+            m_parts.transfer->setCopyCaptions(copy, copyAll);
+        });
+    });
+    caption(texts, panel.addVocabulary(), 210, 281);
+    caption(texts, panel.deleteVocabulary(), 211, 282);
 }
 
 void LanguageController::updateEmptyMessage()

@@ -22,6 +22,7 @@ public:
     void updateEmptyMessage();
 
 private:
+    void applyListNames();
     void applyFieldNames();
     void applyPanelCaptions();
 

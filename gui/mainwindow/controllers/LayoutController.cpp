@@ -111,6 +111,20 @@ void LayoutController::centreOnScreen()
     window.move(frame.topLeft());
 }
 
+void LayoutController::fitToScreen()
+{
+    MainWindow& window = m_parts.window;
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    const QSize available = screen->availableGeometry().size();
+    // The frame is known once the window has been shown; before, it is none.
+    const QSize frame = window.frameGeometry().size() - window.size();
+    const QSize fitted = window.size().boundedTo(available - frame);
+    if (fitted != window.size())
+        window.resize(fitted);
+}
+
 void LayoutController::setSplitterPositions(int splitterTop, int vSplitterLeft)
 {
     m_layout.setSplitters(splitterTop, vSplitterLeft);

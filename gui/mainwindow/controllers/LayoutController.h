@@ -26,6 +26,11 @@ public:
     void applyMinimumSize();
     // The window in the middle of its screen's work area.
     void centreOnScreen();
+    // Shrinks the window, frame included once it has one, to the available
+    // area of its screen, so that a stored size beyond any screen (a damaged
+    // settings file) still shows a window whole; the size tracked for the
+    // next start follows.
+    void fitToScreen();
     void setSplitterPositions(int splitterTop, int vSplitterLeft);
     // A drag of the vertical splitter by x - 15 twips.
     void dragVSplitter(int x);

@@ -219,7 +219,7 @@ void RecordsController::afterSave(qint32 id)
     DataControl& data = m_parts.data;
     if (state.isAddingNew()) {
         state.setRecordCount(state.recordCount() + 1);
-        m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+        m_parts.panel->enableRecords(true, state.recordCount());
     }
     {
         const QSignalBlocker quiet(&data);
@@ -288,7 +288,7 @@ void RecordsController::deleteCurrent(bool keepUpdatesOff)
         skipOnError([&] { rs->deleteRecord(); });
     }
     state.setRecordCount(state.recordCount() - 1);
-    m_parts.panel->records()->setEnabled(state.recordCount() < 65537);
+    m_parts.panel->enableRecords(true, state.recordCount());
     skipOnError([&data] { data.refresh(); });
     rs = data.recordset();
     m_parts.testing->afterWordDeleted(id);

@@ -13,6 +13,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -191,8 +192,7 @@ void TestController::checkOrNext()
         if (caption == m_parts.text(201)) {
             check();
         } else if (caption == m_parts.text(203)) {
-            button->setText(m_parts.text(201));
-            button->setAccessibleName(button->text());
+            setCaption(button, m_parts.text(201));
             popUpNow();
         }
     } catch (const EngineError& e) {
@@ -234,8 +234,7 @@ void TestController::check()
     cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
     correct->setTextCursor(cursor);
     QPushButton* button = m_parts.buttons->check();
-    button->setText(m_parts.text(203));
-    button->setAccessibleName(button->text());
+    setCaption(button, m_parts.text(203));
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
 }

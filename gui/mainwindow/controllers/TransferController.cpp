@@ -10,6 +10,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -124,8 +125,7 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
             m_parts.dictionary->prepareVocabulary();
         }
         skipOnError([&] { all = db->tableDef(source).recordCount() == 0; });
-        if (m_parts.state.recordCount() <= 65536)
-            m_parts.panel->records()->setEnabled(true);
+        m_parts.panel->enableRecords(true, m_parts.state.recordCount());
     }
     if (!all)
         m_parts.services.messages.show(m_parts.text(272) + destination + m_parts.text(273),
@@ -204,7 +204,7 @@ void TransferController::moveToTarget()
         if (m_parts.state.isTestView()) {
             QPushButton* check = m_parts.buttons->check();
             if (check->text() == m_parts.text(203))
-                check->setText(m_parts.text(201));
+                setCaption(check, m_parts.text(201));
             m_parts.testing->popUpNow();
         } else {
             m_parts.panel->addNew()->setFocus();
@@ -214,16 +214,21 @@ void TransferController::moveToTarget()
     window.setUpdatesEnabled(true);
 }
 
+void TransferController::setCopyCaptions(const QString& copy, const QString& copyAll)
+{
+    for (const auto& [menu, caption] :
+         {std::pair{m_copyMenu, copy}, std::pair{m_copyAllMenu, copyAll}}) {
+        menu->actions().constFirst()->setText(caption);
+        menu->setAccessibleName(caption);
+    }
+}
+
 void TransferController::showCopyMenu(int index)
 {
     QPushButton* button = m_parts.panel->move(index);
     if (!ownEnabled(button) || !button->isEnabled())
         return;
     QMenu* menu = index == 0 ? m_copyMenu : m_copyAllMenu;
-    // The caption follows the interface language at every showing.
-    const QString caption = m_parts.text(index == 0 ? 226 : 227);
-    menu->actions().constFirst()->setText(caption);
-    menu->setAccessibleName(caption);
     QLabel* arrow = m_parts.panel->moveArrow(index);
     arrow->setFrameShadow(QFrame::Sunken);
     // Just below the move button, one pixel to its left.

@@ -21,6 +21,8 @@ public:
     bool wordMoved() const { return m_wordMoved; }
     // The window stays unpainted while the toolbar's move finishes.
     bool keepsLocked() const { return m_keepLocked; }
+    // The entries of the copy menus, in the interface language.
+    void setCopyCaptions(const QString& copy, const QString& copyAll);
 
 private:
     void move(int index);

@@ -4,10 +4,12 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "resources/Resources.h"
 
@@ -212,10 +214,13 @@ void TrayController::showWindow()
 {
     MainWindow& window = m_parts.window;
     window.applyOnTop();
+    m_parts.layout->fitToScreen();
     if (window.isMinimized())
         window.showNormal();
     else
         window.show();
+    // Again with the frame, which a window gets once shown.
+    m_parts.layout->fitToScreen();
     window.raise();
     window.activateWindow();
 }
@@ -231,8 +236,7 @@ void TrayController::hideWindow()
     else
         window.showMinimized();
     QPushButton* check = m_parts.buttons->check();
-    check->setText(m_parts.text(201));
-    check->setAccessibleName(check->text());
+    setCaption(check, m_parts.text(201));
     m_parts.words->field(10)->clear();
     m_parts.words->field(11)->clear();
 }

@@ -16,6 +16,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/ToolStates.h"
 #include "gui/widgets/Guards.h"
@@ -149,9 +150,9 @@ void ViewController::enterEditMode()
     panel.addNew()->setEnabled(false);
     enableMoving(false);
     buttons.minimize()->setEnabled(true);
-    buttons.minimize()->setText(m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(124));
     buttons.check()->setEnabled(true);
-    buttons.check()->setText(m_parts.text(202));
+    setCaption(buttons.check(), m_parts.text(202));
     m_parts.window.setDefaultButton(buttons.check());
     m_parts.window.setCancelButton(buttons.minimize());
 }
@@ -182,17 +183,18 @@ void ViewController::applyToolStates()
     buttons.check()->setEnabled(t.cmdCheck);
     m_parts.window.setDefaultButton(t.cmdCheckDefault ? buttons.check() : nullptr);
     buttons.minimize()->setEnabled(t.cmdMinimize);
-    buttons.minimize()->setText(m_parts.text(t.cmdMinimizeText));
-    buttons.editWords()->setText(m_parts.text(t.cmdEditWordsText));
+    setCaption(buttons.minimize(), m_parts.text(t.cmdMinimizeText));
+    setCaption(buttons.editWords(), m_parts.text(t.cmdEditWordsText));
     if (t.cmdEditWordsCancel)
         m_parts.window.setCancelButton(buttons.editWords());
     else if (t.cmdMinimize)
         m_parts.window.setCancelButton(buttons.minimize());
     if (t.recordTools != Tri::Keep) {
         const bool on = t.recordTools == Tri::On;
-        for (QWidget* w : std::initializer_list<QWidget*>{panel.records(), panel.findBox(),
-                                                          panel.findTool(), panel.addNew()})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{panel.findBox(), panel.findTool(), panel.addNew()})
             w->setEnabled(on);
+        panel.enableRecords(on, state.recordCount());
     }
     if (t.editDelete != Tri::Keep)
         panel.enableEditDelete(t.editDelete == Tri::On);
@@ -226,10 +228,10 @@ void ViewController::showEditingView()
     // The slide show and its disabled pin end with the test view.
     state.setSlideShowRunning(false);
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
-    buttons.editWords()->setText(m_parts.text(208));
-    buttons.check()->setText(m_parts.text(202));
+    setCaption(buttons.editWords(), m_parts.text(208));
+    setCaption(buttons.check(), m_parts.text(202));
     buttons.spanCheckButton(layout.twipsPerPixel());
-    buttons.minimize()->setText(m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(124));
     m_parts.panel->setEnabled(true);
     m_parts.words->showWordTools();
     showFields(true, true, false);
@@ -252,15 +254,15 @@ void ViewController::showTestView()
     if (state.isAddingNew())
         hideOrCancel();
     state.setEditing(false);
-    buttons.editWords()->setText(m_parts.text(207));
-    buttons.minimize()->setText(m_parts.text(204));
+    setCaption(buttons.editWords(), m_parts.text(207));
+    setCaption(buttons.minimize(), m_parts.text(204));
     buttons.minimize()->setEnabled(true);
     m_parts.window.setCancelButton(buttons.minimize());
     m_parts.testing->resetCheckedWords();
     const bool hiding = state.isHiding();
     state.setHiding(false);
     if (!m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
-        buttons.check()->setText(m_parts.text(201));
+        setCaption(buttons.check(), m_parts.text(201));
     applyToolStates();
     if (!hiding && m_parts.window.isVisible())
         m_parts.testing->showWordAfterEditing();

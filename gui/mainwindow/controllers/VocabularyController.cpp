@@ -374,8 +374,7 @@ void VocabularyController::deleteVocabulary()
         const VocabularyRules::VocabularyChange deleted = VocabularyRules::deleteVocabulary(
             *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
         if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
-            if (m_parts.state.recordCount() <= 65536)
-                panel.records()->setEnabled(true);
+            panel.enableRecords(true, m_parts.state.recordCount());
             messages.show(m_parts.text(272) + receiving + m_parts.text(273),
                           MessageBoxes::Icon::Warning);
             return;

@@ -1,6 +1,7 @@
 #include "gui/mainwindow/views/EditingPanel.h"
 
 #include "gui/mainwindow/views/ViewSupport.h"
+#include "gui/models/ToolStates.h"
 #include "gui/widgets/SharedWidgets.h"
 #include "gui/widgets/VocabularyCombo.h"
 
@@ -103,6 +104,11 @@ void EditingPanel::placeFindBox(const QRect& row)
     const int forward = arrowWidth(QStyle::SC_ScrollBarAddLine);
     m_findBox->setGeometry(row.x() + back, row.y(), std::max(0, row.width() - back - forward),
                            row.height());
+}
+
+void EditingPanel::enableRecords(bool enabled, int recordCount)
+{
+    m_records->setEnabled(enabled && ToolStates::recordsScrollable(recordCount));
 }
 
 void EditingPanel::enableEditDelete(bool enabled)

@@ -51,6 +51,8 @@ public:
     void place(int widthTwips, const Widths& widths, int twipsPerPixel);
     // Edit and Delete together.
     void enableEditDelete(bool enabled);
+    // The record scroll bar, never enabled over more words than it reaches.
+    void enableRecords(bool enabled, int recordCount);
 
 private:
     // The search box in `row`, the pixels the scroll bar's row gives it.

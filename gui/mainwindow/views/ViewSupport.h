@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QRect>
 #include <QString>
 
@@ -9,6 +10,17 @@ template <typename W> W* named(W* widget, const QString& name)
 {
     widget->setObjectName(name);
     return widget;
+}
+
+// Every caption of a button goes through here, so that a screen reader never
+// announces a caption the button no longer shows. `name` replaces the
+// caption as the announced name where the caption alone is ambiguous within
+// the window; it keeps the caption's words.
+inline void setCaption(QAbstractButton* button, const QString& caption,
+                       const QString& name = QString())
+{
+    button->setText(caption);
+    button->setAccessibleName(name.isEmpty() ? caption : name);
 }
 
 // A rectangle in twips as pixels, at `tpp` twips per pixel.
