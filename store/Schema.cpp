@@ -5,7 +5,6 @@
 
 #include <QHash>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -36,9 +35,18 @@ QString zeroLengthCheck(const QString& field)
 int typeFromDeclared(const QString& declared, int& size)
 {
     const QString upper = declared.toUpper();
-    static const QRegularExpression number(QStringLiteral("\\(\\s*(\\d+)"));
-    const QRegularExpressionMatch m = number.match(upper);
-    const int declaredSize = m.hasMatch() ? m.captured(1).toInt() : 0;
+    // The size in "TEXT(64)" or "VARCHAR ( 255 )": the digits after the
+    // first opening parenthesis.
+    int declaredSize = 0;
+    if (qsizetype at = upper.indexOf(QLatin1Char('(')); at >= 0) {
+        ++at;
+        while (at < upper.size() && upper.at(at).isSpace())
+            ++at;
+        const qsizetype digits = at;
+        while (at < upper.size() && upper.at(at).isDigit())
+            ++at;
+        declaredSize = upper.mid(digits, at - digits).toInt();
+    }
     auto has = [&](const char* word) { return upper.contains(QLatin1String(word)); };
     if (has("BOOL") || has("BIT") || has("YESNO")) {
         size = 1;
