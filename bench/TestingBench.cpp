@@ -118,12 +118,16 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
-    const QString path = dir.filePath(QStringLiteral("bench.vdb"));
-    createVocabulary(path, Words);
+    // A dictionary of `words` words, its General open as the window opens it.
+    const auto openVocabulary = [&dir](DataControl& data, const QString& name, int words) {
+        const QString path = dir.filePath(name);
+        createVocabulary(path, words);
+        data.setDatabaseName(path);
+        data.setRecordSource(VocabularyRules::General);
+        data.refresh();
+    };
     DataControl dat;
-    dat.setDatabaseName(path);
-    dat.setRecordSource(VocabularyRules::General);
-    dat.refresh();
+    openVocabulary(dat, QStringLiteral("bench.vdb"), Words);
 
     SettingsRecord settings;
     settings.WhichWords = 2;
@@ -133,12 +137,8 @@ int main(int argc, char** argv)
     WordChoice choice(random);
 
     {
-        const QString manyPath = dir.filePath(QStringLiteral("many.vdb"));
-        createVocabulary(manyPath, ManyWords);
         DataControl many;
-        many.setDatabaseName(manyPath);
-        many.setRecordSource(VocabularyRules::General);
-        many.refresh();
+        openVocabulary(many, QStringLiteral("many.vdb"), ManyWords);
         TestSet manySet(random);
         print("rebuild_95_of_1000000_ms", bestRebuild(many, manySet, settings, ManyWords), "ms");
     }
