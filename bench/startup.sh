@@ -27,18 +27,33 @@ icon_shown() { # a viewable window of the process: its docked tray icon
     return 1
 }
 
-first_show_ms() { # pid: clicks the tray icon, waits for the main window
-    local pid=$1 icon start end
+first_show_ms() { # pid: clicks the tray icon, times the main window's MapNotify
+    local pid=$1 icon start mapped
     for icon in $(xdotool search --pid "$pid" 2>/dev/null); do
         xwininfo -id "$icon" 2>/dev/null | grep -q "IsViewable" && break
     done
+    # The root's events say when the server maps a new top-level window,
+    # without polling from here; the frame flying out of the tray is an
+    # override-redirect window, the main window is not.
+    mapped=$work/mapped-$pid
+    (stdbuf -oL xev -root -event substructure | while IFS= read -r line; do
+        if [[ $line == MapNotify* ]] && read -r line && [[ $line == *"override NO"* ]]; then
+            date +%s%N >"$mapped"
+            echo "$line" | sed 's/.*window \(0x[0-9a-f]*\).*/\1/' >"$mapped.id"
+            break
+        fi
+    done) &
+    sleep 0.5
     start=$(date +%s%N)
     xdotool mousemove --window "$icon" 5 5 click 1
-    until xdotool search --onlyvisible --pid "$pid" --name "^Verbarium - " >/dev/null 2>&1; do
-        sleep 0.002
-    done
-    end=$(date +%s%N)
-    echo $(( (end - start) / 1000000 ))
+    for _ in $(seq 200); do [[ -s $mapped ]] && break; sleep 0.01; done
+    pkill -f "xev -root -event substructure" 2>/dev/null
+    # Only the main window counts.
+    [[ $(xdotool getwindowname "$(cat "$mapped.id")" 2>/dev/null) == "Verbarium - "* ]] || {
+        echo none
+        return
+    }
+    echo $(( ($(cat "$mapped") - start) / 1000000 ))
 }
 
 measure() { # name command...
