@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
@@ -89,12 +90,48 @@ struct Raw
     sqlite3* db = nullptr;
 };
 
+// Open, load the keyset, count, go to the last word.
+void openVocabulary(const QString& path)
+{
+    auto db = Database::open(path);
+    auto rs = db->openRecordset(VocabularyRules::General);
+    const int count = rs->recordCount();
+    rs->moveLast();
+    if (count != Words || rs->value(QStringLiteral("original")).isNull())
+        std::fprintf(stderr, "open_100k: wrong keyset\n");
+}
+
+// The first open in a new process, as a program start has it: `cache` is
+// the cache folder that process finds.
+double openInNewProcess(const QString& path, const QString& cache)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), cache);
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--open-first"), path});
+    child.waitForFinished(-1);
+    bool ok = false;
+    const double ms = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok)
+        std::fprintf(stderr, "open_100k_first: the child process failed\n");
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 3 && QByteArrayView(argv[1]) == "--open-first") {
+        const QString path = QString::fromLocal8Bit(argv[2]);
+        std::printf("%.3f\n", milliseconds([&] { openVocabulary(path); }));
+        return 0;
+    }
     QTemporaryDir dir;
+    // The cache of checked sort keys stays with the benchmark's files.
+    const QString cache = dir.filePath(QStringLiteral("cache"));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
     const QString path = dir.filePath(QStringLiteral("bench.vdb"));
     const QString rawPath = dir.filePath(QStringLiteral("raw.vdb"));
     QRandomGenerator random(12345);
@@ -147,17 +184,13 @@ int main(int argc, char** argv)
     print("raw_create_100k", rawCreate, "ms");
 
     // open_100k: open, load the keyset, count, go to the last word. The
-    // first open in a process also checks every sort key (open_100k_first);
-    // later ones trust keys nobody else has written since.
-    const auto openOnce = [&] {
-        auto db = Database::open(path);
-        auto rs = db->openRecordset(General);
-        const int count = rs->recordCount();
-        rs->moveLast();
-        if (count != Words || rs->value(QStringLiteral("original")).isNull())
-            std::fprintf(stderr, "open_100k: wrong keyset\n");
-    };
-    print("open_100k_first", milliseconds(openOnce), "ms");
+    // first open in a new process trusts the keys an earlier process of ours
+    // checked or wrote (open_100k_first); without that (another tool wrote,
+    // no cache) it checks every sort key (open_100k_full_check).
+    const auto openOnce = [&] { openVocabulary(path); };
+    print("open_100k_first", openInNewProcess(path, cache), "ms");
+    print("open_100k_full_check", openInNewProcess(path, dir.filePath(QStringLiteral("no-cache"))),
+          "ms");
     const double open = bestOf(5, openOnce);
     const double rawScan = bestOf(5, [&] {
         Raw raw(path);

@@ -33,6 +33,12 @@ QString defaultDatabaseName()
            QStringLiteral("/Verbarium/Dict.vdb");
 }
 
+QString checkedKeysCache()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
+           QStringLiteral("/Verbarium/checked-keys");
+}
+
 QString starterDictionary()
 {
     return dataFolder() + QStringLiteral("/Dict.vdb");

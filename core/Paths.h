@@ -11,6 +11,9 @@ QString dataFolder();
 
 // $XDG_DATA_HOME/Verbarium/Dict.vdb
 QString defaultDatabaseName();
+// $XDG_CACHE_HOME/Verbarium/checked-keys: which dictionaries had their sort
+// keys checked, at which file state. Losing it costs one check, nothing more.
+QString checkedKeysCache();
 // The dictionary shipped with the program, copied on the very first start.
 QString starterDictionary();
 // "correct.wav", "bad.wav", "popup.wav" in the data folder.

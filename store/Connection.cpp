@@ -1,52 +1,18 @@
 #include "store/Connection.h"
 
+#include "store/CheckedKeys.h"
 #include "store/ExclusiveLock.h"
 #include "store/Recordset.h"
 #include "store/UnicodeNoCase.h"
-
-#include <QFile>
-#include <QSet>
-#include <QtEndian>
-
-#include <optional>
 
 #include <sqlite3.h>
 
 namespace {
 
-// Per dictionary file: the change counter expected in its header and the
-// tables whose keys were checked at that count. Our own commits move the
-// count on (commit hook); a count that differs means another program wrote.
-struct CheckedKeys
-{
-    quint32 counter = 0;
-    QSet<QString> tables;
-};
-
-QHash<QString, CheckedKeys>& checkedKeys()
-{
-    static QHash<QString, CheckedKeys> files;
-    return files;
-}
-
 int countOwnCommit(void* path)
 {
-    auto it = checkedKeys().find(*static_cast<const QString*>(path));
-    if (it != checkedKeys().end())
-        ++it->counter;
+    CheckedKeys::countOwnCommit(*static_cast<const QString*>(path));
     return 0;
-}
-
-// The header's file change counter; nothing when unreadable or in WAL mode.
-std::optional<quint32> changeCounter(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(28);
-    if (header.size() < 28 || header[18] == 2 || header[19] == 2)
-        return std::nullopt;
-    return qFromBigEndian<quint32>(header.constData() + 24);
 }
 
 } // namespace
@@ -58,34 +24,27 @@ Connection::Connection(sqlite3* db, QString path, bool readOnly, bool temporary,
 {
     UnicodeNoCase::registerWith(m_db);
     sqlite3_extended_result_codes(m_db, 1);
-    if (!m_temporary)
+    if (!m_temporary) {
+        CheckedKeys::restore(m_path);
         sqlite3_commit_hook(m_db, &countOwnCommit, &m_path);
+    }
 }
 
 bool Connection::keysTrusted(const QString& table) const
 {
-    const auto it = checkedKeys().constFind(m_path);
-    if (it == checkedKeys().cend() || !it->tables.contains(table))
-        return false;
-    const std::optional<quint32> counter = changeCounter(m_path);
-    return counter && *counter == it->counter;
+    return !m_temporary && CheckedKeys::trusted(m_path, table);
 }
 
 void Connection::trustKeys(const QString& table)
 {
-    if (m_temporary)
-        return;
-    const std::optional<quint32> counter = changeCounter(m_path);
-    if (!counter) {
-        checkedKeys().remove(m_path);
-        return;
-    }
-    CheckedKeys& checked = checkedKeys()[m_path];
-    if (checked.counter != *counter) {
-        checked.counter = *counter;
-        checked.tables.clear();
-    }
-    checked.tables.insert(table);
+    if (!m_temporary)
+        CheckedKeys::trust(m_path, table);
+}
+
+void Connection::trustAllKeys()
+{
+    if (!m_temporary)
+        CheckedKeys::trustAll(m_path);
 }
 
 Connection::~Connection()
@@ -111,6 +70,9 @@ void Connection::close()
     m_depth = 0;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+    // Before the lock goes: no other process of ours writes in between.
+    if (!m_temporary)
+        CheckedKeys::remember(m_path);
     m_lock.reset();
 }
 

@@ -60,11 +60,12 @@ public:
     void requireNoRecordsetOn(const QString& table) const;
 
     // Whether the sort keys of `table` were checked and nobody but this
-    // process wrote the file since (its change counter tells): the check
-    // of every row is then skipped. Never for a file in WAL mode, whose
-    // counter does not move with every write.
+    // program wrote the file since (CheckedKeys): the check of every row is
+    // then skipped, also in the next process.
     bool keysTrusted(const QString& table) const;
     void trustKeys(const QString& table);
+    // A file we just created holds nothing another tool wrote.
+    void trustAllKeys();
 
     // "name" with inner quotes doubled: no name can change a statement.
     static QString quote(QStringView identifier);

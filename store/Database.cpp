@@ -83,6 +83,7 @@ std::unique_ptr<Database> Database::create(const QString& path)
         // refuses an empty file (3343): writing the header makes the file a
         // database at once, even if no table is ever added.
         connection->exec(QStringLiteral("PRAGMA user_version = 0"));
+        connection->trustAllKeys();
     } catch (const EngineError&) {
         connection->close();
         QFile::remove(canonical);

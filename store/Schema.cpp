@@ -11,7 +11,8 @@
 #include <algorithm>
 #include <sqlite3.h>
 
-Q_LOGGING_CATEGORY(lcSchema, "verbarium.store.schema")
+// Debug lines (keys trusted without a check) only when asked for by a rule.
+Q_LOGGING_CATEGORY(lcSchema, "verbarium.store.schema", QtInfoMsg)
 
 namespace Schema {
 namespace {
@@ -526,8 +527,10 @@ void upgradeOldCollation(Connection& connection)
 
 void repairKeys(Connection& connection, const QString& table)
 {
-    if (connection.keysTrusted(table))
+    if (connection.keysTrusted(table)) {
+        qCDebug(lcSchema) << "sort keys of" << table << "trusted: nobody else wrote the file";
         return;
+    }
     const QHash<QString, QString> keys = keyColumns(connection, table);
     if (keys.isEmpty())
         return;

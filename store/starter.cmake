@@ -9,7 +9,9 @@ set(VERBARIUM_STARTER_DICTIONARY ${VERBARIUM_STAGED_DATA_DIR}/Dict.vdb)
 add_custom_command(
     OUTPUT ${VERBARIUM_STARTER_DICTIONARY}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${VERBARIUM_STAGED_DATA_DIR}
-    COMMAND verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
+    # The cache of checked sort keys stays in the build tree, not the user's.
+    COMMAND ${CMAKE_COMMAND} -E env XDG_CACHE_HOME=${CMAKE_CURRENT_BINARY_DIR}/tool-cache
+            $<TARGET_FILE:verbarium-make-dictionary> ${VERBARIUM_STARTER_SOURCE}
             ${VERBARIUM_STARTER_DICTIONARY}
     DEPENDS verbarium-make-dictionary ${VERBARIUM_STARTER_SOURCE}
     COMMENT "Building the starter dictionary"

@@ -1,7 +1,8 @@
 // The dictionary as other SQLite tools see it: the sqlite3 shell and
 // Python's module read it without anything of ours, a dump restores it,
 // files of earlier builds are upgraded, and rows other tools broke are
-// repaired or reported when the vocabulary opens.
+// repaired or reported when the vocabulary opens, also in a process that
+// trusts the check an earlier one made.
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
@@ -14,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <sqlite3.h>
 
@@ -125,6 +127,36 @@ Tool run(const QString& program, const QStringList& arguments, const QString& in
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
             QString::fromUtf8(p.readAllStandardOutput()),
             QString::fromUtf8(p.readAllStandardError())};
+}
+
+// The vocabulary opened by a new process: the words it counts, and whether
+// it trusted the keys without checking every row.
+struct NewProcess
+{
+    QString out;
+    bool trusted = false;
+};
+
+NewProcess openInNewProcess(const QString& path)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(u"QT_LOGGING_RULES"_s, u"verbarium.store.schema.debug=true"_s);
+    child.setProcessEnvironment(environment);
+    child.start(QStringLiteral(STORE_CHILD), {u"open"_s, path, General});
+    child.waitForFinished(60000);
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    return {QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
+            err.contains(u"trusted: nobody else wrote the file"_s)};
+}
+
+quint32 changeCounter(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray header = file.read(28);
+    return header.size() < 28 ? 0 : qFromBigEndian<quint32>(header.constData() + 24);
 }
 
 } // namespace
@@ -341,6 +373,96 @@ private slots:
                            "WHERE key"),
                  QStringList{"BINARY"});
         QCOMPARE(ours.rows("PRAGMA integrity_check"), QStringList{"ok"});
+    }
+
+    // A new process skips the check of every row only while nothing but this
+    // program wrote the file since the last check; any other write, a file
+    // in WAL mode or an earlier copy put back in place means the full check.
+    void checkRememberedAcrossProcesses_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("trustedAfterRepair");
+        QTest::newRow("stale key from a tool") << "tool" << true;
+        QTest::newRow("stale key from a tool in WAL mode") << "wal" << false;
+        QTest::newRow("earlier copy with a stale key put back") << "copy" << true;
+    }
+
+    void checkRememberedAcrossProcesses()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, trustedAfterRepair);
+        const QString staleKey = u"UPDATE General SET original = 'Quince' WHERE id = 1"_s;
+        const QString path = dictionaryWithWords();
+        const QString count = QStringLiteral("count %1").arg(Words.size());
+        // Made and written by us only: the next process trusts the keys.
+        NewProcess first = openInNewProcess(path);
+        QCOMPARE(first.out, count);
+        QVERIFY(first.trusted);
+
+        if (change == u"tool") {
+            RawFile tool(path);
+            QCOMPARE(tool.exec(staleKey), QString());
+        } else if (change == u"wal") {
+            RawFile tool(path);
+            QCOMPARE(tool.rows(u"PRAGMA journal_mode = WAL"_s), QStringList{u"wal"_s});
+            QCOMPARE(tool.exec(staleKey), QString());
+        } else {
+            // A copy another tool changed, while we wrote the dictionary as
+            // often; then the copy is written back over the same file.
+            const QString copy = path + u".copy"_s;
+            QVERIFY(QFile::copy(path, copy));
+            {
+                RawFile tool(copy);
+                QCOMPARE(tool.exec(staleKey), QString());
+            }
+            {
+                auto db = Database::open(path);
+                auto rs = db->openRecordset(General);
+                rs->moveFirst();
+                rs->edit();
+                rs->setValue(u"translation"_s, u"changed"_s);
+                rs->update();
+            }
+            QCOMPARE(changeCounter(copy), changeCounter(path));
+            QFile source(copy);
+            QVERIFY(source.open(QIODevice::ReadOnly));
+            QFile target(path);
+            QVERIFY(target.open(QIODevice::ReadWrite));
+            QCOMPARE(target.write(source.readAll()), source.size());
+            QVERIFY(target.resize(source.size()));
+        }
+
+        const NewProcess afterChange = openInNewProcess(path);
+        QCOMPARE(afterChange.out, count);
+        QVERIFY(!afterChange.trusted);
+        {
+            RawFile ours(path, true);
+            QCOMPARE(
+                ours.rows("SELECT count(*) FROM General WHERE keystale(original, original_key)"),
+                QStringList{"0"});
+            QCOMPARE(ours.rows("SELECT count(*) FROM General WHERE original_key = 'quince'"),
+                     QStringList{"1"});
+        }
+        const NewProcess afterRepair = openInNewProcess(path);
+        QCOMPARE(afterRepair.out, count);
+        QCOMPARE(afterRepair.trusted, trustedAfterRepair);
+    }
+
+    // Our connection stays open while another tool writes: the next record
+    // set on it checks again.
+    void rowsBrokenWhileOpenAreRepaired()
+    {
+        const QString path = dictionaryWithWords();
+        auto db = Database::open(path);
+        db->openRecordset(General).reset();
+        {
+            RawFile tool(path);
+            QCOMPARE(tool.exec("UPDATE General SET original = 'Quince' WHERE id = 1"), QString());
+        }
+        auto rs = db->openRecordset(General);
+        rs->findBeginning(u"QU"_s);
+        QVERIFY(!rs->noMatch());
+        QCOMPARE(rs->value(u"original"_s).toString(), u"Quince"_s);
     }
 
     void rowsAnotherToolBrokeAreReported()

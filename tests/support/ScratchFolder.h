@@ -15,12 +15,13 @@ inline QString pathTemplate()
     return root + QStringLiteral("/verbarium-store-XXXXXX");
 }
 
-// Points the runtime and data folders at `dir`, so locks and stores of a
-// test never meet the user's.
+// Points the runtime, data and cache folders at `dir`, so locks, stores and
+// caches of a test never meet the user's.
 inline void use(const QTemporaryDir& dir)
 {
     qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", (dir.path() + QStringLiteral("/data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", (dir.path() + QStringLiteral("/cache")).toUtf8());
     qputenv("TMPDIR", dir.path().toUtf8());
 }
 
