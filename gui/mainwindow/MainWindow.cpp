@@ -116,8 +116,7 @@ void MainWindow::buildViews()
     setCentralWidget(client);
     m_parts.toolbars = new MainToolBars(client);
     m_parts.words = new WordArea(client);
-    const int tpp = logicalDpiY() > 0 ? std::max(1, 1440 / logicalDpiY()) : 15;
-    m_parts.buttons = new ButtonColumn(client, tpp);
+    m_parts.buttons = new ButtonColumn(client, twipsPerPixel(this));
     m_parts.panel = new EditingPanel(client);
 
     // The controls' 8.25-point font (scaled by the screen's DPI); the word

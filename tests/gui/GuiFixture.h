@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Texts.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "tests/fakes/FakeAutostart.h"
 #include "tests/fakes/FakeDocumentOpener.h"
 #include "tests/fakes/FakeKeyboardLayouts.h"
@@ -165,13 +166,6 @@ private:
     std::unique_ptr<MainWindow> m_window;
     int m_unloadedSignals = 0;
 };
-
-// A control's own enabled state, whatever its frame's (the editing panel
-// is disabled in the test view).
-inline bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
 
 // A window in the editing view on a dictionary built from "Table:original"
 // or "Table:original=translation" entries, shown and active so that the

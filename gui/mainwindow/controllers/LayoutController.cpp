@@ -65,8 +65,7 @@ LayoutController::LayoutController(WindowParts& parts) : QObject(&parts.window),
 
 int LayoutController::twipsPerPixel() const
 {
-    const int dpi = m_parts.window.logicalDpiY();
-    return dpi > 0 ? std::max(1, 1440 / dpi) : 15;
+    return ::twipsPerPixel(&m_parts.window);
 }
 
 QRect LayoutController::pixels(const QRect& twips) const

@@ -12,6 +12,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -27,13 +28,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-
-namespace {
-bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
-} // namespace
 
 RecordsController::RecordsController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
 {

@@ -78,10 +78,6 @@ private:
     QPlainTextEdit* m_field;
 };
 
-bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
 } // namespace
 
 TestController::TestController(WindowParts& parts)

@@ -49,11 +49,6 @@ private:
     std::function<void()> m_pressed;
 };
 
-bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
-
 void logRefusal(const TransferResult& result, const char* what)
 {
     if (result.outcome() == TransferResult::Refused && result.error())

@@ -33,15 +33,6 @@
 #include <QToolBar>
 #include <QToolButton>
 
-namespace {
-// A control's own enabled state, whatever its frame's (the editing panel is
-// disabled in the test view).
-bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
-} // namespace
-
 ViewController::ViewController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
 {
     for (QAction* action : parts.toolbars->dictionaryBar()->actions())

@@ -11,6 +11,7 @@
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
+#include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -25,11 +26,6 @@
 
 namespace {
 const QString LearnedSuffix = QStringLiteral(" Learned");
-
-bool ownEnabled(const QWidget* w)
-{
-    return w->isEnabledTo(w->parentWidget());
-}
 
 // Texts 251 and 252 under caption 250; false when the name is usable.
 bool showNameProblem(MessageBoxes& boxes, const Texts& texts, VocabularyRules::NameProblem problem)
@@ -59,12 +55,12 @@ VocabularyController::VocabularyController(WindowParts& parts)
     // Qt closes the list before it reports the confirmed choice; the
     // close-up is judged once that report has had its turn.
     connect(current, &VocabularyCombo::droppedDown, this,
-            &VocabularyController::currentDroppedDown);
+            [this, current] { droppedDown(current); });
     connect(current, &VocabularyCombo::closedUp, this,
             [this] { QTimer::singleShot(0, this, &VocabularyController::currentClosedUp); });
     // activated = a choice confirmed with Enter or a click in the list.
     connect(current, &QComboBox::activated, this, [this] { currentChosen(); });
-    connect(target, &VocabularyCombo::droppedDown, this, &VocabularyController::targetDroppedDown);
+    connect(target, &VocabularyCombo::droppedDown, this, [this, target] { droppedDown(target); });
     connect(target, &VocabularyCombo::closedUp, this,
             [this] { QTimer::singleShot(0, this, &VocabularyController::targetClosedUp); });
     connect(target, &QComboBox::activated, this, [this] {
@@ -101,8 +97,20 @@ void VocabularyController::addSorted(QComboBox* combo, const QString& name)
 
 void VocabularyController::rememberCurrent()
 {
-    m_listIndex = m_parts.toolbars->vocabularyList()->currentIndex();
-    m_listText = m_parts.toolbars->vocabularyList()->currentText();
+    rememberEntry(m_parts.toolbars->vocabularyList());
+}
+
+void VocabularyController::rememberEntry(const QComboBox* list)
+{
+    m_listIndex = list->currentIndex();
+    m_listText = list->currentText();
+}
+
+void VocabularyController::droppedDown(const QComboBox* list)
+{
+    m_listClosed = false;
+    m_listPicked = false;
+    rememberEntry(list);
 }
 
 void VocabularyController::setMoveTip(const QString& target)
@@ -248,13 +256,6 @@ void VocabularyController::applyMoveImage()
         deleteTo->setIcon(Resources::toolbarIcon(m_moveImage));
 }
 
-void VocabularyController::currentDroppedDown()
-{
-    m_listClosed = false;
-    m_listPicked = false;
-    rememberCurrent();
-}
-
 void VocabularyController::currentClosedUp()
 {
     m_listClosed = true;
@@ -271,14 +272,6 @@ void VocabularyController::currentChosen()
     if (m_parts.toolbars->vocabularyList()->currentText() == m_listText)
         return;
     switchVocabulary();
-}
-
-void VocabularyController::targetDroppedDown()
-{
-    m_listClosed = false;
-    m_listPicked = false;
-    m_listIndex = m_parts.panel->targetList()->currentIndex();
-    m_listText = m_parts.panel->targetList()->currentText();
 }
 
 void VocabularyController::targetClosedUp()

@@ -33,10 +33,11 @@ public:
     void applyMoveImage();
 
 private:
-    void currentDroppedDown();
+    // A list opened: no choice confirmed yet, its entry remembered.
+    void droppedDown(const QComboBox* list);
+    void rememberEntry(const QComboBox* list);
     void currentClosedUp();
     void currentChosen();
-    void targetDroppedDown();
     void targetClosedUp();
     void targetChosen();
     void switchVocabulary();

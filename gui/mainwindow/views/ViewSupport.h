@@ -3,6 +3,9 @@
 #include <QAbstractButton>
 #include <QRect>
 #include <QString>
+#include <QWidget>
+
+#include <algorithm>
 
 // Gives a new widget its objectName, the control's stable name that tests,
 // the accessibility tree and the READMEs use.
@@ -27,4 +30,19 @@ inline void setCaption(QAbstractButton* button, const QString& caption,
 inline QRect twipsToPixels(const QRect& twips, int tpp)
 {
     return QRect(twips.x() / tpp, twips.y() / tpp, twips.width() / tpp, twips.height() / tpp);
+}
+
+// Twips per pixel of the screen a widget is on (15 at 96 DPI): the layout
+// is kept in twips.
+inline int twipsPerPixel(const QWidget* widget)
+{
+    const int dpi = widget->logicalDpiY();
+    return dpi > 0 ? std::max(1, 1440 / dpi) : 15;
+}
+
+// A control's own enabled state, whatever its frame's (the editing panel is
+// disabled in the test view).
+inline bool ownEnabled(const QWidget* widget)
+{
+    return widget->isEnabledTo(widget->parentWidget());
 }
