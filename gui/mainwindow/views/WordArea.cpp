@@ -72,6 +72,26 @@ QPlainTextEdit* WordArea::field(int index) const
     return m_fields[index];
 }
 
+void WordArea::setFieldLook(int field, const FieldLook& look)
+{
+    Q_ASSERT(field >= 0 && field < 3);
+    for (QPlainTextEdit* edit : {m_fields[field], m_fields[field + 10]}) {
+        edit->setFont(look.font);
+        QPalette colours = edit->palette();
+        colours.setColor(QPalette::Text, look.text);
+        colours.setColor(QPalette::Base, look.base);
+        edit->setPalette(colours);
+    }
+}
+
+FieldLook WordArea::fieldLook(int field) const
+{
+    Q_ASSERT(field >= 0 && field < 3);
+    const QPlainTextEdit* edit = m_fields[field];
+    return {edit->font(), edit->palette().color(QPalette::Text),
+            edit->palette().color(QPalette::Base)};
+}
+
 void WordArea::showWordTools()
 {
     m_emptyMessage->hide();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QFont>
 #include <QObject>
 
 class QCheckBox;
@@ -7,6 +9,15 @@ class QLabel;
 class QPlainTextEdit;
 class QWidget;
 class SplitterHandle;
+
+// The look of one word field: what the options dialog and the dictionary's
+// appearance file both set, so a field and its twin never differ.
+struct FieldLook
+{
+    QFont font;
+    QColor text;
+    QColor base;
+};
 
 // The word fields of the client area: `txtField_0`..`txtField_2` bound to
 // original, translation and transcription, their typing twins
@@ -32,6 +43,10 @@ public:
     QWidget* markFrame() const { return m_markFrame; }
     QCheckBox* markBox() const { return m_markBox; }
     QLabel* emptyMessage() const { return m_emptyMessage; }
+
+    // Field 0..2 and its twin get the look together.
+    void setFieldLook(int field, const FieldLook& look);
+    FieldLook fieldLook(int field) const;
 
     // Shows the fields and their tools of a vocabulary with words.
     void showWordTools();
