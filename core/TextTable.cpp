@@ -192,6 +192,24 @@ QString decodeHexRow(QStringView hex, int codePage)
     return text;
 }
 
+QString decodeCodePage(QByteArrayView bytes, int codePage)
+{
+    const std::array<char16_t, 128>* high = nullptr;
+    if (codePage == 1251)
+        high = &kCp1251;
+    else if (codePage == 1252)
+        high = &kCp1252;
+    else
+        throw std::invalid_argument("unsupported code page " + std::to_string(codePage));
+    QString text(bytes.size(), Qt::Uninitialized);
+    for (qsizetype k = 0; k < bytes.size(); ++k) {
+        const auto byte = static_cast<unsigned char>(bytes[k]);
+        const char16_t unicode = byte < 0x80 ? char16_t(byte) : (*high)[byte - 0x80];
+        text[k] = QChar(unicode == kNone ? char16_t(0xFFFD) : unicode);
+    }
+    return text;
+}
+
 QString text(int absoluteId)
 {
     const Table& t = table();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -41,5 +42,10 @@ const QList<int>& relativeIds();
 // std::invalid_argument for malformed digits, a byte the code page leaves
 // undefined, or any other code page.
 QString decodeHexRow(QStringView hex, int codePage);
+
+// Text in Windows code page 1251 or 1252, as word lists from older programs
+// hold it; a byte the code page leaves undefined becomes U+FFFD. Throws
+// std::invalid_argument for any other code page.
+QString decodeCodePage(QByteArrayView bytes, int codePage);
 
 } // namespace TextTable

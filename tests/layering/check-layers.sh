@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header from a layer above its own.
-# Layers point one way: core <- store, testing <- gui <- app; platform holds
+# Layers point one way: core <- store, wordlists, testing <- gui <- app; platform holds
 # interfaces, platform/linux their implementations, which only app/, the
 # tests and the benchmarks reach.
 set -euo pipefail
@@ -10,11 +10,12 @@ allowed() { # layer of the including file -> allowed include prefixes
     case "$1" in
         core) echo "core/" ;;
         store) echo "core/ store/" ;;
+        wordlists) echo "core/ store/ wordlists/" ;;
         testing) echo "core/ store/ testing/" ;;
         resources) echo "resources/" ;;
         platform) echo "core/ platform/[A-Za-z]*.h" ;;
         platform/linux) echo "core/ platform/" ;;
-        gui | options | about) echo "core/ store/ testing/ resources/ platform/[A-Za-z]*.h gui/ options/ about/" ;;
+        gui | options | about) echo "core/ store/ wordlists/ testing/ resources/ platform/[A-Za-z]*.h gui/ options/ about/" ;;
         *) echo "*" ;;
     esac
 }
@@ -40,6 +41,6 @@ while IFS= read -r file; do
             status=1
         fi
     done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-done < <(find core store testing resources platform gui options about app \
+done < <(find core store wordlists testing resources platform gui options about app \
               \( -name '*.cpp' -o -name '*.h' \) 2>/dev/null | sort)
 exit $status

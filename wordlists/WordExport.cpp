@@ -1,0 +1,140 @@
+#include "wordlists/WordExport.h"
+
+#include "store/Connection.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/WordBatch.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QXmlStreamWriter>
+
+namespace WordExport {
+namespace {
+
+struct Row
+{
+    QString original;
+    QString translation;
+    QString pronounce;
+};
+
+QString quoted(const QString& field, QChar delimiter)
+{
+    if (!field.contains(delimiter) && !field.contains(QLatin1Char('"')) &&
+        !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')) &&
+        field.trimmed().size() == field.size())
+        return field;
+    QString out = field;
+    out.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
+void writeDelimited(QIODevice& out, const QList<Row>& rows, QChar delimiter)
+{
+    const auto line = [&](const QString& a, const QString& b, const QString& c) {
+        const QString text = quoted(a, delimiter) + delimiter + quoted(b, delimiter) + delimiter +
+                             quoted(c, delimiter) + QLatin1String("\r\n");
+        out.write(text.toUtf8());
+    };
+    line(QStringLiteral("original"), QStringLiteral("translation"), QStringLiteral("pronounce"));
+    for (const Row& r : rows)
+        line(r.original, r.translation, r.pronounce);
+}
+
+void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& rows)
+{
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(1);
+    xml.writeStartDocument();
+    xml.writeDTD(QStringLiteral(
+        "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
+    xml.writeStartElement(QStringLiteral("kvtml"));
+    xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
+    xml.writeStartElement(QStringLiteral("information"));
+    xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("Verbarium"));
+    xml.writeTextElement(QStringLiteral("title"), vocabulary);
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("identifiers"));
+    for (const char* id : {"0", "1"}) {
+        xml.writeStartElement(QStringLiteral("identifier"));
+        xml.writeAttribute(QStringLiteral("id"), QLatin1String(id));
+        xml.writeTextElement(QStringLiteral("name"), *id == '0' ? QStringLiteral("Original")
+                                                                : QStringLiteral("Translation"));
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("entries"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        xml.writeStartElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(i));
+        xml.writeStartElement(QStringLiteral("translation"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("0"));
+        xml.writeTextElement(QStringLiteral("text"), rows[i].original);
+        if (!rows[i].pronounce.isEmpty())
+            xml.writeTextElement(QStringLiteral("pronunciation"), rows[i].pronounce);
+        xml.writeEndElement();
+        xml.writeStartElement(QStringLiteral("translation"));
+        xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
+        xml.writeTextElement(QStringLiteral("text"), rows[i].translation);
+        xml.writeEndElement();
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeStartElement(QStringLiteral("lessons"));
+    xml.writeStartElement(QStringLiteral("container"));
+    xml.writeTextElement(QStringLiteral("name"), vocabulary);
+    xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        xml.writeEmptyElement(QStringLiteral("entry"));
+        xml.writeAttribute(QStringLiteral("id"), QString::number(i));
+    }
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+}
+
+} // namespace
+
+std::optional<Format> formatFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("kvtml"))
+        return Format::Kvtml;
+    if (suffix == QLatin1String("csv"))
+        return Format::Csv;
+    if (suffix == QLatin1String("tsv"))
+        return Format::Tsv;
+    return std::nullopt;
+}
+
+qint64 write(Database& db, const QString& vocabulary, const QString& path, ImportProgress* progress)
+{
+    const std::optional<Format> format = formatFor(path);
+    if (!format)
+        throw WordListError(WordListError::UnknownFormat, QFileInfo(path).fileName());
+    const QString table = Schema::requireTable(db.connection(), vocabulary);
+    QList<Row> rows;
+    const qint64 total = WordBatch::wordCount(db, table);
+    rows.reserve(total);
+    WordBatch::forEachWord(db, table, [&](const QString& o, const QString& t, const QString& p) {
+        rows.append({o, t, p});
+        if (progress && rows.size() % 1024 == 0 &&
+            !progress->advance(ImportProgress::Phase::Reading, rows.size(), total))
+            throw WordListError(WordListError::Cancelled, QString());
+    });
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw WordListError(WordListError::CannotOpen, file.errorString());
+    if (*format == Format::Kvtml)
+        writeKvtml(file, table, rows);
+    else
+        writeDelimited(file, rows, *format == Format::Csv ? QLatin1Char(',') : QLatin1Char('\t'));
+    if (!file.commit())
+        throw WordListError(WordListError::CannotOpen, file.errorString());
+    return rows.size();
+}
+
+} // namespace WordExport

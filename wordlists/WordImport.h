@@ -1,0 +1,73 @@
+#pragma once
+
+#include "wordlists/WordList.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// A word the dictionary did not take, and why.
+struct SkippedWord
+{
+    enum Reason
+    {
+        Empty,    // no original or no translation
+        TooLong,  // longer than its field
+        Duplicate // the vocabulary already holds the original, in any letter case
+    };
+    Reason reason = Empty;
+    QString vocabulary;
+    QString original;
+    qint64 place = 0;
+};
+
+// What an import did. Only a complete import is reported: a failed or
+// cancelled one throws and leaves nothing behind.
+struct ImportReport
+{
+    qint64 imported = 0;
+    QList<SkippedWord> skipped;
+    // The vocabularies that received words or were created, in list order.
+    QStringList vocabularies;
+    // The dictionary written (for a new one, the file created).
+    QString dictionary;
+
+    qint64 skippedFor(SkippedWord::Reason reason) const;
+};
+
+// Word lists written into dictionaries through the store's rules. Engine
+// failures arrive as EngineError, reading failures and cancelling as
+// WordListError.
+namespace WordImport {
+
+// The vocabulary name a list's own name becomes: the characters the name
+// rules forbid (and control characters) turned into spaces, spaces
+// collapsed, cut to the longest allowed name; "General" when nothing is left.
+QString vocabularyName(const QString& listName);
+
+// Writes the sections into the open dictionary, each into the vocabulary of
+// its corrected name (created when missing; an existing one receives the
+// words), or all into `vocabulary` when it is given. All or nothing: one
+// transaction holds every vocabulary's savepoint.
+ImportReport write(Database& db, const QList<WordSection>& sections,
+                   const QString& vocabulary = QString(), ImportProgress* progress = nullptr);
+
+// The new dictionary's path for a word list: the list's name with ".vdb"
+// beside it, or in `fallbackFolder` when the list's folder cannot be
+// written.
+QString newDictionaryPath(const QString& listPath, const QString& fallbackFolder);
+
+// Reads the list and writes it into a new dictionary at `dictionaryPath`
+// (with "General" and "Learned"). 3204 when that file exists. On any failure
+// or cancel the new file is removed.
+ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
+                               const QString& vocabulary = QString(),
+                               ImportProgress* progress = nullptr);
+// Reads the list and writes it into an existing dictionary.
+ImportReport intoDictionary(const QString& listPath, const QString& dictionaryPath,
+                            const QString& vocabulary = QString(),
+                            ImportProgress* progress = nullptr);
+
+} // namespace WordImport

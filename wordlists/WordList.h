@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+// A word as a word list holds it, before the dictionary's rules are applied.
+struct ListedWord
+{
+    QString original;
+    QString translation;
+    QString pronounce;
+    // Where the word stands in the file (a line, a row, an entry), for the
+    // report of skipped words; 0 when the format has no such place.
+    qint64 place = 0;
+};
+
+// The words a list gives one vocabulary, under the name the list uses.
+struct WordSection
+{
+    QString name;
+    QList<ListedWord> words;
+};
+
+// Why a word list could not be read. The caller maps the reason to its
+// message; detail() is the reader's own description (a parser's error, a
+// line number) for the log and the command line.
+class WordListError : public std::exception
+{
+public:
+    enum Reason
+    {
+        CannotOpen,    // missing, unreadable, a folder
+        NotAWordList,  // binary, truncated or malformed content
+        UnknownFormat, // a file name ending none of the readers knows
+        Cancelled
+    };
+
+    WordListError(Reason reason, QString detail);
+    Reason reason() const { return m_reason; }
+    const QString& detail() const { return m_detail; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+private:
+    Reason m_reason;
+    QString m_detail;
+    QByteArray m_what;
+};
+
+// Told how far a long run has come; answers false to cancel it.
+class ImportProgress
+{
+public:
+    enum class Phase
+    {
+        Reading, // done and total count bytes of the file
+        Writing  // done and total count words
+    };
+    virtual ~ImportProgress() = default;
+    virtual bool advance(Phase phase, qint64 done, qint64 total) = 0;
+};
+
+// One reader per format: reads the whole file into sections, or throws
+// WordListError. Readers never resolve anything outside the file.
+class WordListReader
+{
+public:
+    virtual ~WordListReader() = default;
+    virtual QList<WordSection> read(const QString& path, ImportProgress* progress) = 0;
+};
+
+namespace WordLists {
+
+// The reader for a file name's ending (.csv, .tsv, .txt, .kvtml, .mdb,
+// .accdb; any letter case), or null.
+std::unique_ptr<WordListReader> readerFor(const QString& path);
+// Whether readerFor knows the file name's ending.
+bool isWordList(const QString& path);
+
+} // namespace WordLists

@@ -1,0 +1,3 @@
+#include "wordlists/WordListLog.h"
+
+Q_LOGGING_CATEGORY(wordListLog, "verbarium.wordlists")

@@ -1,0 +1,30 @@
+#include "wordlists/DelimitedReader.h"
+#include "wordlists/WordList.h"
+
+#include <QFileInfo>
+
+WordListError::WordListError(Reason reason, QString detail)
+    : m_reason(reason), m_detail(std::move(detail)), m_what(m_detail.toUtf8())
+{
+}
+
+namespace WordLists {
+
+std::unique_ptr<WordListReader> readerFor(const QString& path)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("csv"))
+        return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Csv);
+    if (suffix == QLatin1String("tsv"))
+        return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Tsv);
+    if (suffix == QLatin1String("txt"))
+        return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Plain);
+    return nullptr;
+}
+
+bool isWordList(const QString& path)
+{
+    return readerFor(path) != nullptr;
+}
+
+} // namespace WordLists
