@@ -5,11 +5,12 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev
+    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev
     fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(xvfb xauth xdotool trayer sox sqlite3 x11-utils procps clang-format)
+    packages+=(xvfb xauth xdotool trayer sox sqlite3 x11-utils procps clang-format
+                  kdeedu-kvtml-data desktop-file-utils appstream dpkg-dev)
 fi
 
 missing=()

@@ -42,6 +42,20 @@ void writeDelimited(QIODevice& out, const QList<Row>& rows, QChar delimiter)
         line(r.original, r.translation, r.pronounce);
 }
 
+// XML reads a carriage return as a line feed unless it is a reference.
+void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
+{
+    xml.writeStartElement(element);
+    const QList<QStringView> parts = QStringView(text).split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0)
+            xml.writeEntityReference(QStringLiteral("#13"));
+        if (!parts[i].isEmpty())
+            xml.writeCharacters(parts[i].toString());
+    }
+    xml.writeEndElement();
+}
+
 void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& rows)
 {
     QXmlStreamWriter xml(&out);
@@ -71,13 +85,13 @@ void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& row
         xml.writeAttribute(QStringLiteral("id"), QString::number(i));
         xml.writeStartElement(QStringLiteral("translation"));
         xml.writeAttribute(QStringLiteral("id"), QStringLiteral("0"));
-        xml.writeTextElement(QStringLiteral("text"), rows[i].original);
+        writeText(xml, QStringLiteral("text"), rows[i].original);
         if (!rows[i].pronounce.isEmpty())
-            xml.writeTextElement(QStringLiteral("pronunciation"), rows[i].pronounce);
+            writeText(xml, QStringLiteral("pronunciation"), rows[i].pronounce);
         xml.writeEndElement();
         xml.writeStartElement(QStringLiteral("translation"));
         xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
-        xml.writeTextElement(QStringLiteral("text"), rows[i].translation);
+        writeText(xml, QStringLiteral("text"), rows[i].translation);
         xml.writeEndElement();
         xml.writeEndElement();
     }

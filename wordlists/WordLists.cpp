@@ -1,4 +1,5 @@
 #include "wordlists/DelimitedReader.h"
+#include "wordlists/KvtmlReader.h"
 #include "wordlists/WordList.h"
 
 #include <QFileInfo>
@@ -19,6 +20,8 @@ std::unique_ptr<WordListReader> readerFor(const QString& path)
         return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Tsv);
     if (suffix == QLatin1String("txt"))
         return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Plain);
+    if (suffix == QLatin1String("kvtml"))
+        return std::make_unique<KvtmlReader>();
     return nullptr;
 }
 

@@ -265,6 +265,7 @@ private slots:
     void exportThenImportGivesTheSameWords_data()
     {
         QTest::addColumn<QString>("suffix");
+        QTest::newRow("kvtml") << ".kvtml";
         QTest::newRow("csv") << ".csv";
         QTest::newRow("tsv") << ".tsv";
     }
