@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/CommandLine.h"
 #include "app/SafeApplication.h"
 #include "app/UnixSignals.h"
 #include "core/AppSettings.h"
@@ -36,6 +37,10 @@ void chooseDisplayPlatform()
 
 int Main(int argc, char** argv)
 {
+    // The terminal side needs no window and must not meet a running copy.
+    if (CommandLine::isRequested(argc, argv))
+        return CommandLine::run(argc, argv);
+
     // A second copy ends before it touches the display: no window, no message.
     LockFileSingleInstance instance;
     if (!instance.tryAcquire())

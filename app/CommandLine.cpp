@@ -1,0 +1,274 @@
+#include "app/CommandLine.h"
+
+#include "core/AppSettings.h"
+#include "core/Paths.h"
+#include "core/Texts.h"
+#include "store/Database.h"
+#include "store/EngineError.h"
+#include "store/VocabularyRules.h"
+#include "store/WordBatch.h"
+#include "wordlists/WordExport.h"
+#include "wordlists/WordImport.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace CommandLine {
+namespace {
+
+const char* const Options[] = {"import", "export", "list",     "dictionary", "vocabulary", "output",
+                               "help",   "h",      "help-all", "version",    "v",          "?"};
+
+void out(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
+}
+
+void err(const QString& text)
+{
+    std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
+}
+
+// A line on the terminal that counts up, once a run lasts long enough to
+// need it; nothing when standard error is no terminal.
+class TerminalProgress : public ImportProgress
+{
+public:
+    explicit TerminalProgress(QString label) : m_label(std::move(label))
+    {
+        m_terminal = isatty(STDERR_FILENO);
+        m_clock.start();
+    }
+    ~TerminalProgress() override
+    {
+        if (m_shown)
+            std::fputs("\n", stderr);
+    }
+    bool advance(Phase phase, qint64 done, qint64 total) override
+    {
+        if (!m_terminal || m_clock.elapsed() < 500 || total <= 0)
+            return true;
+        m_shown = true;
+        // Reading counts the first half, writing the second.
+        const int percent = int((phase == Phase::Reading ? 0 : 50) + 50 * done / total);
+        std::fprintf(stderr, "\r%s %3d%%", qPrintable(m_label), percent);
+        std::fflush(stderr);
+        return true;
+    }
+
+private:
+    QString m_label;
+    QElapsedTimer m_clock;
+    bool m_terminal = false;
+    bool m_shown = false;
+};
+
+class Runner
+{
+public:
+    explicit Runner(const Texts& texts) : m_texts(texts) {}
+
+    int engineFailure(const EngineError& e, const QString& dictionary) const
+    {
+        if (e.number() == EngineError::FileInUse || e.number() == EngineError::ExclusiveElsewhere)
+            err(t(311).arg(dictionary));
+        else
+            err(e.text());
+        return Failure;
+    }
+
+    int listFailure(const WordListError& e, const QString& file) const
+    {
+        switch (e.reason()) {
+        case WordListError::CannotOpen:
+            err(t(309).arg(file));
+            break;
+        case WordListError::NotAWordList:
+        case WordListError::UnknownFormat:
+            err(t(310).arg(file));
+            break;
+        case WordListError::Cancelled:
+            err(t(312));
+            return Failure;
+        }
+        if (!e.detail().isEmpty())
+            err(e.detail());
+        return Failure;
+    }
+
+    int import(const QString& list, const QString& dictionary, const QString& vocabulary) const
+    {
+        const QString target =
+            dictionary.isEmpty() ? WordImport::newDictionaryPath(
+                                       list, QFileInfo(Paths::defaultDatabaseName()).absolutePath())
+                                 : dictionary;
+        TerminalProgress progress(t(303));
+        ImportReport report;
+        try {
+            // Only a dictionary named on the command line receives words;
+            // the default one beside the list is new or refused (3204).
+            report = !dictionary.isEmpty() && QFileInfo::exists(target)
+                         ? WordImport::intoDictionary(list, target, vocabulary, &progress)
+                         : WordImport::intoNewDictionary(list, target, vocabulary, &progress);
+        } catch (const WordListError& e) {
+            return listFailure(e, list);
+        } catch (const EngineError& e) {
+            engineFailure(e, target);
+            err(t(313));
+            return Failure;
+        }
+        out(t(331).arg(report.dictionary));
+        out(t(330).arg(report.vocabularies.join(QStringLiteral(", "))));
+        out(t(305).arg(report.imported));
+        const struct
+        {
+            SkippedWord::Reason reason;
+            int summary;
+            int word;
+        } reasons[] = {{SkippedWord::Duplicate, 306, 327},
+                       {SkippedWord::TooLong, 307, 328},
+                       {SkippedWord::Empty, 308, 329}};
+        for (const auto& r : reasons) {
+            if (const qint64 n = report.skippedFor(r.reason))
+                out(t(r.summary).arg(n));
+        }
+        for (const SkippedWord& s : report.skipped) {
+            int word = 329;
+            for (const auto& r : reasons) {
+                if (r.reason == s.reason)
+                    word = r.word;
+            }
+            out(t(326).arg(s.place).arg(s.original, t(word)));
+        }
+        return Success;
+    }
+
+    int exportTo(const QString& dictionary, const QString& vocabulary, const QString& file) const
+    {
+        if (!WordExport::formatFor(file)) {
+            err(t(325).arg(file));
+            return Usage;
+        }
+        try {
+            auto db = Database::open(dictionary);
+            if (!VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
+                err(t(324).arg(vocabulary, dictionary));
+                return Failure;
+            }
+            TerminalProgress progress(QString::fromLatin1("%1").arg(file));
+            out(t(323).arg(WordExport::write(*db, vocabulary, file, &progress)));
+            return Success;
+        } catch (const WordListError& e) {
+            err(t(314).arg(file));
+            if (!e.detail().isEmpty())
+                err(e.detail());
+            return Failure;
+        } catch (const EngineError& e) {
+            return engineFailure(e, dictionary);
+        }
+    }
+
+    int list(const QString& dictionary) const
+    {
+        try {
+            auto db = Database::open(dictionary);
+            for (const QString& name : VocabularyRules::vocabularyNames(*db))
+                out(name + QLatin1Char('\t') + QString::number(WordBatch::wordCount(*db, name)));
+            return Success;
+        } catch (const EngineError& e) {
+            return engineFailure(e, dictionary);
+        }
+    }
+
+    QString t(int id) const { return m_texts.text(id); }
+
+private:
+    const Texts& m_texts;
+};
+
+} // namespace
+
+bool isRequested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        QByteArrayView arg(argv[i]);
+        if (!arg.startsWith('-'))
+            continue;
+        arg = arg.sliced(arg.startsWith("--") ? 2 : 1);
+        if (const qsizetype equals = arg.indexOf('='); equals >= 0)
+            arg = arg.first(equals);
+        for (const char* option : Options) {
+            if (arg == option)
+                return true;
+        }
+    }
+    return false;
+}
+
+int run(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Verbarium"));
+    QCoreApplication::setApplicationName(QStringLiteral("verbarium"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
+
+    const SettingsStore store;
+    const SettingsRecord settings = store.readAtStartup(Paths::defaultDatabaseName()).settings;
+    const Texts texts(settings);
+    const Runner runner(texts);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(runner.t(315));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption import(QStringLiteral("import"), runner.t(316),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption dictionary(QStringLiteral("dictionary"), runner.t(317),
+                                        QStringLiteral("DICT"));
+    const QCommandLineOption vocabulary(QStringLiteral("vocabulary"), runner.t(318),
+                                        QStringLiteral("NAME"));
+    const QCommandLineOption exportFrom(QStringLiteral("export"), runner.t(319),
+                                        QStringLiteral("DICT"));
+    const QCommandLineOption output(QStringLiteral("output"), runner.t(320),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
+    parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list});
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err(parser.errorText());
+        err(runner.t(322));
+        return Usage;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        out(parser.helpText());
+        return Success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out(QCoreApplication::applicationName() + QLatin1Char(' ') +
+            QCoreApplication::applicationVersion());
+        return Success;
+    }
+    const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list);
+    const bool exportReady =
+        !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
+    const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
+    const bool outputOnly = parser.isSet(exportFrom) || !parser.isSet(output);
+    if (actions != 1 || !exportReady || !importOnly || !outputOnly ||
+        !parser.positionalArguments().isEmpty()) {
+        err(runner.t(322));
+        return Usage;
+    }
+    if (parser.isSet(import))
+        return runner.import(parser.value(import), parser.value(dictionary),
+                             parser.value(vocabulary));
+    if (parser.isSet(exportFrom))
+        return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
+                               parser.value(output));
+    return runner.list(parser.value(list));
+}
+
+} // namespace CommandLine

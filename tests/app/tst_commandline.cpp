@@ -1,0 +1,265 @@
+// The terminal side run as the built program: exit statuses, messages on
+// standard error, no window and no single-instance lock, a dictionary in use
+// refused at once, and export -> import round trips.
+#include "core/Texts.h"
+#include "platform/linux/LockFileSingleInstance.h"
+#include "store/Database.h"
+#include "store/VocabularyRules.h"
+#include "tests/support/DictionaryBuilder.h"
+#include "tests/support/ScratchFolder.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using VocabularyRules::General;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QString english(int id)
+{
+    const QString text = Texts::textIn(1000, id);
+    // An empty text would be found in every output.
+    if (text.isEmpty())
+        qFatal("text %d is missing", id);
+    return text;
+}
+
+} // namespace
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
+    int m_files = 0;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    QString nextPath(const QString& suffix)
+    {
+        return path(QStringLiteral("c%1%2").arg(++m_files).arg(suffix));
+    }
+    QString writeFile(const QString& suffix, const QByteArray& bytes)
+    {
+        const QString p = nextPath(suffix);
+        QFile file(p);
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(p));
+        return p;
+    }
+
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_DATA_HOME", path("data"));
+        env.insert("XDG_CACHE_HOME", path("cache"));
+        env.insert("XDG_RUNTIME_DIR", m_dir.path());
+        // A window would need a platform plugin: there is none to be had.
+        env.insert("QT_QPA_PLATFORM", "none-such");
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VERBARIUM_BINARY), arguments);
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            qWarning("the program did not end: %s", qPrintable(arguments.join(' ')));
+            return {};
+        }
+        Run r;
+        r.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        r.out = QString::fromUtf8(process.readAllStandardOutput());
+        r.err = QString::fromUtf8(process.readAllStandardError());
+        return r;
+    }
+
+private slots:
+    void initTestCase() { ScratchFolder::use(m_dir); }
+
+    void helpAndVersion()
+    {
+        const Run help = run({"--help"});
+        QCOMPARE(help.status, 0);
+        for (const char* option : {"--import", "--dictionary", "--vocabulary", "--export",
+                                   "--output", "--list", "--version"})
+            QVERIFY2(help.out.contains(QLatin1String(option)), option);
+        // The help wraps long lines: its first words in the interface language.
+        QVERIFY(help.out.contains(english(316).section(' ', 0, 3)));
+        QVERIFY(help.out.contains(english(315).section(' ', 0, 3)));
+        const Run version = run({"--version"});
+        QCOMPARE(version.status, 0);
+        QCOMPARE(version.out.trimmed(), QStringLiteral("verbarium " VERBARIUM_VERSION));
+    }
+
+    void usageErrors_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("dictionary alone") << QStringList{"--dictionary", "x.vdb"};
+        QTest::newRow("import and list") << QStringList{"--import", "a.csv", "--list", "b.vdb"};
+        QTest::newRow("export without output")
+            << QStringList{"--export", "x.vdb", "--vocabulary", "General"};
+        QTest::newRow("export without vocabulary")
+            << QStringList{"--export", "x.vdb", "--output", "x.csv"};
+        QTest::newRow("output with list") << QStringList{"--list", "x.vdb", "--output", "y.csv"};
+        QTest::newRow("unknown option") << QStringList{"--list", "x.vdb", "--bogus"};
+        QTest::newRow("missing value") << QStringList{"--list"};
+        QTest::newRow("stray argument") << QStringList{"--list", "x.vdb", "more"};
+    }
+    void usageErrors()
+    {
+        QFETCH(QStringList, arguments);
+        const Run r = run(arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(english(322)), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    void failures()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "a", "b");
+
+        Run r = run({"--import", path("missing.csv")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(309).arg(path("missing.csv"))), qPrintable(r.err));
+
+        const QString binary = writeFile(".csv", QByteArray("\0\1\2\3binary", 10));
+        r = run({"--import", binary, "--dictionary", vdb});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(310).arg(binary)), qPrintable(r.err));
+
+        r = run({"--import", writeFile(".doc", "a,b\n")});
+        QCOMPARE(r.status, 1);
+
+        r = run({"--list", path("none.vdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.startsWith("3024 - "), qPrintable(r.err));
+
+        r = run({"--export", vdb, "--vocabulary", General, "--output", path("x.xls")});
+        QCOMPARE(r.status, 2);
+        QVERIFY(r.err.contains(english(325).arg(path("x.xls"))));
+
+        r = run({"--export", vdb, "--vocabulary", "Missing", "--output", path("x.csv")});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(english(324).arg("Missing", vdb)));
+        QVERIFY(!QFile::exists(path("x.csv")));
+
+        r = run({"--export", vdb, "--vocabulary", General, "--output", path("no/where.csv")});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(english(314).arg(path("no/where.csv"))));
+    }
+
+    void neverOverwritesTheDictionaryBesideTheList()
+    {
+        const QString list = writeFile(".csv", "a,b\n");
+        const QString beside = list.chopped(4) + ".vdb";
+        Run r = run({"--import", list});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(english(331).arg(beside)));
+        QVERIFY(r.out.contains(english(305).arg(1)));
+        {
+            auto db = Database::open(beside);
+            DictionaryBuilder::addWord(*db, General, "own", "word");
+        }
+        r = run({"--import", list});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains("3204"), qPrintable(r.err));
+        QVERIFY(r.err.contains(english(313)));
+        auto db = Database::open(beside);
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), (QStringList{"a=b", "own=word"}));
+    }
+
+    void aDictionaryInUseIsRefusedAtOnce()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder builder(vdb);
+        const QString list = writeFile(".csv", "a,b\n");
+        // The builder keeps the dictionary open, as the running program does.
+        for (const QStringList& arguments :
+             {QStringList{"--list", vdb}, QStringList{"--import", list, "--dictionary", vdb},
+              QStringList{"--export", vdb, "--vocabulary", General, "--output", path("u.csv")}}) {
+            const Run r = run(arguments);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(english(311).arg(vdb)), qPrintable(r.err));
+        }
+        QCOMPARE(DictionaryBuilder::pairs(builder.database(), General), QStringList{});
+    }
+
+    void runsBesideARunningCopy()
+    {
+        // A running copy holds the single-instance lock; the terminal side
+        // neither waits for it nor takes it.
+        LockFileSingleInstance running;
+        QVERIFY(running.tryAcquire());
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "a", "b");
+        const Run r = run({"--list", vdb});
+        QCOMPARE(r.status, 0);
+        QCOMPARE(r.out, QStringLiteral("General\t1\nLearned\t0\n"));
+    }
+
+    void reportsSkippedWords()
+    {
+        const QString list =
+            writeFile(".csv", "house,Haus\nHOUSE,x\n,empty\n" + QByteArray(101, 'o') + ",long\n");
+        const QString vdb = nextPath(".vdb");
+        const Run r = run({"--import", list, "--dictionary", vdb, "--vocabulary", "Mine.1"});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(english(330).arg("Mine 1")));
+        QVERIFY(r.out.contains(english(305).arg(1)));
+        QVERIFY(r.out.contains(english(306).arg(1)));
+        QVERIFY(r.out.contains(english(307).arg(1)));
+        QVERIFY(r.out.contains(english(308).arg(1)));
+        QVERIFY(r.out.contains(english(326).arg(2).arg("HOUSE", english(327))));
+        QVERIFY(r.out.contains(english(326).arg(3).arg("", english(329))));
+    }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("kvtml") << ".kvtml";
+        QTest::newRow("csv") << ".csv";
+        QTest::newRow("tsv") << ".tsv";
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, suffix);
+        const QString from = nextPath(".vdb");
+        {
+            DictionaryBuilder builder(from);
+            builder.vocabulary("Verbs");
+            for (const char* w : {"go=gehen", "say \"x\"=sagen, \"x\"", "дом=Haus", "a\tb=c;d"})
+                builder.word("Verbs", QString::fromUtf8(w).section('=', 0, 0),
+                             QString::fromUtf8(w).section('=', 1), "p");
+        }
+        const QString file = nextPath(suffix);
+        Run r = run({"--export", from, "--vocabulary", "verbs", "--output", file});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(english(323).arg(4)));
+        const QString to = nextPath(".vdb");
+        r = run({"--import", file, "--dictionary", to, "--vocabulary", "Verbs"});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(4)), qPrintable(r.out));
+        r = run({"--list", to});
+        QCOMPARE(r.out, QStringLiteral("General\t0\nLearned\t0\nVerbs\t4\n"));
+        auto a = Database::open(from);
+        auto b = Database::open(to);
+        QCOMPARE(DictionaryBuilder::pairs(*b, "Verbs"), DictionaryBuilder::pairs(*a, "Verbs"));
+        QCOMPARE(DictionaryBuilder::column(*b, "Verbs", "pronounce"),
+                 DictionaryBuilder::column(*a, "Verbs", "pronounce"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
