@@ -33,10 +33,10 @@ WordAppender::WordAppender(Database& db, const QString& table)
     m_pronounceSize = sizeOf(fields, u"pronounce", m_pronounceSize);
     const QString key = Schema::keyColumns(m_connection, m_table).value(QStringLiteral("original"));
     m_insert = QStringLiteral("INSERT INTO ") + Connection::quote(m_table) +
-               QStringLiteral(" (\"original\", \"translation\", \"pronounce\"");
+               QStringLiteral(" (\"original\", \"translation\", \"pronounce\", \"test\"");
     if (!key.isEmpty())
         m_insert += QStringLiteral(", ") + Connection::quote(key);
-    m_insert += QStringLiteral(") VALUES (?1, ?2, ?3");
+    m_insert += QStringLiteral(") VALUES (?1, ?2, ?3, ?4");
     if (!key.isEmpty())
         m_insert += QStringLiteral(", ") + QLatin1String(UnicodeNoCase::FoldFunction) +
                     QStringLiteral("(?1)");
@@ -44,7 +44,7 @@ WordAppender::WordAppender(Database& db, const QString& table)
 }
 
 WordAppender::Result WordAppender::append(const QString& original, const QString& translation,
-                                          const QString& pronounce)
+                                          const QString& pronounce, bool test)
 {
     const QString o = original.trimmed();
     const QString t = translation.trimmed();
@@ -54,7 +54,12 @@ WordAppender::Result WordAppender::append(const QString& original, const QString
     if (o.size() > m_originalSize || t.size() > m_translationSize || p.size() > m_pronounceSize)
         return Result::TooLong;
     try {
-        m_connection.prepare(m_insert).bindText(1, o).bindText(2, t).bindText(3, p).run();
+        m_connection.prepare(m_insert)
+            .bindText(1, o)
+            .bindText(2, t)
+            .bindText(3, p)
+            .bindInt64(4, test)
+            .run();
     } catch (const EngineError& e) {
         if (e.isDuplicate())
             return Result::Duplicate;

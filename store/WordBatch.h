@@ -29,7 +29,7 @@ public:
     // Trims the texts, checks them and adds the word. Other engine errors
     // are thrown.
     Result append(const QString& original, const QString& translation,
-                  const QString& pronounce = QString());
+                  const QString& pronounce = QString(), bool test = false);
 
     const QString& table() const { return m_table; }
 

@@ -98,7 +98,7 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
         WordAppender appender(db, table);
         for (const ListedWord& word : section.words) {
             const WordAppender::Result result =
-                appender.append(word.original, word.translation, word.pronounce);
+                appender.append(word.original, word.translation, word.pronounce, word.marked);
             if (result == WordAppender::Result::Added)
                 ++report.imported;
             else

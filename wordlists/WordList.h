@@ -15,6 +15,8 @@ struct ListedWord
     // Where the word stands in the file (a line, a row, an entry), for the
     // report of skipped words; 0 when the format has no such place.
     qint64 place = 0;
+    // Chosen for testing, where the list keeps such a mark.
+    bool marked = false;
 };
 
 // The words a list gives one vocabulary, under the name the list uses.

@@ -1,3 +1,4 @@
+#include "wordlists/AccessReader.h"
 #include "wordlists/DelimitedReader.h"
 #include "wordlists/KvtmlReader.h"
 #include "wordlists/WordList.h"
@@ -20,6 +21,8 @@ std::unique_ptr<WordListReader> readerFor(const QString& path)
         return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Tsv);
     if (suffix == QLatin1String("txt"))
         return std::make_unique<DelimitedReader>(DelimitedReader::Kind::Plain);
+    if (suffix == QLatin1String("mdb") || suffix == QLatin1String("accdb"))
+        return std::make_unique<AccessReader>();
     if (suffix == QLatin1String("kvtml"))
         return std::make_unique<KvtmlReader>();
     return nullptr;

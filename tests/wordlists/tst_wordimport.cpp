@@ -123,6 +123,16 @@ private slots:
                  QStringList{QString::fromUtf8("ɡəʊ")});
     }
 
+    void marksArrive()
+    {
+        DictionaryBuilder builder(nextPath());
+        QList<WordSection> sections = section(General, {"a=1", "b=2"});
+        sections[0].words[1].marked = true;
+        WordImport::write(builder.database(), sections);
+        QCOMPARE(DictionaryBuilder::column(builder.database(), General, "test"),
+                 (QStringList{"false", "true"}));
+    }
+
     void vocabularyNames_data()
     {
         QTest::addColumn<QString>("listName");

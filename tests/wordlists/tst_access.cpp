@@ -1,0 +1,121 @@
+// Access databases read into words through libmdb: Jet 3 and Jet 4 files
+// written by Access itself, the column choice, and hostile files.
+#include "store/Database.h"
+#include "store/VocabularyRules.h"
+#include "tests/support/DictionaryBuilder.h"
+#include "tests/support/ScratchFolder.h"
+#include "wordlists/AccessReader.h"
+#include "wordlists/WordImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString fixture(const QString& name)
+{
+    return qEnvironmentVariable("VERBARIUM_SOURCE_DIR") +
+           QStringLiteral("/tests/wordlists/data/access/") + name;
+}
+
+QStringList dump(const QList<WordSection>& sections)
+{
+    QStringList out;
+    for (const WordSection& s : sections) {
+        out.append(QLatin1Char('[') + s.name + QLatin1Char(']'));
+        for (const ListedWord& w : s.words)
+            out.append(w.original + QLatin1Char('|') + w.translation + QLatin1Char('|') +
+                       w.pronounce + (w.marked ? QStringLiteral("|marked") : QString()));
+    }
+    return out;
+}
+
+} // namespace
+
+class TestAccess : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir{ScratchFolder::pathTemplate()};
+
+private slots:
+    void initTestCase() { ScratchFolder::use(m_dir); }
+
+    void readsAccessFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QStringList>("words");
+        // Table1 of Jet 3 has the text columns A and B before its numbers;
+        // the other tables hold no rows.
+        QTest::newRow("Jet 3") << "jet3-tables.mdb"
+                               << QStringList{"[Table1]", "a|b|",     "abcdefg|hijklmnop|",
+                                              "[Table2]", "[Table3]", "[Table4]"};
+        // Jet 4 keeps text in compressed Unicode; one text column gives no
+        // translations.
+        QTest::newRow("Jet 4") << "jet4-one-table.mdb"
+                               << QStringList{"[Table1]", "One||", "Two||", "Three||"};
+        // A memo column beside the numbers: the one text column there is.
+        QTest::newRow("Jet 4, numbers and a memo")
+            << "jet4-numeric.mdb" << QStringList{"[test]", "some data||"};
+    }
+    void readsAccessFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(QStringList, words);
+        const QStringList all = dump(AccessReader().read(fixture(file), nullptr));
+        QCOMPARE(all, words);
+    }
+
+    void importsEveryTableAsAVocabulary()
+    {
+        const QString vdb = m_dir.filePath(QStringLiteral("jet3.vdb"));
+        const ImportReport report =
+            WordImport::intoNewDictionary(fixture(QStringLiteral("jet3-tables.mdb")), vdb);
+        QCOMPARE(report.imported, 2);
+        QCOMPARE(report.vocabularies, (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+        auto db = Database::open(vdb);
+        QCOMPARE(DictionaryBuilder::pairs(*db, QStringLiteral("Table1")),
+                 (QStringList{"a=b", "abcdefg=hijklmnop"}));
+        const ImportReport one =
+            WordImport::intoNewDictionary(fixture(QStringLiteral("jet4-one-table.mdb")),
+                                          m_dir.filePath(QStringLiteral("j4.vdb")));
+        QCOMPARE(one.imported, 0);
+        QCOMPARE(one.skippedFor(SkippedWord::Empty), 3);
+    }
+
+    void hostileFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QFile real(fixture(QStringLiteral("jet4-one-table.mdb")));
+        if (!real.open(QIODevice::ReadOnly))
+            qFatal("fixture missing");
+        const QByteArray jet4 = real.readAll();
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("text") << QByteArray("house,Haus\n");
+        QTest::newRow("binary") << QByteArray(8192, '\xAB');
+        QTest::newRow("first page only") << jet4.left(4096);
+        QTest::newRow("cut in the middle") << jet4.left(jet4.size() / 2);
+    }
+    void hostileFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("bad.mdb"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QString vdb = m_dir.filePath(QStringLiteral("bad.vdb"));
+        try {
+            WordImport::intoNewDictionary(path, vdb);
+            QFAIL("a broken file gave a dictionary");
+        } catch (const WordListError& e) {
+            QCOMPARE(e.reason(), WordListError::NotAWordList);
+        }
+        QVERIFY(!QFile::exists(vdb));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAccess)
+#include "tst_access.moc"

@@ -1,0 +1,145 @@
+#include "wordlists/AccessReader.h"
+
+#include "wordlists/WordListLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <mdbtools.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+struct MdbClose
+{
+    void operator()(MdbHandle* mdb) const { mdb_close(mdb); }
+};
+struct TableFree
+{
+    void operator()(MdbTableDef* table) const { mdb_free_tabledef(table); }
+};
+
+bool isText(const MdbColumn* column)
+{
+    return column->col_type == MDB_TEXT || column->col_type == MDB_MEMO;
+}
+
+// The columns of a word, as 1-based column numbers; 0 for none.
+struct Columns
+{
+    int original = 0;
+    int translation = 0;
+    int pronounce = 0;
+    int test = 0;
+};
+
+Columns chooseColumns(MdbTableDef* table)
+{
+    Columns named;
+    std::vector<int> texts;
+    for (unsigned int i = 0; i < table->num_cols; ++i) {
+        const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+        const QString name = QString::fromUtf8(column->name);
+        const int number = int(i) + 1;
+        if (isText(column)) {
+            texts.push_back(number);
+            if (name.compare(QLatin1String("original"), Qt::CaseInsensitive) == 0)
+                named.original = number;
+            else if (name.compare(QLatin1String("translation"), Qt::CaseInsensitive) == 0)
+                named.translation = number;
+            else if (name.compare(QLatin1String("pronounce"), Qt::CaseInsensitive) == 0)
+                named.pronounce = number;
+        } else if (column->col_type == MDB_BOOL &&
+                   name.compare(QLatin1String("test"), Qt::CaseInsensitive) == 0) {
+            named.test = number;
+        }
+    }
+    if (named.original && named.translation)
+        return named;
+    Columns first;
+    first.test = named.test;
+    first.original = texts.size() > 0 ? texts[0] : 0;
+    first.translation = texts.size() > 1 ? texts[1] : 0;
+    first.pronounce = texts.size() > 2 ? texts[2] : 0;
+    return first;
+}
+
+} // namespace
+
+QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progress)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        throw WordListError(WordListError::CannotOpen, file.errorString());
+    file.close();
+    std::unique_ptr<MdbHandle, MdbClose> mdb(
+        mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    if (!mdb)
+        throw WordListError(WordListError::NotAWordList,
+                            QStringLiteral("%1 is no Access database").arg(path));
+    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
+        throw WordListError(WordListError::NotAWordList,
+                            QStringLiteral("%1: the table list cannot be read").arg(path));
+
+    QList<WordSection> sections;
+    const unsigned int entries = mdb->num_catalog;
+    for (unsigned int i = 0; i < entries; ++i) {
+        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
+        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
+            continue;
+        std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
+        if (!table || !mdb_read_columns(table.get())) {
+            qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
+                                << "cannot be read; left out";
+            continue;
+        }
+        const Columns columns = chooseColumns(table.get());
+        if (!columns.original) {
+            qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
+                                << "has no text column; left out";
+            continue;
+        }
+        const size_t size = mdb->bind_size;
+        std::vector<std::vector<char>> buffers(4, std::vector<char>(size + 1, '\0'));
+        int lengths[4] = {0, 0, 0, 0};
+        const int numbers[4] = {columns.original, columns.translation, columns.pronounce,
+                                columns.test};
+        for (int k = 0; k < 4; ++k) {
+            if (numbers[k])
+                mdb_bind_column(table.get(), numbers[k], buffers[k].data(), &lengths[k]);
+        }
+        const auto value = [&](int k) {
+            if (!numbers[k])
+                return QString();
+            const int length = qBound(0, lengths[k], int(size));
+            return QString::fromUtf8(buffers[k].data(), length);
+        };
+        mdb_rewind_table(table.get());
+        WordSection section{QString::fromUtf8(entry->object_name), {}};
+        qint64 row = 0;
+        while (mdb_fetch_row(table.get())) {
+            ListedWord word;
+            word.original = value(0);
+            word.translation = value(1);
+            word.pronounce = value(2);
+            const QString test = value(3).trimmed();
+            word.marked = !test.isEmpty() && test != QLatin1String("0") &&
+                          test.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+            word.place = ++row;
+            section.words.append(word);
+            for (int k = 0; k < 4; ++k)
+                lengths[k] = 0;
+            if (progress && row % 1024 == 0 &&
+                !progress->advance(ImportProgress::Phase::Reading, row,
+                                   qMax<qint64>(row, table->num_rows)))
+                throw WordListError(WordListError::Cancelled, QString());
+        }
+        sections.append(section);
+    }
+    if (sections.isEmpty())
+        throw WordListError(WordListError::NotAWordList,
+                            QStringLiteral("%1 holds no table with text").arg(path));
+    return sections;
+}
