@@ -3,7 +3,8 @@
 #include <QFileDialog>
 
 namespace {
-QString run(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode)
+QString run(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode,
+            const QString& wordListFilter = QString())
 {
     QFileDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("dictionaryDialog"));
@@ -11,7 +12,10 @@ QString run(QWidget* parent, const QString& folder, QFileDialog::AcceptMode mode
     // A typed name that does not exist is accepted by Open too.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setNameFilter(QStringLiteral("Verbarium dictionaries (*.vdb)"));
+    QStringList filters{QStringLiteral("Verbarium dictionaries (*.vdb)")};
+    if (!wordListFilter.isEmpty())
+        filters.append(wordListFilter);
+    dialog.setNameFilters(filters);
     dialog.setDefaultSuffix(QStringLiteral("vdb"));
     if (!folder.isEmpty())
         dialog.setDirectory(QFileInfo(folder).absolutePath());
@@ -29,4 +33,10 @@ QString QtFileDialogs::getSaveFileName(QWidget* parent, const QString& folder)
 QString QtFileDialogs::getOpenFileName(QWidget* parent, const QString& folder)
 {
     return run(parent, folder, QFileDialog::AcceptOpen);
+}
+
+QString QtFileDialogs::getOpenFileName(QWidget* parent, const QString& folder,
+                                       const QString& wordListFilter)
+{
+    return run(parent, folder, QFileDialog::AcceptOpen, wordListFilter);
 }

@@ -15,6 +15,14 @@ public:
     // the window asks before a new name in Open creates a dictionary.
     virtual QString getSaveFileName(QWidget* parent, const QString& folder) = 0;
     virtual QString getOpenFileName(QWidget* parent, const QString& folder) = 0;
+    // Open with a second filter for word lists (its caption and patterns);
+    // a dialog without one answers as getOpenFileName.
+    virtual QString getOpenFileName(QWidget* parent, const QString& folder,
+                                    const QString& wordListFilter)
+    {
+        Q_UNUSED(wordListFilter);
+        return getOpenFileName(parent, folder);
+    }
 };
 
 class QtFileDialogs : public FileDialogs
@@ -22,4 +30,6 @@ class QtFileDialogs : public FileDialogs
 public:
     QString getSaveFileName(QWidget* parent, const QString& folder) override;
     QString getOpenFileName(QWidget* parent, const QString& folder) override;
+    QString getOpenFileName(QWidget* parent, const QString& folder,
+                            const QString& wordListFilter) override;
 };

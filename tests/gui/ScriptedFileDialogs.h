@@ -18,9 +18,15 @@ public:
     {
         return answer(QStringLiteral("Open"));
     }
+    QString getOpenFileName(QWidget*, const QString&, const QString& wordListFilter) override
+    {
+        wordListFilters << wordListFilter;
+        return answer(QStringLiteral("Open"));
+    }
 
     QQueue<QString> answers;
-    QStringList shown; // "New" or "Open", in order
+    QStringList shown;           // "New" or "Open", in order
+    QStringList wordListFilters; // the second filter of each Open dialog
 
 private:
     QString answer(const QString& kind)

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/BoundWidgets.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/ImportController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
@@ -28,6 +29,7 @@
 #include "store/Recordset.h"
 #include "store/TableDef.h"
 #include "store/VocabularyRules.h"
+#include "wordlists/WordList.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -38,7 +40,7 @@
 #include <QScrollBar>
 
 DictionaryController::DictionaryController(WindowParts& parts)
-    : QObject(&parts.window), m_parts(parts)
+    : QObject(&parts.window), m_parts(parts), m_import(std::make_unique<ImportController>(parts))
 {
     static const char* const fields[] = {"original", "translation", "pronounce"};
     for (int i = 0; i < 3; ++i) {
@@ -338,7 +340,11 @@ void DictionaryController::newOrOpen(const QString& key)
     bool retry = false;
     UpdatesGuard frozen(&m_parts.window);
     for (;;) {
-        const QString path = askForFile(key, oldDatabase);
+        QString path = askForFile(key, oldDatabase);
+        // A word list chosen in Open is imported into a new dictionary,
+        // which then opens; declined or failed, it is as if cancelled.
+        if (key != QLatin1String("New") && WordLists::isWordList(path) && QFileInfo(path).isFile())
+            path = m_import->importIntoNewDictionary(path);
         if (path.isEmpty()) {
             if (retry) {
                 reopenPrevious(oldDatabase, oldSource, oldTarget, oldName);
@@ -367,8 +373,9 @@ QString DictionaryController::askForFile(const QString& key, const QString& curr
     FileDialogs* files = m_parts.services.files;
     if (!files)
         return QString();
-    return key == QLatin1String("New") ? files->getSaveFileName(&m_parts.window, current)
-                                       : files->getOpenFileName(&m_parts.window, current);
+    return key == QLatin1String("New")
+               ? files->getSaveFileName(&m_parts.window, current)
+               : files->getOpenFileName(&m_parts.window, current, m_parts.text(300));
 }
 
 DictionaryController::Opening DictionaryController::openChosen(const QString& key,

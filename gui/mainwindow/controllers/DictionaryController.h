@@ -6,6 +6,7 @@
 #include <vector>
 
 class BoundField;
+class ImportController;
 struct WindowParts;
 
 // Opening dictionaries and vocabularies: at start-up (with its recovery
@@ -60,4 +61,5 @@ private:
 
     WindowParts& m_parts;
     std::vector<std::unique_ptr<BoundField>> m_bound;
+    std::unique_ptr<ImportController> m_import;
 };

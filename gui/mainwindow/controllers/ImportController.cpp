@@ -1,0 +1,128 @@
+#include "gui/mainwindow/controllers/ImportController.h"
+
+#include "core/Paths.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/widgets/Guards.h"
+#include "store/DataControl.h"
+#include "store/EngineError.h"
+#include "wordlists/WordImport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressDialog>
+
+namespace {
+
+// The progress dialog of a long import: it shows itself after a moment,
+// reading as the first half and writing as the second.
+class DialogProgress : public ImportProgress
+{
+public:
+    explicit DialogProgress(QProgressDialog& dialog) : m_dialog(dialog) {}
+    bool advance(Phase phase, qint64 done, qint64 total) override
+    {
+        if (total > 0)
+            m_dialog.setValue(int((phase == Phase::Reading ? 0 : 500) + 500 * done / total));
+        return !m_dialog.wasCanceled();
+    }
+
+private:
+    QProgressDialog& m_dialog;
+};
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A name beside `target` that does not exist yet, for building the new
+// dictionary before it replaces the old one.
+QString scratchName(const QString& target)
+{
+    for (int n = 1;; ++n) {
+        const QString name = target + QStringLiteral(".import%1").arg(n);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+} // namespace
+
+QString ImportController::importIntoNewDictionary(const QString& listPath)
+{
+    MessageBoxes& messages = m_parts.services.messages;
+    const QString title = m_parts.text(304);
+    const QString target = WordImport::newDictionaryPath(
+        listPath, QFileInfo(Paths::defaultDatabaseName()).absolutePath());
+    if (messages.show(m_parts.text(301).arg(QDir::toNativeSeparators(listPath),
+                                            QDir::toNativeSeparators(target)),
+                      MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+                      title) != MessageBoxes::Answer::Yes)
+        return QString();
+    const bool replacing = QFileInfo::exists(target);
+    if (replacing) {
+        if (sameFile(target, m_parts.data.databaseName())) {
+            messages.show(m_parts.text(311).arg(QDir::toNativeSeparators(target)),
+                          MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
+            return QString();
+        }
+        if (messages.show(m_parts.text(302).arg(QDir::toNativeSeparators(target)),
+                          MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
+                          MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+            return QString();
+    }
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    // The old file goes only once the new one is complete.
+    const QString building = replacing ? scratchName(target) : target;
+
+    ImportReport result;
+    try {
+        WaitCursor wait;
+        QProgressDialog dialog(m_parts.text(303), m_parts.text(124), 0, 1000, &m_parts.window);
+        dialog.setObjectName(QStringLiteral("importProgress"));
+        dialog.setWindowTitle(title);
+        dialog.setWindowModality(Qt::WindowModal);
+        dialog.setMinimumDuration(500);
+        dialog.setAutoReset(false);
+        DialogProgress progress(dialog);
+        result = WordImport::intoNewDictionary(listPath, building, QString(), &progress);
+    } catch (const WordListError& e) {
+        const QString file = QDir::toNativeSeparators(listPath);
+        const QString text = e.reason() == WordListError::Cancelled ? m_parts.text(312)
+                             : e.reason() == WordListError::CannotOpen
+                                 ? m_parts.text(309).arg(file)
+                                 : m_parts.text(310).arg(file);
+        messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
+        return QString();
+    } catch (const EngineError& e) {
+        messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(313),
+                      MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
+        return QString();
+    }
+    if (replacing && (!QFile::remove(target) || !QFile::rename(building, target))) {
+        QFile::remove(building);
+        messages.show(m_parts.text(314).arg(QDir::toNativeSeparators(target)),
+                      MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
+        return QString();
+    }
+    report(result);
+    return target;
+}
+
+void ImportController::report(const ImportReport& result)
+{
+    QStringList lines{m_parts.text(305).arg(result.imported)};
+    const std::pair<SkippedWord::Reason, int> reasons[] = {
+        {SkippedWord::Duplicate, 306}, {SkippedWord::TooLong, 307}, {SkippedWord::Empty, 308}};
+    for (const auto& [reason, text] : reasons) {
+        if (const qint64 n = result.skippedFor(reason))
+            lines.append(m_parts.text(text).arg(n));
+    }
+    m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
+                                   MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
+                                   m_parts.text(304));
+}

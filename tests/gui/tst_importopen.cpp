@@ -1,0 +1,169 @@
+// A word list chosen in the Open dialog: asked about, imported into a new
+// dictionary beside it, reported, and opened; declined, refused or broken,
+// the open dictionary stays as it was and no file is left behind.
+#include "core/TextTable.h"
+#include "store/Database.h"
+#include "store/VocabularyRules.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/support/DictionaryBuilder.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QTest>
+
+using Answer = MessageBoxes::Answer;
+using Icon = MessageBoxes::Icon;
+
+namespace {
+
+QString english(int id)
+{
+    return TextTable::text(1000 + id);
+}
+
+} // namespace
+
+class TestImportOpen : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void load(GuiFixture& f)
+    {
+        f.preset(QStringLiteral("Language"), 1000);
+        f.preset(QStringLiteral("DatabaseName"),
+                 f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:old=alt"}));
+        f.preset(QStringLiteral("TableName"), QStringLiteral("General"));
+        f.load();
+    }
+    static QString writeList(GuiFixture& f, const QString& name, const QByteArray& bytes)
+    {
+        QFile file(f.path(name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            qFatal("cannot write the list");
+        return file.fileName();
+    }
+    static void open(GuiFixture& f, const QString& path)
+    {
+        f.files.setNextFileName(path);
+        f.find<QAction>(QStringLiteral("Open"))->trigger();
+    }
+
+private slots:
+    void importsAndOpensTheNewDictionary()
+    {
+        GuiFixture f;
+        load(f);
+        const QString list = writeList(f, "words.csv", "house,Haus\nHOUSE,x\n,leer\ntree,Baum\n");
+        open(f, list);
+        QCOMPARE(f.files.wordListFilters, QStringList{english(300)});
+        const QString vdb = f.path("words.vdb");
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[0].text, english(301).arg(list, vdb));
+        QCOMPARE(f.messages.shown[0].icon, Icon::Question);
+        QCOMPARE(f.messages.shown[0].title, english(304));
+        QCOMPARE(f.messages.shown[1].text,
+                 english(305).arg(2) + "\r\n" + english(306).arg(1) + "\r\n" + english(308).arg(1));
+        QCOMPARE(f.messages.shown[1].icon, Icon::Information);
+        QCOMPARE(f.openDictionary(), vdb);
+        QCOMPARE(f.window().windowTitle(), QStringLiteral("Verbarium - words"));
+        QCOMPARE(f.find<QComboBox>("cboVocabularies")->currentText(), QStringLiteral("General"));
+        QCOMPARE(f.recordNumber(), 2);
+        QCOMPARE(f.words("General"), (QStringList{"house=Haus", "tree=Baum"}));
+    }
+
+    void declinedKeepsTheOpenDictionary()
+    {
+        GuiFixture f;
+        load(f);
+        const QString before = f.openDictionary();
+        const QString list = writeList(f, "words.tsv", "a\tb\n");
+        f.messages.setNextAnswer(Answer::No);
+        open(f, list);
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.openDictionary(), before);
+        QCOMPARE(f.words("General"), QStringList{"old=alt"});
+        QVERIFY(!QFile::exists(f.path("words.vdb")));
+    }
+
+    void replacesAnExistingFileOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("replace");
+        QTest::newRow("no") << false;
+        QTest::newRow("yes") << true;
+    }
+    void replacesAnExistingFileOnlyWhenAsked()
+    {
+        QFETCH(bool, replace);
+        GuiFixture f;
+        load(f);
+        const QString vdb = f.path("list.vdb");
+        DictionaryBuilder(vdb).word("General", "kept", "word");
+        const QString list = writeList(f, "list.csv", "new,neu\n");
+        f.messages.setNextAnswer(Answer::Yes);
+        f.messages.setNextAnswer(replace ? Answer::Yes : Answer::No);
+        open(f, list);
+        QCOMPARE(f.messages.shown[1].text, english(302).arg(vdb));
+        QCOMPARE(f.messages.shown[1].defaultAnswer, std::optional<Answer>(Answer::No));
+        auto db = Database::open(vdb);
+        QCOMPARE(DictionaryBuilder::pairs(*db, "General"),
+                 replace ? QStringList{"new=neu"} : QStringList{"kept=word"});
+        db.reset();
+        QCOMPARE(f.openDictionary(), replace ? vdb : f.path("Dict.vdb"));
+        QDir dir(f.dir.path());
+        QCOMPARE(dir.entryList({"list.vdb.import*"}, QDir::Files), QStringList{});
+    }
+
+    void neverReplacesTheOpenDictionary()
+    {
+        GuiFixture f;
+        load(f);
+        const QString list = writeList(f, "Dict.csv", "a,b\n");
+        open(f, list);
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[1].text, english(311).arg(f.path("Dict.vdb")));
+        QCOMPARE(f.openDictionary(), f.path("Dict.vdb"));
+        QCOMPARE(f.words("General"), QStringList{"old=alt"});
+    }
+
+    void aBrokenListIsReportedAndLeavesNothing_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("text");
+        QTest::newRow("binary csv") << "bad.csv" << QByteArray("\0\1\2", 3) << 310;
+        QTest::newRow("truncated kvtml")
+            << "bad.kvtml" << QByteArray("<kvtml version=\"2.0\"><entr") << 310;
+        QTest::newRow("no access database") << "bad.mdb" << QByteArray("not a database") << 310;
+    }
+    void aBrokenListIsReportedAndLeavesNothing()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, text);
+        GuiFixture f;
+        load(f);
+        const QString list = writeList(f, name, bytes);
+        open(f, list);
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[1].text, english(text).arg(list));
+        QCOMPARE(f.messages.shown[1].icon, Icon::Warning);
+        QCOMPARE(f.openDictionary(), f.path("Dict.vdb"));
+        QCOMPARE(f.words("General"), QStringList{"old=alt"});
+        QVERIFY(!QFile::exists(f.path("bad.vdb")));
+    }
+
+    void aDictionaryStillOpensFromTheSameDialog()
+    {
+        GuiFixture f;
+        load(f);
+        const QString other = f.makeDictionary("Other.vdb", {}, {"General:x=y"});
+        open(f, other);
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.openDictionary(), other);
+    }
+};
+
+QTEST_MAIN(TestImportOpen)
+#include "tst_importopen.moc"
