@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -107,6 +108,9 @@ public:
             dictionary.isEmpty() ? WordImport::newDictionaryPath(
                                        list, QFileInfo(Paths::defaultDatabaseName()).absolutePath())
                                  : dictionary;
+        // The user's data folder may not exist before the first start.
+        if (dictionary.isEmpty())
+            QDir().mkpath(QFileInfo(target).absolutePath());
         TerminalProgress progress(t(303));
         ImportReport report;
         try {

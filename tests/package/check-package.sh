@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a complete build folder and checks what it
+# holds, its dependencies, and that the program runs from the unpacked tree.
+set -euo pipefail
+build=$1
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+status=0
+fail() { echo "FAIL: $*"; status=1; }
+
+(cd "$build" && cpack -G DEB -B "$out" >"$out/cpack.log" 2>&1) || { cat "$out/cpack.log"; exit 1; }
+debs=("$out"/*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || { echo "FAIL: no single .deb"; exit 1; }
+deb=${debs[0]}
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for f in ./usr/bin/verbarium \
+         ./usr/lib/verbarium/libverbarium-sound.so \
+         ./usr/share/verbarium/Dict.vdb \
+         ./usr/share/verbarium/correct.wav ./usr/share/verbarium/bad.wav ./usr/share/verbarium/popup.wav \
+         ./usr/share/verbarium/Help/verbarium1.htm \
+         ./usr/share/applications/verbarium.desktop \
+         ./usr/share/icons/hicolor/48x48/apps/verbarium.png \
+         ./usr/share/icons/hicolor/scalable/apps/verbarium.svg \
+         ./usr/share/metainfo/org.verbarium.Verbarium.metainfo.xml \
+         ./usr/share/man/man1/verbarium.1.gz; do
+    grep -qxF "$f" <<<"$contents" || fail "the package lacks $f"
+done
+[[ $(dpkg-deb -f "$deb" Package) == verbarium ]] || fail "package name"
+depends=$(dpkg-deb -f "$deb" Depends)
+for d in libqt6widgets6 libqt6multimedia6 libsqlite3-0 libmdb3 qt6-qpa-plugins; do
+    grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
+done
+
+root="$out/root"
+dpkg-deb -x "$deb" "$root"
+desktop-file-validate "$root/usr/share/applications/verbarium.desktop" || fail "desktop entry"
+appstreamcli validate --no-net "$root/usr/share/metainfo/org.verbarium.Verbarium.metainfo.xml" \
+    >"$out/appstream.log" 2>&1 || { cat "$out/appstream.log"; fail "metainfo"; }
+zcat "$root/usr/share/man/man1/verbarium.1.gz" | grep -qF -- '.BI \-\-import' || fail "man page"
+
+# The unpacked program finds its libraries and data by relative paths.
+export XDG_CONFIG_HOME="$out/config" XDG_DATA_HOME="$out/data" XDG_CACHE_HOME="$out/cache" \
+       XDG_RUNTIME_DIR="$out"
+version=$("$root/usr/bin/verbarium" --version) || fail "--version"
+[[ $version == "verbarium "* ]] || fail "version: $version"
+cp "$root/usr/share/verbarium/Dict.vdb" "$out/starter.vdb"
+listing=$("$root/usr/bin/verbarium" --list "$out/starter.vdb") || fail "--list"
+grep -q "^General	[1-9]" <<<"$listing" || fail "the starter dictionary lists: $listing"
+exit $status
