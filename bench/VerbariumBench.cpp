@@ -9,6 +9,8 @@
 #include "store/TableDef.h"
 #include "store/UnicodeNoCase.h"
 #include "store/VocabularyRules.h"
+#include "wordlists/WordExport.h"
+#include "wordlists/WordImport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -155,7 +157,10 @@ int main(int argc, char** argv)
               db->commitTrans();
           }),
           "ms");
-    const double rawCreate = milliseconds([&] {
+    // The raw insert: a new dictionary and the words added with the SQLite C
+    // API alone, sort keys included.
+    const auto rawInsert = [&] {
+        QFile::remove(rawPath);
         {
             auto db = Database::create(rawPath);
             createTable(*db, General);
@@ -180,8 +185,34 @@ int main(int argc, char** argv)
         }
         raw.exec("COMMIT");
         sqlite3_finalize(s);
-    });
+    };
+    const double rawCreate = milliseconds(rawInsert);
     print("raw_create_100k", rawCreate, "ms");
+
+    // import_csv_100k, import_kvtml_100k: the same words exported, then read
+    // into a new dictionary (reading, checks and writing), beside the raw
+    // insert of them (raw_insert_100k); each the best of three runs.
+    {
+        const double rawBest = bestOf(3, rawInsert);
+        print("raw_insert_100k", rawBest, "ms");
+        auto db = Database::open(path);
+        for (const char* format : {"csv", "kvtml"}) {
+            const QString list = dir.filePath(QStringLiteral("words.") + QLatin1String(format));
+            WordExport::write(*db, General, list);
+            const QString imported = dir.filePath(QStringLiteral("imported.vdb"));
+            const double ms = bestOf(3, [&] {
+                QFile::remove(imported);
+                const ImportReport report = WordImport::intoNewDictionary(list, imported);
+                if (report.imported != Words)
+                    std::fprintf(stderr, "import_%s_100k: %lld words\n", format,
+                                 static_cast<long long>(report.imported));
+            });
+            QFile::remove(imported);
+            const QByteArray name = QByteArray("import_") + format + "_100k";
+            print(name.constData(), ms, "ms");
+            print(QByteArray(name + "_ratio").constData(), ms / rawBest, "x");
+        }
+    }
 
     // open_100k: open, load the keyset, count, go to the last word. The
     // first open in a new process trusts the keys an earlier process of ours

@@ -7,15 +7,61 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QSet>
 #include <QXmlStreamReader>
 
+#include <optional>
+#include <vector>
+
 namespace {
+
+// An entry's id: a number in every file Parley and KWordQuiz write, kept
+// as one (no text to allocate); any other id as its text.
+struct EntryId
+{
+    qint64 number = -1;
+    QString text;
+
+    static EntryId of(QStringView id)
+    {
+        bool ok = false;
+        const qint64 number = id.toLongLong(&ok);
+        if (ok && number >= 0)
+            return {number, QString()};
+        return {-1, id.toString()};
+    }
+};
 
 struct Lesson
 {
     QString name;
-    QList<QString> entries; // entry ids
+    QList<EntryId> entries;
+};
+
+// Where each id's entry stands in the list of entries.
+class EntryIndex
+{
+public:
+    std::optional<qsizetype> find(const EntryId& id) const
+    {
+        if (id.number >= 0) {
+            if (const auto found = m_numbers.constFind(id.number); found != m_numbers.cend())
+                return *found;
+        } else if (const auto found = m_texts.constFind(id.text); found != m_texts.cend()) {
+            return *found;
+        }
+        return std::nullopt;
+    }
+    void insert(const EntryId& id, qsizetype index)
+    {
+        if (id.number >= 0)
+            m_numbers.insert(id.number, index);
+        else
+            m_texts.insert(id.text, index);
+    }
+
+private:
+    QHash<qint64, qsizetype> m_numbers;
+    QHash<QString, qsizetype> m_texts;
 };
 
 class Parser
@@ -85,10 +131,10 @@ private:
 
     QList<WordSection> parseVersion2()
     {
-        QHash<QString, ListedWord> words;
-        QList<QString> order;
+        // Entries in file order; lessons name them by id.
+        QList<ListedWord> words;
+        EntryIndex indexOf;
         QList<Lesson> lessons;
-        qint64 place = 0;
         while (m_xml.readNextStartElement()) {
             if (m_xml.name() == QLatin1String("entries")) {
                 while (m_xml.readNextStartElement()) {
@@ -96,12 +142,16 @@ private:
                         m_xml.skipCurrentElement();
                         continue;
                     }
-                    const QString id = m_xml.attributes().value(QLatin1String("id")).toString();
+                    const EntryId id = EntryId::of(m_xml.attributes().value(QLatin1String("id")));
                     ListedWord word = readEntry();
-                    word.place = ++place;
-                    if (!words.contains(id))
-                        order.append(id);
-                    words.insert(id, word);
+                    word.place = words.size() + 1;
+                    // A repeated id names the later entry, as a lesson sees it.
+                    if (const auto found = indexOf.find(id))
+                        words[*found] = word;
+                    else {
+                        indexOf.insert(id, words.size());
+                        words.append(word);
+                    }
                     tick();
                 }
             } else if (m_xml.name() == QLatin1String("lessons")) {
@@ -119,21 +169,22 @@ private:
             fail(m_xml.errorString());
 
         QList<WordSection> sections;
-        QSet<QString> inLesson;
+        std::vector<bool> inLesson(words.size(), false);
         for (const Lesson& lesson : lessons) {
             WordSection section{lesson.name.isEmpty() ? QStringLiteral("Lesson") : lesson.name, {}};
-            for (const QString& id : lesson.entries) {
-                if (const auto found = words.constFind(id); found != words.cend()) {
-                    section.words.append(*found);
-                    inLesson.insert(id);
+            section.words.reserve(lesson.entries.size());
+            for (const EntryId& id : lesson.entries) {
+                if (const auto found = indexOf.find(id)) {
+                    section.words.append(words[*found]);
+                    inLesson[*found] = true;
                 }
             }
             sections.append(section);
         }
         WordSection rest;
-        for (const QString& id : order) {
-            if (!inLesson.contains(id))
-                rest.words.append(words.value(id));
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            if (!inLesson[i])
+                rest.words.append(words[i]);
         }
         if (!rest.words.isEmpty() || sections.isEmpty())
             sections.prepend(rest);
@@ -148,7 +199,8 @@ private:
                 m_xml.skipCurrentElement();
                 continue;
             }
-            const QStringView id = m_xml.attributes().value(QLatin1String("id"));
+            const QXmlStreamAttributes attributes = m_xml.attributes();
+            const QStringView id = attributes.value(QLatin1String("id"));
             const int side = id == u"0" ? 0 : id == u"1" ? 1 : -1;
             while (m_xml.readNextStartElement()) {
                 if (m_xml.name() == QLatin1String("text") && side == 0)
@@ -175,7 +227,7 @@ private:
                     parent.isEmpty() ? name : parent + QStringLiteral(" - ") + name;
             } else if (m_xml.name() == QLatin1String("entry")) {
                 lessons[index].entries.append(
-                    m_xml.attributes().value(QLatin1String("id")).toString());
+                    EntryId::of(m_xml.attributes().value(QLatin1String("id"))));
                 m_xml.skipCurrentElement();
             } else if (m_xml.name() == QLatin1String("container")) {
                 readLesson(lessons[index].name, lessons);
@@ -248,19 +300,21 @@ QList<WordSection> KvtmlReader::read(const QString& path, ImportProgress* progre
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
     const QByteArray bytes = file.readAll();
-    // Files that declare UTF-8 but were saved in a Windows code page (some
-    // shipped ones do) are read in that code page.
-    const TextDecoding::Encoding encoding = TextDecoding::detect(bytes);
-    if (encoding == TextDecoding::Encoding::Cp1251 || encoding == TextDecoding::Encoding::Cp1252) {
-        if (bytes.contains('\0'))
-            throw WordListError(WordListError::NotAWordList,
-                                QStringLiteral("%1 holds binary data").arg(path));
-        return Parser(TextDecoding::decode(bytes), progress).parse();
-    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return readDevice(buffer, progress);
+    try {
+        return readDevice(buffer, progress);
+    } catch (const WordListError& e) {
+        // Files that declare UTF-8 but were saved in a Windows code page
+        // (some shipped ones are) are read again in that code page.
+        const TextDecoding::Encoding encoding = TextDecoding::detect(bytes);
+        if (e.reason() != WordListError::NotAWordList || bytes.contains('\0') ||
+            (encoding != TextDecoding::Encoding::Cp1251 &&
+             encoding != TextDecoding::Encoding::Cp1252))
+            throw;
+        return Parser(TextDecoding::decode(bytes), progress).parse();
+    }
 }
 
 QList<WordSection> KvtmlReader::readDevice(QIODevice& device, ImportProgress* progress) const
