@@ -45,18 +45,25 @@ public:
         m_terminal = isatty(STDERR_FILENO);
         m_clock.start();
     }
-    ~TerminalProgress() override
+    ~TerminalProgress() override { finish(); }
+    // Ends the line before anything else is printed.
+    void finish()
     {
         if (m_shown)
             std::fputs("\n", stderr);
+        m_shown = false;
+        m_percent = -1;
     }
     bool advance(Phase phase, qint64 done, qint64 total) override
     {
         if (!m_terminal || m_clock.elapsed() < 500 || total <= 0)
             return true;
-        m_shown = true;
         // Reading counts the first half, writing the second.
         const int percent = int((phase == Phase::Reading ? 0 : 50) + 50 * done / total);
+        if (percent == m_percent)
+            return true;
+        m_shown = true;
+        m_percent = percent;
         std::fprintf(stderr, "\r%s %3d%%", qPrintable(m_label), percent);
         std::fflush(stderr);
         return true;
@@ -67,6 +74,7 @@ private:
     QElapsedTimer m_clock;
     bool m_terminal = false;
     bool m_shown = false;
+    int m_percent = -1;
 };
 
 class Runner
@@ -111,8 +119,8 @@ public:
         // The user's data folder may not exist before the first start.
         if (dictionary.isEmpty())
             QDir().mkpath(QFileInfo(target).absolutePath());
-        TerminalProgress progress(t(303));
         ImportReport report;
+        TerminalProgress progress(t(303));
         try {
             // Only a dictionary named on the command line receives words;
             // the default one beside the list is new or refused (3204).
@@ -120,12 +128,15 @@ public:
                          ? WordImport::intoDictionary(list, target, vocabulary, &progress)
                          : WordImport::intoNewDictionary(list, target, vocabulary, &progress);
         } catch (const WordListError& e) {
+            progress.finish();
             return listFailure(e, list);
         } catch (const EngineError& e) {
+            progress.finish();
             engineFailure(e, target);
             err(t(313));
             return Failure;
         }
+        progress.finish();
         out(t(331).arg(report.dictionary));
         out(t(330).arg(report.vocabularies.join(QStringLiteral(", "))));
         out(t(305).arg(report.imported));
@@ -164,8 +175,10 @@ public:
                 err(t(324).arg(vocabulary, dictionary));
                 return Failure;
             }
-            TerminalProgress progress(QString::fromLatin1("%1").arg(file));
-            out(t(323).arg(WordExport::write(*db, vocabulary, file, &progress)));
+            TerminalProgress progress(file);
+            const qint64 words = WordExport::write(*db, vocabulary, file, &progress);
+            progress.finish();
+            out(t(323).arg(words));
             return Success;
         } catch (const WordListError& e) {
             err(t(314).arg(file));
@@ -261,7 +274,8 @@ int run(int argc, char** argv)
         !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
     const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
     const bool outputOnly = parser.isSet(exportFrom) || !parser.isSet(output);
-    if (actions != 1 || !exportReady || !importOnly || !outputOnly ||
+    const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
+    if (actions != 1 || !exportReady || !importOnly || !outputOnly || !vocabularyFits ||
         !parser.positionalArguments().isEmpty()) {
         err(runner.t(322));
         return Usage;

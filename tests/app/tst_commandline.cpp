@@ -112,6 +112,8 @@ private slots:
         QTest::newRow("export without vocabulary")
             << QStringList{"--export", "x.vdb", "--output", "x.csv"};
         QTest::newRow("output with list") << QStringList{"--list", "x.vdb", "--output", "y.csv"};
+        QTest::newRow("vocabulary with list")
+            << QStringList{"--list", "x.vdb", "--vocabulary", "General"};
         QTest::newRow("unknown option") << QStringList{"--list", "x.vdb", "--bogus"};
         QTest::newRow("missing value") << QStringList{"--list"};
         QTest::newRow("stray argument") << QStringList{"--list", "x.vdb", "more"};
