@@ -239,6 +239,7 @@ const QList<int>& relativeIds()
         addRange(250, 252);
         addRange(254, 267);
         addRange(269, 287);
+        addRange(300, 331);
         return list;
     }();
     return ids;
