@@ -225,16 +225,22 @@ private slots:
 
     void newDictionaryRemovedOnFailureOrCancel()
     {
-        QStringList many;
         QByteArray csv;
-        for (int i = 0; i < 3000; ++i)
+        // Long enough for the reader to report progress as well.
+        for (int i = 0; i < 30000; ++i)
             csv += QByteArray("w") + QByteArray::number(i) + ",t\n";
         const QString list = writeFile(".csv", csv);
         const QString vdb = nextPath();
-        CancelAt cancel(ImportProgress::Phase::Writing);
-        QVERIFY_THROWS_EXCEPTION(WordListError,
-                                 WordImport::intoNewDictionary(list, vdb, QString(), &cancel));
-        QVERIFY(!QFile::exists(vdb));
+        for (const auto phase : {ImportProgress::Phase::Reading, ImportProgress::Phase::Writing}) {
+            CancelAt cancel(phase);
+            try {
+                WordImport::intoNewDictionary(list, vdb, QString(), &cancel);
+                QFAIL("not cancelled");
+            } catch (const WordListError& e) {
+                QCOMPARE(e.reason(), WordListError::Cancelled);
+            }
+            QVERIFY(!QFile::exists(vdb));
+        }
         // A list that cannot be read creates nothing either.
         const QString binary = writeFile(".csv", QByteArray("\0\1\2\3", 4));
         QVERIFY_THROWS_EXCEPTION(WordListError, WordImport::intoNewDictionary(binary, vdb));
@@ -242,6 +248,20 @@ private slots:
         QDir dir(m_dir.path());
         QCOMPARE(dir.entryList({QFileInfo(vdb).fileName() + "*"}, QDir::Files | QDir::Hidden),
                  QStringList{});
+    }
+
+    void realKvtmlFileImports()
+    {
+        const QString list = QStringLiteral("/usr/share/apps/kvtml/pl/animals.kvtml");
+        if (!QFileInfo::exists(list))
+            QFAIL("kdeedu-kvtml-data is missing: run scripts/deps.sh --tests");
+        const QString vdb = nextPath();
+        const ImportReport report = WordImport::intoNewDictionary(list, vdb);
+        QCOMPARE(report.imported + report.skipped.size(), 44);
+        QVERIFY(report.imported > 40);
+        auto db = Database::open(vdb);
+        QVERIFY(
+            DictionaryBuilder::pairs(*db, General).contains(QString::fromUtf8("kociak=młody kot")));
     }
 
     void neverOverwritesAnExistingDictionary()
