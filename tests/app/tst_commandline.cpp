@@ -8,7 +8,9 @@
 #include "tests/support/DictionaryBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,6 +70,10 @@ private:
         // A window would need a platform plugin: there is none to be had.
         env.insert("QT_QPA_PLATFORM", "none-such");
         env.remove("DISPLAY");
+        // Without a settings file the system's language decides.
+        env.insert("LC_ALL", "C");
+        env.insert("LANG", "C");
+        env.remove("LANGUAGE");
         env.remove("WAYLAND_DISPLAY");
         process.setProcessEnvironment(env);
         process.start(QStringLiteral(VERBARIUM_BINARY), arguments);
@@ -125,6 +131,22 @@ private slots:
         QCOMPARE(r.status, 2);
         QVERIFY2(r.err.contains(english(322)), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    void messagesInTheSettingsLanguage()
+    {
+        const QString conf = path("config/Verbarium/Verbarium.conf");
+        QDir().mkpath(QFileInfo(conf).absolutePath());
+        QFile file(conf);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nLanguage=2000\n");
+        file.close();
+        const Run r = run({"--list", path("none.vdb"), "--output", "x.csv"});
+        QFile::remove(conf);
+        QCOMPARE(r.status, 2);
+        const QString german = Texts::textIn(2000, 322);
+        QVERIFY(!german.isEmpty() && german != english(322));
+        QVERIFY2(r.err.contains(german), qPrintable(r.err));
     }
 
     void failures()
