@@ -1,6 +1,7 @@
 #include "wordlists/KvtmlReader.h"
 
 #include "wordlists/TextDecoding.h"
+#include "wordlists/WordListLog.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -173,12 +174,18 @@ private:
         for (const Lesson& lesson : lessons) {
             WordSection section{lesson.name.isEmpty() ? QStringLiteral("Lesson") : lesson.name, {}};
             section.words.reserve(lesson.entries.size());
+            qint64 unknown = 0;
             for (const EntryId& id : lesson.entries) {
                 if (const auto found = indexOf.find(id)) {
                     section.words.append(words[*found]);
                     inLesson[*found] = true;
+                } else {
+                    ++unknown;
                 }
             }
+            if (unknown)
+                qCInfo(wordListLog) << "lesson" << lesson.name << "names" << unknown
+                                    << "entries the file lacks; left out";
             sections.append(section);
         }
         WordSection rest;
