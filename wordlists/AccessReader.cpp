@@ -7,6 +7,7 @@
 
 #include <mdbtools.h>
 
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,63 @@ Columns chooseColumns(MdbTableDef* table)
     return first;
 }
 
+// The user tables of the file, read from its system table MSysObjects (the
+// table definition on page 2) the way libmdb's catalog does, but without
+// the objects' property blobs: libmdb can loop over a damaged one without
+// end, and no word needs them.
+std::vector<MdbCatalogEntry> userTables(MdbHandle* mdb, const QString& path)
+{
+    MdbCatalogEntry objects{};
+    objects.mdb = mdb;
+    objects.object_type = MDB_TABLE;
+    objects.table_pg = 2;
+    std::snprintf(objects.object_name, sizeof objects.object_name, "MSysObjects");
+    std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(&objects));
+    if (!table || !mdb_read_columns(table.get()))
+        throw WordListError(WordListError::NotAWordList,
+                            QStringLiteral("%1: the table list cannot be read").arg(path));
+    const char* const names[] = {"Id", "Name", "Type", "Flags"};
+    const size_t size = mdb->bind_size;
+    std::vector<std::vector<char>> buffers(4, std::vector<char>(size + 1, '\0'));
+    int lengths[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; ++k) {
+        int number = 0;
+        for (unsigned int i = 0; i < table->num_cols; ++i) {
+            const auto* column = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
+            if (qstrcmp(column->name, names[k]) == 0)
+                number = int(i) + 1;
+        }
+        if (!number)
+            throw WordListError(WordListError::NotAWordList,
+                                QStringLiteral("%1: the table list has no %2").arg(path, names[k]));
+        mdb_bind_column(table.get(), number, buffers[k].data(), &lengths[k]);
+    }
+    const auto value = [&](int k) {
+        return QByteArray(buffers[k].data(), qBound(0, lengths[k], int(size)));
+    };
+    std::vector<MdbCatalogEntry> tables;
+    mdb_rewind_table(table.get());
+    const qint64 limit = 2 * qint64(table->num_rows) + 1000;
+    qint64 rows = 0;
+    while (mdb_fetch_row(table.get())) {
+        if (++rows > limit)
+            throw WordListError(WordListError::NotAWordList,
+                                QStringLiteral("%1: the table list has no end").arg(path));
+        MdbCatalogEntry entry{};
+        entry.mdb = mdb;
+        entry.object_type = value(2).toInt() & 0x7F;
+        entry.table_pg = value(0).toLongLong() & 0x00FFFFFF;
+        entry.flags = int(value(3).toLongLong());
+        const QByteArray name = value(1);
+        std::snprintf(entry.object_name, sizeof entry.object_name, "%s", name.constData());
+        if (mdb_is_user_table(&entry))
+            tables.push_back(entry);
+        for (int k = 0; k < 4; ++k)
+            lengths[k] = 0;
+    }
+    return tables;
+}
+
 } // namespace
 
 QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progress)
@@ -79,16 +137,11 @@ QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progr
     if (!mdb)
         throw WordListError(WordListError::NotAWordList,
                             QStringLiteral("%1 is no Access database").arg(path));
-    if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
-        throw WordListError(WordListError::NotAWordList,
-                            QStringLiteral("%1: the table list cannot be read").arg(path));
+    std::vector<MdbCatalogEntry> tables = userTables(mdb.get(), path);
 
     QList<WordSection> sections;
-    const unsigned int entries = mdb->num_catalog;
-    for (unsigned int i = 0; i < entries; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
-            continue;
+    for (MdbCatalogEntry& catalogEntry : tables) {
+        MdbCatalogEntry* entry = &catalogEntry;
         std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
         if (!table || !mdb_read_columns(table.get())) {
             qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
@@ -119,7 +172,14 @@ QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progr
         mdb_rewind_table(table.get());
         WordSection section{QString::fromUtf8(entry->object_name), {}};
         qint64 row = 0;
+        // A damaged page chain can hand out rows without end: far more rows
+        // than the table declares means the file is broken.
+        const qint64 limit = 2 * qint64(table->num_rows) + 1000;
         while (mdb_fetch_row(table.get())) {
+            if (row >= limit)
+                throw WordListError(WordListError::NotAWordList,
+                                    QStringLiteral("%1: table %2 gives more rows than it holds")
+                                        .arg(path, section.name));
             ListedWord word;
             word.original = value(0);
             word.translation = value(1);

@@ -85,6 +85,33 @@ private slots:
         QCOMPARE(one.skippedFor(SkippedWord::Empty), 3);
     }
 
+    // 21 bytes of the Jet 3 file changed (found by mutating it): libmdb's
+    // own table list parses the damaged property blobs without end; the
+    // reader needs no properties and reads the tables as before.
+    void damagedPropertiesDoNotStall()
+    {
+        QFile real(fixture(QStringLiteral("jet3-tables.mdb")));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QByteArray bytes = real.readAll();
+        const std::pair<int, char> damage[] = {
+            {8637, '\x2A'},  {24441, '\x80'},  {31448, '\x12'},  {35448, '\x8E'},  {41887, '\x5E'},
+            {49933, '\x79'}, {50180, '\x9B'},  {50812, '\x81'},  {54444, '\x5E'},  {80632, '\x3A'},
+            {83046, '\x3D'}, {84536, '\xF2'},  {85840, '\xFD'},  {88403, '\x66'},  {89669, '\x03'},
+            {97021, '\x0F'}, {105515, '\xA4'}, {110703, '\x94'}, {113496, '\x16'}, {116190, '\x53'},
+            {118127, '\x84'}};
+        for (const auto& [offset, value] : damage)
+            bytes[offset] = value;
+        const QString path = m_dir.filePath(QStringLiteral("damaged.mdb"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QStringList names;
+        for (const WordSection& s : AccessReader().read(path, nullptr))
+            names.append(s.name);
+        QCOMPARE(names, (QStringList{"Table1", "Table2", "Table3", "Table4"}));
+    }
+
     void hostileFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");
