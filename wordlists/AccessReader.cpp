@@ -132,11 +132,27 @@ QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progr
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
     file.close();
-    std::unique_ptr<MdbHandle, MdbClose> mdb(
-        mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    const QByteArray name = QFile::encodeName(path);
+    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(name.constData(), MDB_NOFLAGS));
     if (!mdb)
         throw WordListError(WordListError::NotAWordList,
                             QStringLiteral("%1 is no Access database").arg(path));
+    // libmdb reads Jet 3 text in code page 1252 unless told another; the
+    // file's header names the one it was written in (1251 for Russian).
+    const int codePage = mdb->f->code_page;
+    const bool windowsCodePage = (codePage >= 1250 && codePage <= 1258) || codePage == 874 ||
+                                 codePage == 932 || codePage == 936 || codePage == 949 ||
+                                 codePage == 950;
+    if (mdb->f->jet_version == MDB_VER_JET3 && codePage != 1252 && windowsCodePage &&
+        qEnvironmentVariableIsEmpty("MDB_JET3_CHARSET")) {
+        mdb.reset();
+        qputenv("MDB_JET3_CHARSET", "CP" + QByteArray::number(codePage));
+        mdb.reset(mdb_open(name.constData(), MDB_NOFLAGS));
+        qunsetenv("MDB_JET3_CHARSET");
+        if (!mdb)
+            throw WordListError(WordListError::NotAWordList,
+                                QStringLiteral("%1 is no Access database").arg(path));
+    }
     std::vector<MdbCatalogEntry> tables = userTables(mdb.get(), path);
 
     QList<WordSection> sections;

@@ -68,6 +68,38 @@ private slots:
         QCOMPARE(all, words);
     }
 
+    // The Jet 3 file with its header's code page and one letter of
+    // "abcdefg" changed to the byte E4: "ä" in 1252, "д" in 1251.
+    void jet3TextInTheFilesCodePage_data()
+    {
+        QTest::addColumn<bool>("russian");
+        QTest::addColumn<QString>("word");
+        QTest::newRow("1252") << false << QString::fromUtf8("äbcdefg");
+        QTest::newRow("1251") << true << QString::fromUtf8("дbcdefg");
+    }
+    void jet3TextInTheFilesCodePage()
+    {
+        QFETCH(bool, russian);
+        QFETCH(QString, word);
+        QFile real(fixture(QStringLiteral("jet3-tables.mdb")));
+        QVERIFY(real.open(QIODevice::ReadOnly));
+        QByteArray bytes = real.readAll();
+        const qsizetype text = bytes.indexOf("abcdefg");
+        QVERIFY(text > 0);
+        bytes[text] = '\xE4';
+        // The header is stored scrambled with a fixed key stream: flipping
+        // bits flips the same bits of 1252 (0x04E4) into 1251 (0x04E3).
+        if (russian)
+            bytes[0x3C] = char(bytes[0x3C] ^ 0x07);
+        const QString path = m_dir.filePath(QStringLiteral("codepage.mdb"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        const QList<WordSection> sections = AccessReader().read(path, nullptr);
+        QCOMPARE(sections.value(0).words.value(1).original, word);
+    }
+
     void importsEveryTableAsAVocabulary()
     {
         const QString vdb = m_dir.filePath(QStringLiteral("jet3.vdb"));
