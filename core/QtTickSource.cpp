@@ -29,3 +29,8 @@ bool QtTickSource::isActive() const
 {
     return m_timer.isActive();
 }
+
+int QtTickSource::remainingTime() const
+{
+    return m_timer.remainingTime();
+}

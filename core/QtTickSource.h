@@ -16,6 +16,7 @@ public:
     void start() override;
     void stop() override;
     bool isActive() const override;
+    int remainingTime() const override;
 
 private:
     QTimer m_timer;
