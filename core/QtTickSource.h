@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-// A repeating QTimer.
+// A repeating QTimer that never fires early.
 class QtTickSource : public TickSource
 {
     Q_OBJECT
