@@ -33,7 +33,7 @@ struct MenuSeen
 {
     QMenu* menu = nullptr;
     QStringList captions;
-    int checked = -1;
+    int checked = -1; // the entry with the check mark
 };
 
 // The window active again after a menu: the offscreen platform leaves a
@@ -61,8 +61,9 @@ MenuSeen clickImage(const GuiFixture& f, const QString& image, int entry, bool a
         const QList<QAction*> actions = seen.menu->actions();
         for (int i = 0; i < actions.size(); ++i) {
             seen.captions << actions[i]->text();
+            // Two check marks show as -2.
             if (actions[i]->isChecked())
-                seen.checked = i;
+                seen.checked = seen.checked == -1 ? i : -2;
         }
         if (entry >= 0)
             actions[entry]->trigger();
@@ -260,6 +261,38 @@ private Q_SLOTS:
         QCOMPARE(german.checked, 1);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_1"), -1).checked, 0);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_0"), -1).checked, 1);
+    }
+
+    void coloursFromTheFileAndBack()
+    {
+        GuiFixture f;
+        const QString dictionary =
+            f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=Haus"});
+        QFile ini(f.path(QStringLiteral("Dict.ini")));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Translation]\nForeColor=255\nBackColor=-2147483643\nFontSize=13\n"
+                  "FontBold=True\n[Transcription]\nForeColor=-2147483643\n"
+                  "BackColor=-2147483640\n");
+        ini.close();
+        f.loadEditing(dictionary);
+        const QPalette desktop = QApplication::palette(f.field(1));
+        for (int i : {1, 11}) {
+            QCOMPARE(f.field(i)->palette().color(QPalette::Text), QColor(255, 0, 0));
+            QCOMPARE(f.field(i)->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+            QCOMPARE(f.field(i)->font().pointSize(), 13);
+            QVERIFY(f.field(i)->font().bold());
+        }
+        // The desktop's colours by their codes, swapped.
+        QCOMPARE(f.field(2)->palette().color(QPalette::Text), desktop.color(QPalette::Base));
+        QCOMPARE(f.field(12)->palette().color(QPalette::Base), desktop.color(QPalette::Text));
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
+        QCOMPARE(valueIn(saved, "Translation", "ForeColor"), QByteArray("255"));
+        QCOMPARE(valueIn(saved, "Translation", "BackColor"), QByteArray("-2147483643"));
+        QCOMPARE(valueIn(saved, "Transcription", "ForeColor"), QByteArray("-2147483643"));
+        QCOMPARE(valueIn(saved, "Original", "ForeColor"), QByteArray("-2147483640"));
+        QCOMPARE(valueIn(saved, "Translation", "FontSize"), QByteArray("13"));
+        QCOMPARE(valueIn(saved, "Translation", "FontBold"), QByteArray("True"));
     }
 
     void aCodingWithoutAFontIsNotTaken()

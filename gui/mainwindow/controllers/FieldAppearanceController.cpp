@@ -13,7 +13,6 @@
 #include "resources/Resources.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QApplication>
 #include <QCursor>
 #include <QFileInfo>
@@ -80,7 +79,6 @@ FieldAppearanceController::FieldAppearanceController(WindowParts& parts)
       m_directionMenu(new QMenu(&parts.window))
 {
     m_codingMenu->setObjectName(QStringLiteral("mnuPopupCoding"));
-    auto* codings = new QActionGroup(m_codingMenu);
     for (int i = 0; i < CodingCount; ++i) {
         QAction* action = m_codingMenu->addAction(QString(), this, [this, i] {
             if (!setCoding(m_menuField, i))
@@ -88,7 +86,6 @@ FieldAppearanceController::FieldAppearanceController(WindowParts& parts)
         });
         action->setObjectName(QStringLiteral("mnuCoding_%1").arg(i));
         action->setCheckable(true);
-        codings->addAction(action);
         m_codings.append(action);
     }
     m_directionMenu->setObjectName(QStringLiteral("mnuPopupRTL"));
@@ -275,8 +272,9 @@ void FieldAppearanceController::directionClicked(int field)
 void FieldAppearanceController::codingClicked(int field)
 {
     m_menuField = field;
-    if (m_coding[field] >= 0 && m_coding[field] < CodingCount)
-        m_codings[m_coding[field]]->setChecked(true);
+    // A check mark on the field's coding alone.
+    for (int i = 0; i < CodingCount; ++i)
+        m_codings[i]->setChecked(i == m_coding[field]);
     m_codingMenu->exec(QCursor::pos());
 }
 

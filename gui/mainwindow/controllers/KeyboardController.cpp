@@ -8,7 +8,6 @@
 #include "resources/Resources.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
@@ -37,12 +36,10 @@ KeyboardController::KeyboardController(WindowParts& parts)
     // its next start.
     m_layouts = parts.services.layouts.layouts().mid(0, MaxLayouts);
     m_menu->setObjectName(QStringLiteral("mnuPopupKbLayout"));
-    auto* group = new QActionGroup(m_menu);
     for (int k = 0; k < m_layouts.size(); ++k) {
         QAction* action = m_menu->addAction(caption(m_layouts[k]), this, [this, k] { choose(k); });
         action->setObjectName(QStringLiteral("mnuKbLayout_%1").arg(k));
         action->setCheckable(true);
-        group->addAction(action);
         m_actions.append(action);
     }
     WordArea& words = *parts.words;
@@ -112,7 +109,9 @@ void KeyboardController::showMenu(int field)
     if (m_actions.isEmpty())
         return;
     m_menuField = field;
-    m_actions[m_fieldLayout[field]]->setChecked(true);
+    // A check mark on the field's layout alone.
+    for (int k = 0; k < m_actions.size(); ++k)
+        m_actions[k]->setChecked(k == m_fieldLayout[field]);
     m_menu->exec(QCursor::pos());
 }
 
