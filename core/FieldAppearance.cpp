@@ -293,8 +293,8 @@ QString layoutSymbol(const QString& stored)
         {QStringLiteral("00000418"), QStringLiteral("ro")},
         {QStringLiteral("0000041e"), QStringLiteral("th")},
     };
-    static const QRegularExpression windowsName(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    if (!windowsName.match(stored).hasMatch())
+    static const QRegularExpression numberedName(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    if (!numberedName.match(stored).hasMatch())
         return stored;
     return known.value(stored.toLower());
 }

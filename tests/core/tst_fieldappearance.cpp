@@ -206,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(translation(withTranslationKey("Layout", value)).layout, layout);
     }
 
-    void windowsLayoutNames_data()
+    void numberedLayoutNames_data()
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("symbol");
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::newRow("seven digits") << "0000409"
                                       << "0000409";
     }
-    void windowsLayoutNames()
+    void numberedLayoutNames()
     {
         QFETCH(QString, stored);
         QFETCH(QString, symbol);
