@@ -3,6 +3,8 @@
 #include "core/Texts.h"
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
+#include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
@@ -82,6 +84,8 @@ bool MainWindow::load()
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing = add(new TestController(m_parts));
+    m_parts.keyboard = add(new KeyboardController(m_parts));
+    m_parts.appearance = add(new FieldAppearanceController(m_parts));
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
@@ -227,6 +231,8 @@ bool MainWindow::queryUnload(UnloadMode mode)
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
     m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
                                          m_state.widthTwips());
+    if (m_parts.appearance)
+        m_parts.appearance->saveAppearance();
     if (m_parts.tray)
         m_parts.tray->removeIcon();
     return true;

@@ -10,7 +10,9 @@ class DataControl;
 class DictionaryController;
 class DocumentOpener;
 class EditingPanel;
+class FieldAppearanceController;
 class FileDialogs;
+class KeyboardController;
 class KeyboardLayouts;
 class LanguageController;
 class LayoutController;
@@ -78,6 +80,8 @@ struct WindowParts
     TransferController* transfer = nullptr;
     TestController* testing = nullptr;
     TrayController* tray = nullptr;
+    KeyboardController* keyboard = nullptr;
+    FieldAppearanceController* appearance = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;

@@ -65,19 +65,20 @@ QFontDatabase::WritingSystem charsetWritingSystem(int charset)
     }
 }
 
-void applyFieldCharset(int charset, std::initializer_list<QWidget*> widgets)
+bool applyFieldCharset(int charset, const QList<QWidget*>& widgets)
 {
     const QFontDatabase::WritingSystem script = charsetWritingSystem(charset);
+    const QStringList families = QFontDatabase::families(script);
     for (QWidget* widget : widgets) {
         if (!widget)
             continue;
         QFont font = widget->font();
         if (QFontDatabase::writingSystems(font.family()).contains(script))
             continue;
-        const QStringList families = QFontDatabase::families(script);
         if (families.isEmpty())
-            continue;
+            return false;
         font.setFamilies({families.first()});
         widget->setFont(font);
     }
+    return true;
 }

@@ -75,8 +75,9 @@ QMainWindow& GuiFixture::load()
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);
     m_settings = startup.settings;
-    MainWindowServices services{*store,    m_settings, m_texts,   messages, tray,   sound,
-                                documents, layouts,    autostart, timer,    random, &files};
+    MainWindowServices services{*store,    m_settings, m_texts,   messages,
+                                tray,      sound,      documents, keyboard ? *keyboard : layouts,
+                                autostart, timer,      random,    &files};
     services.delay = &delay;
     services.timeOfDay = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);

@@ -149,6 +149,7 @@ public:
     FakeSoundPlayer sound;
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
+    KeyboardLayouts* keyboard = nullptr; // the layouts the window uses; none: `layouts`
     FakeAutostart autostart;
     FakeTickSource timer; // the popup test's 500 ms tick
     FakeRandomSource random;

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/BoundWidgets.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
@@ -122,6 +123,7 @@ bool DictionaryController::openAtStartup()
                 throw EngineError(EngineError::FileNotFound, QStringLiteral("File not found."));
         }))
         return false;
+    m_parts.appearance->loadAppearance();
     if (!step([this] { prepareVocabulary(); }))
         return false;
     if (m_parts.state.recordCount() == 0) {
@@ -301,8 +303,8 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 {
     DataControl& data = m_parts.data;
     MessageBoxes& messages = m_parts.services.messages;
-    // The field appearance of the dictionary left is saved here once it
-    // exists.
+    // The look of the dictionary being left stays with it.
+    m_parts.appearance->saveAppearance();
     data.close();
     std::optional<EngineError> failure;
     if (key == QLatin1String("New")) {
@@ -409,6 +411,7 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
     m_parts.state.setDatabaseName(path);
     if (!fillVocabularyLists())
         return Opening::Unusable;
+    m_parts.appearance->loadAppearance();
     prepareVocabulary();
     m_parts.layout->dragVSplitter(15);
     m_parts.buttons->editWords()->setEnabled(true);
