@@ -3,10 +3,12 @@
 #include "core/Texts.h"
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
@@ -82,6 +84,8 @@ bool MainWindow::load()
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing = add(new TestController(m_parts));
+    m_parts.slideShow = add(new SlideShowController(m_parts));
+    add(new KeyboardController(m_parts));
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
@@ -156,13 +160,17 @@ void MainWindow::applyOnTop()
     const bool onTop = m_services.settings.OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    // Changing a window flag hides a shown window; keep it where it was.
+    // Changing a window flag hides a shown window; keep it where it was,
+    // and in front when it was.
     const bool shown = isVisible();
+    const bool active = isActiveWindow();
     const QRect frame = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) {
         setGeometry(frame);
         show();
+        if (active)
+            activateWindow();
     }
 }
 

@@ -21,6 +21,7 @@ class RandomSource;
 class RecordsController;
 class SearchController;
 class SettingsStore;
+class SlideShowController;
 class SoundPlayer;
 class TestController;
 class Texts;
@@ -48,8 +49,9 @@ struct MainWindowServices
     Autostart& autostart;
     TickSource& timer; // the popup cycle's 500 ms tick
     RandomSource& random;
-    FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
-    TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
+    FileDialogs* files = nullptr;    // New and Open; none: no dialog is shown
+    TickSource* delay = nullptr;     // the search box's 50 ms pause; none: a timer of its own
+    TickSource* slideShow = nullptr; // the slide show's phases; none: a timer of its own
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
 };
 
@@ -78,6 +80,7 @@ struct WindowParts
     TransferController* transfer = nullptr;
     TestController* testing = nullptr;
     TrayController* tray = nullptr;
+    SlideShowController* slideShow = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;

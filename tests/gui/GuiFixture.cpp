@@ -78,6 +78,7 @@ QMainWindow& GuiFixture::load()
     MainWindowServices services{*store,    m_settings, m_texts,   messages, tray,   sound,
                                 documents, layouts,    autostart, timer,    random, &files};
     services.delay = &delay;
+    services.slideShow = &slideShow;
     services.timeOfDay = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
