@@ -150,6 +150,9 @@ private Q_SLOTS:
         SlideFixture f({}, language);
         f.trigger(QStringLiteral("SlideShow"));
         QCOMPARE(f.check()->text(), start);
+        // The caption fits between rewind and forward.
+        for (const QString& caption : {start, stop})
+            QVERIFY(f.check()->fontMetrics().horizontalAdvance(caption) < f.check()->width());
 
         f.click(QStringLiteral("cmdCheck"));
         QCOMPARE(f.check()->text(), stop);
@@ -393,6 +396,21 @@ private Q_SLOTS:
             QVERIFY(f.action(QStringLiteral("Test"))->isChecked());
             QVERIFY(f.action(QStringLiteral("Pin"))->isEnabled());
         }
+    }
+
+    void theLastWordMovedAwayEndsTheShow()
+    {
+        SlideFixture f;
+        f.start();
+        for (int i = 0; i < 3; ++i)
+            f.trigger(QStringLiteral("DeleteTo"));
+        QCOMPARE(f.recordNumber(), 0);
+        QVERIFY(!f.slideShow.isActive());
+        f.slideShow.fire();
+        QVERIFY(f.field(0)->isHidden());
+        QVERIFY(f.field(1)->isHidden());
+        QVERIFY(!f.find<QLabel>(QStringLiteral("lblNoOneRecord"))->isHidden());
+        QVERIFY(!f.check()->isEnabled());
     }
 
     void theModeChosenInTheEditingViewWaitsForTheTestView()

@@ -153,6 +153,9 @@ void ViewController::showEmptyVocabulary(bool empty)
 {
     // The test view over an empty vocabulary: the message instead of fields.
     const bool testView = m_parts.state.isTestView();
+    // No word left to show: a running slide show ends.
+    if (empty && testView)
+        m_parts.slideShow->stop();
     m_parts.words->showEmptyMessage(empty && testView);
     if (empty && testView)
         showFields(false, false, true);
