@@ -246,6 +246,16 @@ private Q_SLOTS:
         f.clickRewFwd(1);
         QCOMPARE(f.shown(), second);
 
+        // Pressing the chosen mode again changes nothing.
+        f.trigger(QStringLiteral("SlideShow"));
+        QCOMPARE(f.check()->text(), QStringLiteral("Stop"));
+        QVERIFY(f.slideShow.isActive());
+        f.clickRewFwd(0);
+        QCOMPARE(f.shown(), first);
+        f.clickRewFwd(1);
+        f.clickRewFwd(1);
+        QCOMPARE(f.shown(), second);
+
         // Stop keeps the history; choosing the mode anew clears it.
         f.click(QStringLiteral("cmdCheck"));
         f.click(QStringLiteral("cmdCheck"));

@@ -49,6 +49,10 @@ void SlideShowController::chooseSlideShowMode()
 {
     if (!m_parts.state.isTestView())
         return;
+    // Pressed again while in the mode: the show and its history go on.
+    const QString caption = m_parts.buttons->check()->text();
+    if (caption == m_parts.text(237) || caption == m_parts.text(238))
+        return;
     m_show.resetHistory(shownWordId());
     ButtonColumn& buttons = *m_parts.buttons;
     {

@@ -20,7 +20,7 @@ public:
 
     // "SlideShow": Check becomes "Start" between rewind and forward, the
     // window stays on top and Pin is disabled; the history holds the shown
-    // word. Nothing in the editing view.
+    // word. Nothing in the editing view or when the mode is set up already.
     void chooseSlideShowMode();
     // "Test": Pin enabled, a running show stopped, Check spans the column
     // again as "Check", or "Next" while the answer is shown. Nothing in the
