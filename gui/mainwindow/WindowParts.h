@@ -49,9 +49,10 @@ struct MainWindowServices
     Autostart& autostart;
     TickSource& timer; // the popup cycle's 500 ms tick
     RandomSource& random;
-    FileDialogs* files = nullptr;    // New and Open; none: no dialog is shown
-    TickSource* delay = nullptr;     // the search box's 50 ms pause; none: a timer of its own
-    TickSource* slideShow = nullptr; // the slide show's phases; none: a timer of its own
+    FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
+    TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
+    // The slide show's phases; none: a timer of its own.
+    TickSource* slideShow = nullptr;
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
 };
 

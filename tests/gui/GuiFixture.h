@@ -153,9 +153,10 @@ public:
     FakeTickSource timer; // the popup test's 500 ms tick
     FakeRandomSource random;
     ScriptedFileDialogs files;
-    FakeTickSource delay;     // the search box's 50 ms pause
-    FakeTickSource slideShow; // the slide show's phases
-    double now = 1000;        // seconds since midnight, for the search box
+    FakeTickSource delay; // the search box's 50 ms pause
+    double now = 1000;    // seconds since midnight, for the search box
+    // The slide show's phases.
+    FakeTickSource slideShow;
     std::unique_ptr<SettingsStore> store;
 
 private:

@@ -39,8 +39,6 @@ public:
     void pressRewindForward(int index);
     void releaseRewindForward(int index);
 
-    const SlideShow& show() const { return m_show; }
-
     // SlideShowView
     bool isAnswerShown() const override;
     QString questionText() const override;
