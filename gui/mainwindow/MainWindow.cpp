@@ -3,7 +3,7 @@
 #include "core/Texts.h"
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
-#include "gui/mainwindow/controllers/KeyboardController.h"
+#include "gui/mainwindow/controllers/KeyCommandController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
@@ -85,7 +85,7 @@ bool MainWindow::load()
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing = add(new TestController(m_parts));
     m_parts.slideShow = add(new SlideShowController(m_parts));
-    add(new KeyboardController(m_parts));
+    add(new KeyCommandController(m_parts));
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);

@@ -14,11 +14,11 @@ struct WindowParts;
 // In the word fields: Ctrl+Enter breaks the line, Ctrl+keypad minus and
 // Ctrl+Alt+keypad minus type the en and em dash, Ctrl+Alt+period the
 // ellipsis; a field entered from the keyboard selects its text.
-class KeyboardController : public QObject
+class KeyCommandController : public QObject
 {
     Q_OBJECT
 public:
-    explicit KeyboardController(WindowParts& parts);
+    explicit KeyCommandController(WindowParts& parts);
 
     // The waits change by this much, within the limits the options allow.
     static constexpr int WaitStep = 100;

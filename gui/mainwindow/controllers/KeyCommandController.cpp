@@ -1,4 +1,4 @@
-#include "gui/mainwindow/controllers/KeyboardController.h"
+#include "gui/mainwindow/controllers/KeyCommandController.h"
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
@@ -47,13 +47,14 @@ bool onKeypad(const QKeyEvent* key)
 }
 } // namespace
 
-KeyboardController::KeyboardController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+KeyCommandController::KeyCommandController(WindowParts& parts)
+    : QObject(&parts.window), m_parts(parts)
 {
     // The application sees a key before the focused control does.
     qApp->installEventFilter(this);
 }
 
-QPlainTextEdit* KeyboardController::wordField(QObject* object) const
+QPlainTextEdit* KeyCommandController::wordField(QObject* object) const
 {
     for (int i : {0, 1, 2, 10, 11, 12})
         if (object == m_parts.words->field(i))
@@ -61,7 +62,7 @@ QPlainTextEdit* KeyboardController::wordField(QObject* object) const
     return nullptr;
 }
 
-bool KeyboardController::eventFilter(QObject* watched, QEvent* event)
+bool KeyCommandController::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusIn)
@@ -91,7 +92,7 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event)
     return field && fieldKeyDown(field, key);
 }
 
-bool KeyboardController::windowKeyDown(const QKeyEvent* key)
+bool KeyCommandController::windowKeyDown(const QKeyEvent* key)
 {
     switch (key->key()) {
     case Qt::Key_F1:
@@ -108,7 +109,7 @@ bool KeyboardController::windowKeyDown(const QKeyEvent* key)
     }
 }
 
-void KeyboardController::windowKeyUp(const QKeyEvent* key)
+void KeyCommandController::windowKeyUp(const QKeyEvent* key)
 {
     SlideShowController& show = *m_parts.slideShow;
     if (!show.isRunning())
@@ -136,7 +137,7 @@ void KeyboardController::windowKeyUp(const QKeyEvent* key)
     store.sync();
 }
 
-void KeyboardController::changeWaits(const QKeyEvent* key)
+void KeyCommandController::changeWaits(const QKeyEvent* key)
 {
     SettingsRecord& settings = m_parts.services.settings;
     qint32* wait = nullptr;
@@ -150,7 +151,7 @@ void KeyboardController::changeWaits(const QKeyEvent* key)
     *wait = std::clamp(*wait + change, ShortestWait, LongestWait);
 }
 
-bool KeyboardController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key)
+bool KeyCommandController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key)
 {
     const Qt::KeyboardModifiers mods = withoutKeypad(key);
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
@@ -172,7 +173,7 @@ bool KeyboardController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* ke
     return true;
 }
 
-void KeyboardController::fieldEntered(QPlainTextEdit* field, Qt::FocusReason reason)
+void KeyCommandController::fieldEntered(QPlainTextEdit* field, Qt::FocusReason reason)
 {
     TestController& testing = *m_parts.testing;
     // A click places the caret where it was clicked; a window coming back
