@@ -4,11 +4,13 @@
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
+#include "gui/mainwindow/controllers/KeyCommandController.h"
 #include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
@@ -86,6 +88,8 @@ bool MainWindow::load()
     m_parts.testing = add(new TestController(m_parts));
     m_parts.keyboard = add(new KeyboardController(m_parts));
     m_parts.appearance = add(new FieldAppearanceController(m_parts));
+    m_parts.slideShow = add(new SlideShowController(m_parts));
+    add(new KeyCommandController(m_parts));
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
@@ -160,13 +164,17 @@ void MainWindow::applyOnTop()
     const bool onTop = m_services.settings.OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    // Changing a window flag hides a shown window; keep it where it was.
+    // Changing a window flag hides a shown window; keep it where it was,
+    // and in front when it was.
     const bool shown = isVisible();
+    const bool active = isActiveWindow();
     const QRect frame = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) {
         setGeometry(frame);
         show();
+        if (active)
+            activateWindow();
     }
 }
 

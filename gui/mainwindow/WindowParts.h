@@ -23,6 +23,7 @@ class RandomSource;
 class RecordsController;
 class SearchController;
 class SettingsStore;
+class SlideShowController;
 class SoundPlayer;
 class TestController;
 class Texts;
@@ -52,6 +53,8 @@ struct MainWindowServices
     RandomSource& random;
     FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
     TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
+    // The slide show's phases; none: a timer of its own.
+    TickSource* slideShow = nullptr;
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
 };
 
@@ -82,6 +85,7 @@ struct WindowParts
     TrayController* tray = nullptr;
     KeyboardController* keyboard = nullptr;
     FieldAppearanceController* appearance = nullptr;
+    SlideShowController* slideShow = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;

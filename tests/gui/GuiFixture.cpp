@@ -79,6 +79,7 @@ QMainWindow& GuiFixture::load()
                                 tray,      sound,      documents, keyboard ? *keyboard : layouts,
                                 autostart, timer,      random,    &files};
     services.delay = &delay;
+    services.slideShow = &slideShow;
     services.timeOfDay = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });

@@ -156,6 +156,8 @@ public:
     ScriptedFileDialogs files;
     FakeTickSource delay; // the search box's 50 ms pause
     double now = 1000;    // seconds since midnight, for the search box
+    // The slide show's phases.
+    FakeTickSource slideShow;
     std::unique_ptr<SettingsStore> store;
 
 private:

@@ -12,6 +12,7 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
@@ -332,7 +333,7 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 void DictionaryController::newOrOpen(const QString& key)
 {
     DataControl& data = m_parts.data;
-    m_parts.state.setSlideShowRunning(false);
+    m_parts.slideShow->stop();
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
     const QString oldTarget = m_parts.services.settings.ToTableName;

@@ -5,6 +5,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
@@ -175,8 +176,10 @@ void TrayController::hideToTray()
         m_parts.views->toggleView();
     }
     QAction* slideShow = m_parts.toolbars->action(QStringLiteral("SlideShow"));
-    if (slideShow->isChecked())
+    if (slideShow->isChecked()) {
         m_parts.toolbars->action(QStringLiteral("Test"))->setChecked(true);
+        m_parts.slideShow->chooseTestMode();
+    }
     m_parts.testing->cycle().hideToTray();
 }
 

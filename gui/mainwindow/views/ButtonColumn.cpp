@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 ButtonColumn::ButtonColumn(QWidget* parent, int tpp) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picMainControlPanel"));
@@ -42,6 +44,15 @@ void ButtonColumn::spanCheckButton(int tpp)
     m_check->setGeometry(
         twipsToPixels(QRect(0, 0, MainLayout::ColumnWidth, MainLayout::ButtonHeight), tpp));
     m_check->raise();
+}
+
+void ButtonColumn::placeCheckBetweenRewindForward(int tpp)
+{
+    const int column = std::max(width() * tpp, int(MainLayout::ColumnWidth));
+    m_check->setGeometry(
+        twipsToPixels(QRect(MainLayout::RewFwdWidth, 0, column - 2 * MainLayout::RewFwdWidth,
+                            MainLayout::ButtonHeight),
+                      tpp));
 }
 
 void ButtonColumn::fitToWidth(int column, int tpp)
