@@ -2,9 +2,11 @@
 
 #include "core/Texts.h"
 #include "core/TickSource.h"
+#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/OptionsController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
 #include "gui/mainwindow/controllers/TestController.h"
@@ -82,6 +84,8 @@ bool MainWindow::load()
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing = add(new TestController(m_parts));
+    m_parts.options = add(new OptionsController(m_parts));
+    m_parts.about = add(new AboutController(m_parts));
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class AboutController;
 class Autostart;
 class ButtonColumn;
 class DataControl;
@@ -11,12 +12,14 @@ class DictionaryController;
 class DocumentOpener;
 class EditingPanel;
 class FileDialogs;
+class FontChooser;
 class KeyboardLayouts;
 class LanguageController;
 class LayoutController;
 class MainToolBars;
 class MainWindow;
 class MessageBoxes;
+class OptionsController;
 class RandomSource;
 class RecordsController;
 class SearchController;
@@ -51,6 +54,7 @@ struct MainWindowServices
     FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
     TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+    FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
 };
 
 // The parts of the main window that its controllers share: the services,
@@ -78,6 +82,8 @@ struct WindowParts
     TransferController* transfer = nullptr;
     TestController* testing = nullptr;
     TrayController* tray = nullptr;
+    OptionsController* options = nullptr;
+    AboutController* about = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;
