@@ -3,6 +3,7 @@
 #include "core/TextTable.h"
 #include "core/Texts.h"
 #include "platform/DocumentOpener.h"
+#include "resources/Resources.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -94,7 +95,7 @@ AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, QWidget* paren
     QFont controls = font();
     controls.setPointSizeF(8.25);
     setFont(controls);
-    const QIcon icon = parent ? parent->windowIcon() : windowIcon();
+    const QIcon icon = Resources::applicationIcon();
     setWindowIcon(icon);
 
     m_icon = named(new QLabel(this), "picIcon");

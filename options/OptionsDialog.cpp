@@ -488,8 +488,10 @@ void OptionsDialog::showSample(int i)
     QPlainTextEdit* sample = m_sample[i];
     sample->setFont(s.font);
     QPalette palette = sample->palette();
-    palette.setColor(QPalette::Text, s.textColor);
-    palette.setColor(QPalette::Base, s.baseColor);
+    if (s.textColor.isValid())
+        palette.setColor(QPalette::Text, s.textColor);
+    if (s.baseColor.isValid())
+        palette.setColor(QPalette::Base, s.baseColor);
     sample->setPalette(palette);
 }
 

@@ -5,6 +5,7 @@
 #include "tests/gui/GuiFixture.h"
 
 #include "core/AppSettings.h"
+#include "core/TextTable.h"
 
 #include "testing/TestSet.h"
 
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -191,6 +193,18 @@ private Q_SLOTS:
                  QStringLiteral("Enable"));
     }
 
+    void languageFromTheTrayReachesTheTray()
+    {
+        OptionsFixture f;
+        QVERIFY(f.optionsFromTray([](QDialog& dialog) {
+            chooseLanguage(dialog, 0);
+            press(dialog, QStringLiteral("cmdCancel"));
+        }));
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium") + TextTable::text(239));
+        QCOMPARE(f.find<QAction>(QStringLiteral("mnuPopupAbout"))->text(), TextTable::text(205));
+        QCOMPARE(f.stored(QStringLiteral("Language")), QStringLiteral("0"));
+    }
+
     void trayDialogHoldsThePopupsBack()
     {
         OptionsFixture f;
@@ -223,6 +237,14 @@ private Q_SLOTS:
                 title = box.windowTitle();
                 for (const char* link : {"lblHomePage", "lblMailMe"}) {
                     QLabel* label = child<QLabel>(box, QString::fromLatin1(link));
+                    // Underlined while the mouse is over it.
+                    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+                    QApplication::sendEvent(label, &enter);
+                    QVERIFY(label->font().underline());
+                    QEvent leave(QEvent::Leave);
+                    QApplication::sendEvent(label, &leave);
+                    QVERIFY(!label->font().underline());
+                    QApplication::sendEvent(label, &enter);
                     QTest::mouseClick(label, Qt::LeftButton);
                     QVERIFY(!label->font().underline());
                 }

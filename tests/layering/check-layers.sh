@@ -16,7 +16,7 @@ allowed() { # layer of the including file -> allowed include prefixes
         platform) echo "core/ platform/[A-Za-z]*.h" ;;
         platform/linux) echo "core/ platform/" ;;
         options) echo "core/ platform/[A-Za-z]*.h options/" ;;
-        about) echo "core/ platform/[A-Za-z]*.h about/" ;;
+        about) echo "core/ resources/ platform/[A-Za-z]*.h about/" ;;
         gui) echo "core/ store/ testing/ resources/ platform/[A-Za-z]*.h gui/ options/ about/" ;;
         *) echo "*" ;;
     esac

@@ -126,8 +126,9 @@ private Q_SLOTS:
         QFont field;
         field.setPointSize(12);
         const FieldSample sample{QStringLiteral("house"), field, Qt::black, Qt::white, 0};
-        OptionsDialog dialog({settings, store, texts, autostart, documents, fonts, QString(), {}},
-                             {sample, sample, FieldSample{}});
+        OptionsDialog dialog(
+            {settings, store, texts, autostart, documents, fonts, QString(), {}},
+            {sample, sample, FieldSample{QString(), field, Qt::black, Qt::white, 7}});
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         auto* tabs = dialog.findChild<QTabWidget*>(QStringLiteral("tabOptions"));
