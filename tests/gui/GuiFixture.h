@@ -139,8 +139,8 @@ public:
     TestSet& testSet() const;
     Database& database() const;
 
-    // What no control does yet: the program's own closing commands, the
-    // options dialog's language switch, a tray click during start-up, and
+    // What no control does: the program's own closing commands, a language
+    // switch without the options dialog, a tray click during start-up, and
     // a test word picked by id.
     enum class Closing
     {

@@ -224,6 +224,41 @@ private Q_SLOTS:
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
     }
 
+    void zeroIntervalFromTheWindow()
+    {
+        OptionsFixture f;
+        f.showActive();
+        f.messages.setNextAnswer(MessageBoxes::Answer::Ok);
+        QVERIFY(f.options([](QDialog& dialog) {
+            child<QLineEdit>(dialog, QStringLiteral("txtMinute"))->setText(QStringLiteral("0"));
+            child<QLineEdit>(dialog, QStringLiteral("txtSeconds"))->setText(QStringLiteral("0"));
+            press(dialog, QStringLiteral("cmdOK"));
+        }));
+        QVERIFY(!f.testingEnabled());
+        f.click(QStringLiteral("cmdMinimize"));
+        QVERIFY(f.tray.isShown());
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
+        QVERIFY(!f.timer.isActive());
+    }
+
+    void secondOpenerRaisesTheOpenDialog()
+    {
+        OptionsFixture f;
+        f.showActive();
+        int shown = 0;
+        QVERIFY(f.options([&](QDialog& dialog) {
+            f.trigger(QStringLiteral("mnuPopupOptions"));
+            f.trigger(QStringLiteral("mnuPopupAbout"));
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && (w->objectName() == QLatin1String("FOptions") ||
+                                       w->objectName() == QLatin1String("FAbout")))
+                    ++shown;
+            dialog.reject();
+        }));
+        // The about box may open beside the options, the options only once.
+        QCOMPARE(shown, 2);
+    }
+
     void aboutFromTheWindow()
     {
         OptionsFixture f;
