@@ -127,7 +127,7 @@ bool DictionaryController::openAtStartup()
     if (m_parts.state.recordCount() == 0) {
         m_parts.testing->cycle().setEnabled(false);
         m_parts.tray->showDisabledIcon();
-        m_parts.services.timer.stop();
+        m_parts.testing->cycle().stopCounting();
         m_parts.tray->enableDisableCommand(false);
     }
     return true;

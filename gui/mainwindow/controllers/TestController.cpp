@@ -109,7 +109,7 @@ void TestController::start()
 {
     const qint32 secTimes = m_parts.services.settings.SecTimes;
     m_cycle.setSecTimes(secTimes > 0 ? secTimes : 24);
-    m_parts.services.timer.start();
+    m_cycle.startCounting();
 }
 
 void TestController::popUpNow()
