@@ -169,6 +169,37 @@ private Q_SLOTS:
         QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).size(), 3);
     }
 
+    void wordSetChangedFromTheTrayIsRebuilt()
+    {
+        OptionsFixture f;
+        QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).size(), 2);
+        QVERIFY(f.optionsFromTray([](QDialog& dialog) {
+            child<QLineEdit>(dialog, QStringLiteral("txtWordsCount_0"))
+                ->setText(QStringLiteral("1"));
+            press(dialog, QStringLiteral("cmdOK"));
+        }));
+        QCOMPARE(f.settings().WordsCount, qint16(1));
+        QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).size(), 1);
+        QVERIFY(f.timer.isActive());
+    }
+
+    void testingComesBackWithWordsToAsk()
+    {
+        // Only chosen words, none chosen: testing is off and cannot be enabled.
+        OptionsFixture f({{QStringLiteral("WhichWords"), 1}});
+        QVERIFY(!f.testingEnabled());
+        QVERIFY(!f.find<QAction>(QStringLiteral("mnuPopupDisable"))->isEnabled());
+        QVERIFY(f.optionsFromTray([](QDialog& dialog) {
+            QTest::mouseClick(child<QRadioButton>(dialog, QStringLiteral("optWordsCount_0")),
+                              Qt::LeftButton, {}, QPoint(5, 5));
+            press(dialog, QStringLiteral("cmdOK"));
+        }));
+        QVERIFY(f.testingEnabled());
+        QVERIFY(f.find<QAction>(QStringLiteral("mnuPopupDisable"))->isEnabled());
+        QVERIFY(f.timer.isActive());
+        QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
+    }
+
     void zeroIntervalFromTheTraySwitchesTestingOff()
     {
         OptionsFixture f;

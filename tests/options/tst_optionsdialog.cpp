@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -259,6 +260,7 @@ private Q_SLOTS:
         QCOMPARE(f.documents.opened.size(), 1);
         QVERIFY2(f.documents.opened.first().endsWith(QStringLiteral("/Help") + page),
                  qPrintable(f.documents.opened.first()));
+        QVERIFY(QFileInfo::exists(f.documents.opened.first()));
     }
 
     void languageChosenInTheList_data()
