@@ -143,6 +143,7 @@ private Q_SLOTS:
         greek.setPointSize(14);
         greek.setBold(true);
         f.fonts.fonts.enqueue(ChosenFont{greek, QFontDatabase::Greek});
+        f.fonts.fonts.enqueue(ChosenFont{QFont(QStringLiteral("DejaVu Sans Mono")), {}});
         f.fonts.colours.enqueue(QColor(Qt::yellow));
         QVERIFY(f.options([](QDialog& dialog) {
             QTest::mouseClick(child<QRadioButton>(dialog, QStringLiteral("optWordsCount_0")),
@@ -151,20 +152,25 @@ private Q_SLOTS:
             child<QLineEdit>(dialog, QStringLiteral("txtSeconds"))->setText(QStringLiteral("0"));
             press(dialog, QStringLiteral("cmdSampleFont_1"));
             press(dialog, QStringLiteral("cmdSampleColour_1"));
+            press(dialog, QStringLiteral("cmdSampleFont_0"));
             press(dialog, QStringLiteral("cmdOK"));
         }));
         QVERIFY(!f.find<QCheckBox>(QStringLiteral("chkTest"))->isEnabled());
         QCOMPARE(f.settings().WhichWords, qint16(0));
         QCOMPARE(f.settings().SecTimes, 12);
         QCOMPARE(f.stored(QStringLiteral("SecTimes")), QStringLiteral("12"));
-        // The translation and its twin together; the original keeps its look.
+        // The translation and its twin together; the transcription keeps its look.
         for (int field : {1, 11}) {
             QCOMPARE(f.field(field)->font().family(), QStringLiteral("DejaVu Serif"));
             QVERIFY(f.field(field)->font().bold());
             QCOMPARE(f.field(field)->font().pointSize(), 14);
             QCOMPARE(f.field(field)->palette().color(QPalette::Base), QColor(Qt::yellow));
         }
-        QVERIFY(f.field(0)->font().family() != QStringLiteral("DejaVu Serif"));
+        QVERIFY(f.field(2)->font().family() != QStringLiteral("DejaVu Serif"));
+        QCOMPARE(f.field(10)->font().family(), QStringLiteral("DejaVu Sans Mono"));
+        // The search box looks for original words in their face.
+        QCOMPARE(f.find<QLineEdit>(QStringLiteral("txtFind"))->font().family(),
+                 QStringLiteral("DejaVu Sans Mono"));
         // All the words are tested now.
         QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).size(), 3);
     }
