@@ -87,11 +87,12 @@ template <typename W> W* named(W* widget, const char* name)
 }
 } // namespace
 
-AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, QWidget* parent)
+AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop, QWidget* parent)
     : QDialog(parent), m_texts(texts), m_documents(documents)
 {
     setObjectName(QStringLiteral("FAbout"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     QFont controls = font();
     controls.setPointSizeF(8.25);
     setFont(controls);

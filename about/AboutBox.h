@@ -19,7 +19,9 @@ public:
     static const char* const HomePage;
     static const char* const MailAddress;
 
-    AboutBox(const Texts& texts, DocumentOpener& documents, QWidget* parent = nullptr);
+    // `onTop`: above every window, as the program keeps itself.
+    AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop = false,
+             QWidget* parent = nullptr);
 
     // Every text in the interface language.
     void applyLanguage();

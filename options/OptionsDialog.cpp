@@ -124,6 +124,9 @@ OptionsDialog::OptionsDialog(const Services& services, const std::array<FieldSam
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     if (parent)
         setWindowIcon(parent->windowIcon());
+    // Above every window when the program keeps itself on top; a question
+    // it asks is its own child and shows above it.
+    setWindowFlag(Qt::WindowStaysOnTopHint, services.settings.OnTop != 0);
     // The controls' 8.25-point font; the samples keep the fields' fonts.
     QFont controls = font();
     controls.setPointSizeF(8.25);

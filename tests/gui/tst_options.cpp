@@ -332,6 +332,30 @@ private Q_SLOTS:
                               QStringLiteral("mailto:verbarium@users.noreply.github.com")}));
     }
 
+    void dialogsKeepTheWindowsOnTopRule_data()
+    {
+        QTest::addColumn<int>("onTop");
+        QTest::newRow("on top") << 1;
+        QTest::newRow("not on top") << 0;
+    }
+    void dialogsKeepTheWindowsOnTopRule()
+    {
+        QFETCH(int, onTop);
+        OptionsFixture f({{QStringLiteral("OnTop"), onTop}});
+        f.showActive();
+        for (const auto& [dialog, opener] :
+             {std::pair{"FOptions", "cmdOptions"}, std::pair{"FAbout", "cmdAbout"}}) {
+            bool stays = false;
+            QVERIFY(f.runDialog(
+                QString::fromLatin1(dialog), [&f, opener] { f.click(QString::fromLatin1(opener)); },
+                [&stays](QDialog& shown) {
+                    stays = shown.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+                    shown.reject();
+                }));
+            QCOMPARE(stays, onTop != 0);
+        }
+    }
+
     void aboutFromTheTray_data()
     {
         QTest::addColumn<bool>("testing");

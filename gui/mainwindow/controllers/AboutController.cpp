@@ -1,6 +1,7 @@
 #include "gui/mainwindow/controllers/AboutController.h"
 
 #include "about/AboutBox.h"
+#include "core/AppSettings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/TestController.h"
@@ -19,11 +20,16 @@ void AboutController::openFromWindow()
         return;
     Q_EMIT aboutToOpen();
     {
-        AboutBox box(m_parts.services.texts, m_parts.services.documents, &m_parts.window);
+        AboutBox box(m_parts.services.texts, m_parts.services.documents, onTop(), &m_parts.window);
         m_box = &box;
         box.exec();
     }
     Q_EMIT closed();
+}
+
+bool AboutController::onTop() const
+{
+    return m_parts.services.settings.OnTop != 0;
 }
 
 bool AboutController::raiseOpenBox()
@@ -42,7 +48,8 @@ void AboutController::openFromTray()
     PopupCycle& cycle = m_parts.testing->cycle();
     if (!m_parts.window.isVisible())
         cycle.suspend();
-    auto* box = new AboutBox(m_parts.services.texts, m_parts.services.documents, &m_parts.window);
+    auto* box =
+        new AboutBox(m_parts.services.texts, m_parts.services.documents, onTop(), &m_parts.window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_box = box;
     connect(box, &QDialog::finished, this, [this] { m_parts.testing->cycle().resume(); });

@@ -27,6 +27,7 @@ Q_SIGNALS:
 
 private:
     bool raiseOpenBox();
+    bool onTop() const;
 
     WindowParts& m_parts;
     // The box while it is open: a second opener brings it to the front.
