@@ -221,7 +221,7 @@ const QList<int>& relativeIds()
         addRange(250, 252);
         addRange(254, 267);
         addRange(269, 287);
-        list << 350 << 351;
+        list << 350 << 351 << 390;
         return list;
     }();
     return ids;

@@ -2,12 +2,14 @@
 
 #include "core/Texts.h"
 #include "core/TickSource.h"
+#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/KeyCommandController.h"
 #include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/OptionsController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
@@ -90,6 +92,9 @@ bool MainWindow::load()
     m_parts.appearance = add(new FieldAppearanceController(m_parts));
     m_parts.slideShow = add(new SlideShowController(m_parts));
     add(new KeyCommandController(m_parts));
+    m_parts.options = add(new OptionsController(m_parts));
+    m_parts.about = add(new AboutController(m_parts));
+    holdSlideShowDuringDialogs();
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
@@ -115,6 +120,21 @@ bool MainWindow::load()
     if (m_parts.dictionary->openAtStartup())
         m_state.setLoaded(true);
     return !m_loadFailed;
+}
+
+void MainWindow::holdSlideShowDuringDialogs()
+{
+    SlideShowController* show = m_parts.slideShow;
+    connect(m_parts.options, &OptionsController::aboutToOpen, show, &SlideShowController::pause);
+    connect(m_parts.options, &OptionsController::closed, show, [this, show] {
+        // No words to show any more: the show ends instead of going on.
+        if (m_services.settings.WordsCount == 0)
+            show->stop();
+        else
+            show->resume();
+    });
+    connect(m_parts.about, &AboutController::aboutToOpen, show, &SlideShowController::pause);
+    connect(m_parts.about, &AboutController::closed, show, &SlideShowController::resume);
 }
 
 void MainWindow::buildViews()

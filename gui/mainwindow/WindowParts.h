@@ -4,6 +4,7 @@
 
 #include <functional>
 
+class AboutController;
 class Autostart;
 class ButtonColumn;
 class DataControl;
@@ -13,12 +14,14 @@ class EditingPanel;
 class FieldAppearanceController;
 class FileDialogs;
 class KeyboardController;
+class FontChooser;
 class KeyboardLayouts;
 class LanguageController;
 class LayoutController;
 class MainToolBars;
 class MainWindow;
 class MessageBoxes;
+class OptionsController;
 class RandomSource;
 class RecordsController;
 class SearchController;
@@ -56,6 +59,7 @@ struct MainWindowServices
     // The slide show's phases; none: a timer of its own.
     TickSource* slideShow = nullptr;
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+    FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
 };
 
 // The parts of the main window that its controllers share: the services,
@@ -86,6 +90,8 @@ struct WindowParts
     KeyboardController* keyboard = nullptr;
     FieldAppearanceController* appearance = nullptr;
     SlideShowController* slideShow = nullptr;
+    OptionsController* options = nullptr;
+    AboutController* about = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;

@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -80,6 +82,7 @@ QMainWindow& GuiFixture::load()
                                 autostart, timer,      random,    &files};
     services.delay = &delay;
     services.slideShow = &slideShow;
+    services.fonts = &fonts;
     services.timeOfDay = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
@@ -357,4 +360,31 @@ void GuiFixture::pretendStillLoading()
 void GuiFixture::moveToWord(qint32 id)
 {
     w().parts().data.recordset()->findId(id);
+}
+
+bool GuiFixture::runDialog(const QString& dialog, const std::function<void()>& opener,
+                           const std::function<void(QDialog&)>& act)
+{
+    bool ran = false;
+    bool leftOpen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == dialog && w->isVisible())
+                shown = qobject_cast<QDialog*>(w);
+        if (!shown)
+            return;
+        poll.stop();
+        ran = true;
+        act(*shown);
+        if (shown->isVisible()) {
+            leftOpen = true;
+            shown->reject();
+        }
+    });
+    poll.start();
+    opener();
+    return QTest::qWaitFor([&ran] { return ran; }, 5000) && !leftOpen;
 }

@@ -8,7 +8,9 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -406,6 +408,44 @@ private Q_SLOTS:
             QVERIFY(f.action(QStringLiteral("Test"))->isChecked());
             QVERIFY(f.action(QStringLiteral("Pin"))->isEnabled());
         }
+    }
+
+    void dialogsHoldARunningShow_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("wordsCount"); // typed on the Test page; empty: untouched
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("about box") << "FAbout" << QString() << true;
+        QTest::newRow("options") << "FOptions" << QString() << true;
+        QTest::newRow("options, no words") << "FOptions"
+                                           << "0" << false;
+    }
+    void dialogsHoldARunningShow()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, wordsCount);
+        QFETCH(bool, goesOn);
+        SlideFixture f;
+        f.start();
+        QVERIFY(f.slideShow.isActive());
+        const bool about = dialog == QLatin1String("FAbout");
+        bool heldWhileOpen = false;
+        QVERIFY(f.runDialog(
+            dialog,
+            [&f, about] {
+                f.click(about ? QStringLiteral("cmdAbout") : QStringLiteral("cmdOptions"));
+            },
+            [&](QDialog& box) {
+                heldWhileOpen = !f.slideShow.isActive();
+                if (!wordsCount.isEmpty())
+                    box.findChild<QLineEdit*>(QStringLiteral("txtWordsCount_0"))
+                        ->setText(wordsCount);
+                QTest::mouseClick(box.findChild<QPushButton*>(QStringLiteral("cmdOK")),
+                                  Qt::LeftButton);
+            }));
+        QVERIFY(heldWhileOpen);
+        QCOMPARE(f.slideShow.isActive(), goesOn);
+        QCOMPARE(f.check()->text(), goesOn ? QStringLiteral("Stop") : QStringLiteral("Start"));
     }
 
     void theLastWordMovedAwayEndsTheShow()

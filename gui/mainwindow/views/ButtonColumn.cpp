@@ -26,9 +26,6 @@ ButtonColumn::ButtonColumn(QWidget* parent, int tpp) : QWidget(parent)
     m_about = named(new QPushButton(this), QStringLiteral("cmdAbout"));
     m_options = named(new QPushButton(this), QStringLiteral("cmdOptions"));
     m_editWords = named(new QPushButton(this), QStringLiteral("cmdEditWords"));
-    // No options dialog or about box to open yet.
-    m_about->setEnabled(false);
-    m_options->setEnabled(false);
     using L = MainLayout;
     spanCheckButton(tpp);
     m_minimize->setGeometry(twipsToPixels(QRect(0, 465, L::ColumnWidth, L::ButtonHeight), tpp));
