@@ -17,9 +17,9 @@ QComboBox* scriptList(QFontDialog& dialog)
 
 } // namespace
 
-QFontDatabase::WritingSystem scriptOfCoding(int coding)
+QFontDatabase::WritingSystem scriptOfCharset(int charset)
 {
-    switch (codingToCharset(coding)) {
+    switch (charset) {
     case 177:
         return QFontDatabase::Hebrew;
     case 178:
@@ -34,6 +34,11 @@ QFontDatabase::WritingSystem scriptOfCoding(int coding)
         // Western, Turkish, Baltic and Central European are all Latin.
         return QFontDatabase::Latin;
     }
+}
+
+QFontDatabase::WritingSystem scriptOfCoding(int coding)
+{
+    return scriptOfCharset(codingToCharset(coding));
 }
 
 QFont fieldFont(const QFont& chosen)

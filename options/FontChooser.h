@@ -40,5 +40,7 @@ public:
 QFont fieldFont(const QFont& chosen);
 // The coding (0..8) of a script, where one stands for it; 0 otherwise.
 int codingOfScript(QFontDatabase::WritingSystem script);
+// The script a font character set code stands for.
+QFontDatabase::WritingSystem scriptOfCharset(int charset);
 // The script of a coding.
 QFontDatabase::WritingSystem scriptOfCoding(int coding);

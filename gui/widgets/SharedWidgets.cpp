@@ -1,5 +1,7 @@
 #include "gui/widgets/SharedWidgets.h"
 
+#include "options/FontChooser.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -46,28 +48,9 @@ bool comboExtendedUi(const QComboBox* combo)
     return combo && combo->property(kExtendedUI).toBool();
 }
 
-QFontDatabase::WritingSystem charsetWritingSystem(int charset)
-{
-    switch (charset) {
-    case 177:
-        return QFontDatabase::Hebrew;
-    case 178:
-        return QFontDatabase::Arabic;
-    case 161:
-        return QFontDatabase::Greek;
-    case 204:
-        return QFontDatabase::Cyrillic;
-    case 222:
-        return QFontDatabase::Thai;
-    default:
-        // Western, Turkish, Baltic and Central European are all Latin script.
-        return QFontDatabase::Latin;
-    }
-}
-
 bool applyFieldCharset(int charset, const QList<QWidget*>& widgets)
 {
-    const QFontDatabase::WritingSystem script = charsetWritingSystem(charset);
+    const QFontDatabase::WritingSystem script = scriptOfCharset(charset);
     const QStringList families = QFontDatabase::families(script);
     for (QWidget* widget : widgets) {
         if (!widget)

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QFontDatabase>
-
 #include <QList>
 
 class QComboBox;
@@ -14,8 +12,6 @@ class QWidget;
 void setComboExtendedUi(QComboBox* combo, bool flag);
 bool comboExtendedUi(const QComboBox* combo);
 
-// The script a font character set code stands for.
-QFontDatabase::WritingSystem charsetWritingSystem(int charset);
 // Gives each widget a font that covers the script of the character set,
 // keeping its size and style; a font that covers it already stays. False,
 // and no font changed, when no installed font covers the script.
