@@ -11,6 +11,7 @@
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/WidgetMessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
+#include "options/FontChooser.h"
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
@@ -68,10 +69,12 @@ int Main(int argc, char** argv)
     timer.setInterval(500);
     StdRandomSource random;
     QtFileDialogs files;
+    QtFontChooser fonts;
 
-    MainWindow window({settingsStore, settings, texts, messages, tray, sound, documents, layouts,
-                       autostart, timer, random, &files},
-                      startup);
+    MainWindowServices services{settingsStore, settings, texts,     messages, tray,   sound,
+                                documents,     layouts,  autostart, timer,    random, &files};
+    services.fonts = &fonts;
+    MainWindow window(services, startup);
     messages.setOwner(&window);
     QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,
                      Qt::QueuedConnection);

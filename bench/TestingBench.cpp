@@ -66,6 +66,7 @@ public:
     void start() override { m_active = true; }
     void stop() override { m_active = false; }
     bool isActive() const override { return m_active; }
+    int remainingTime() const override { return m_active ? m_interval : -1; }
     void fire() { emit tick(); }
 
 private:
@@ -152,7 +153,7 @@ int main(int argc, char** argv)
     double popupBest = 1e300;
     for (int popup = 0; popup < 200; ++popup) {
         // Up to the last tick before the popup, untimed.
-        for (int i = 1; i < cycle.interval(); ++i)
+        while (cycle.blinks() < PopupCycle::BlinkTicks)
             ticks.fire();
         const double ms = milliseconds([&] { ticks.fire(); });
         popupWorst = std::max(popupWorst, ms);

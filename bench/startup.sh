@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up cost of Verbarium against a minimal Qt tray program, under Xvfb
 # with a tray host: time from exec to the tray icon being shown, resident
-# memory after 10 s idle, CPU used while idle in the tray, and for Verbarium
-# the time from a click on the tray icon to its window being shown.
+# memory after 10 s idle, CPU used and wake-ups (context switches of all
+# its threads over 20 s) while idle in the tray, and for Verbarium the time
+# from a click on the tray icon to its window being shown.
 # Usage: bench/startup.sh <build folder> [runs]
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -18,6 +19,11 @@ trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>
 sleep 1
 
 cmake --install "$build" --prefix "$work/prefix" >/dev/null
+
+switches() { # pid: voluntary and involuntary context switches of all threads
+    cat /proc/"$1"/task/*/status 2>/dev/null |
+        awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n + 0 }'
+}
 
 icon_shown() { # a viewable window of the process: its docked tray icon
     local w
@@ -58,7 +64,7 @@ first_show_ms() { # pid: clicks the tray icon, times the main window's MapNotify
 
 measure() { # name command...
     local name=$1; shift
-    local times=() rss=0 cpu=0 show=
+    local times=() rss=0 cpu=0 wakeups=0 show=
     for ((r = 0; r < runs; r++)); do
         local home="$work/home-$name-$r"
         mkdir -p "$home/rt" && chmod 700 "$home/rt"
@@ -73,10 +79,14 @@ measure() { # name command...
         if ((r == 0)); then
             sleep 10
             rss=$(awk '/VmRSS/ {print $2}' /proc/$pid/status)
-            local t0 t1
+            local t0 t1 s0 s1
             t0=$(awk '{print $14 + $15}' /proc/$pid/stat)
-            sleep 30
+            s0=$(switches $pid)
+            sleep 20
+            s1=$(switches $pid)
+            sleep 10
             t1=$(awk '{print $14 + $15}' /proc/$pid/stat)
+            wakeups=$(awk -v a="$s0" -v b="$s1" 'BEGIN { printf "%.2f", (b - a) / 20 }')
             cpu=$(awk -v a="$t0" -v b="$t1" -v hz="$(getconf CLK_TCK)" \
                 'BEGIN { printf "%.3f", (b - a) / hz / 30 * 100 }')
             [[ $name == verbarium ]] && show=$(first_show_ms $pid)
@@ -89,6 +99,7 @@ measure() { # name command...
     echo "$name tray_ms min=${s[0]} median=${s[$((runs / 2))]} max=${s[$((runs - 1))]}"
     echo "$name rss_kib_after_10s $rss"
     echo "$name idle_cpu_percent $cpu"
+    echo "$name idle_wakeups_per_s $wakeups"
     [[ -n $show ]] && echo "$name first_show_ms $show"
     return 0
 }

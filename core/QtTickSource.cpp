@@ -2,6 +2,9 @@
 
 QtTickSource::QtTickSource(QObject* parent) : TickSource(parent)
 {
+    // Counters add up the intervals as time passed; a coarse timer may fire
+    // up to 5 % early, which long sleeps would add up to seconds.
+    m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &TickSource::tick);
 }
 
@@ -28,4 +31,9 @@ void QtTickSource::stop()
 bool QtTickSource::isActive() const
 {
     return m_timer.isActive();
+}
+
+int QtTickSource::remainingTime() const
+{
+    return m_timer.remainingTime();
 }

@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-// A repeating QTimer.
+// A repeating QTimer that never fires early.
 class QtTickSource : public TickSource
 {
     Q_OBJECT
@@ -16,6 +16,7 @@ public:
     void start() override;
     void stop() override;
     bool isActive() const override;
+    int remainingTime() const override;
 
 private:
     QTimer m_timer;

@@ -15,6 +15,8 @@ public:
     virtual void start() = 0;
     virtual void stop() = 0;
     virtual bool isActive() const = 0;
+    // Milliseconds until the next tick; -1 when stopped.
+    virtual int remainingTime() const = 0;
 
 Q_SIGNALS:
     void tick();

@@ -9,7 +9,7 @@ class KeyboardLayouts
 public:
     struct Layout
     {
-        QString symbol;      // "us", "ru", "de"
+        QString symbol;      // "us", "ru", "de", "us(dvorak)": layout and variant
         QString description; // "English (US)"
         QString language;    // two-letter language code, upper case: "EN"
     };

@@ -9,7 +9,7 @@ packages=(
     fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(xvfb xauth xdotool trayer sox sqlite3 x11-utils procps clang-format
+    packages+=(xvfb xauth x11-xkb-utils xdotool trayer sox sqlite3 x11-utils procps clang-format
                   kdeedu-kvtml-data desktop-file-utils appstream dpkg-dev)
 fi
 

@@ -1,5 +1,7 @@
 #include "testing/PopupCycle.h"
 
+#include <algorithm>
+
 using TrayPicture = PopupView::TrayPicture;
 
 PopupCycle::PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent)
@@ -9,23 +11,64 @@ PopupCycle::PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, Q
     connect(&m_timer, &TickSource::tick, this, &PopupCycle::tick);
 }
 
+void PopupCycle::setSecTimes(qint32 secTimes)
+{
+    const bool counting = m_timer.isActive();
+    if (counting)
+        stopCounting();
+    m_secTimes = secTimes;
+    if (counting)
+        startCounting();
+}
+
 void PopupCycle::tick()
 {
+    advance(m_step);
+}
+
+void PopupCycle::advance(qint32 ticks)
+{
     const qint32 n = interval();
-    ++m_ticks;
-    if (m_ticks < n - BlinkTicks)
+    m_ticks += ticks;
+    if (m_ticks < n - BlinkTicks) {
+        schedule();
         return;
+    }
     if (!m_view.isWindowVisible()) {
         if (m_blinks < BlinkTicks) {
             ++m_blinks;
             // Back to N - 8 on the next tick, so every blink takes one tick.
             m_ticks = n - BlinkTicks - 1;
             m_view.modifyTrayIcon(m_blinks % 2 == 1 ? TrayPicture::Blink : TrayPicture::Own);
+            schedule();
             return;
         }
         m_timer.stop();
     }
     popUp();
+}
+
+void PopupCycle::schedule()
+{
+    m_step = std::clamp(interval() - BlinkTicks - m_ticks, 1, MaxSleepTicks);
+    // Setting the interval restarts a running timer, so only a change does.
+    if (m_timer.interval() != m_step * TickMs)
+        m_timer.setInterval(m_step * TickMs);
+}
+
+void PopupCycle::startCounting()
+{
+    schedule();
+    m_timer.start();
+}
+
+void PopupCycle::stopCounting()
+{
+    if (m_timer.isActive()) {
+        const int waited = m_timer.interval() - m_timer.remainingTime();
+        m_ticks += std::clamp(waited / TickMs, 0, m_step - 1);
+    }
+    m_timer.stop();
 }
 
 void PopupCycle::popUp()
@@ -53,7 +96,7 @@ void PopupCycle::popUpNow()
     m_ticks = interval();
     m_blinks = BlinkTicks;
     m_popupSound = false;
-    tick();
+    advance(1);
 }
 
 void PopupCycle::toggleEnabled()
@@ -62,9 +105,9 @@ void PopupCycle::toggleEnabled()
     setEnabled(enable);
     m_view.modifyTrayIcon(statusPicture());
     if (enable)
-        m_timer.start();
+        startCounting();
     else
-        m_timer.stop();
+        stopCounting();
 }
 
 void PopupCycle::hideToTray()
@@ -72,7 +115,7 @@ void PopupCycle::hideToTray()
     m_view.addTrayIcon(statusPicture());
     m_view.hideWindow();
     if (m_enabled)
-        m_timer.start();
+        startCounting();
 }
 
 void PopupCycle::setEnabled(bool enabled)
@@ -83,13 +126,13 @@ void PopupCycle::setEnabled(bool enabled)
 
 void PopupCycle::suspend()
 {
-    m_timer.stop();
+    stopCounting();
 }
 
 void PopupCycle::resume()
 {
     if (!m_view.isWindowVisible() && m_enabled)
-        m_timer.start();
+        startCounting();
 }
 
 void PopupCycle::switchOff()
@@ -98,7 +141,7 @@ void PopupCycle::switchOff()
     m_view.setDisableCommandEnabled(false);
     if (!m_view.isWindowVisible()) {
         m_view.modifyTrayIcon(TrayPicture::Disabled);
-        m_timer.stop();
+        stopCounting();
     }
 }
 
@@ -108,7 +151,7 @@ void PopupCycle::switchOn()
     m_view.setDisableCommandEnabled(true);
     if (!m_view.isWindowVisible()) {
         m_view.modifyTrayIcon(TrayPicture::Own);
-        m_timer.start();
+        startCounting();
     }
 }
 

@@ -5,26 +5,35 @@
 
 #include <QObject>
 
-// The popup cycle run by the 500 ms tick while the window is hidden:
+// The popup cycle counted in 500 ms ticks while the window is hidden:
 // Counting, Blinking in the last 8 ticks of N = SecTimes x 20, the popup at
 // tick N (Shown), and Off while testing is disabled. The tick source is
 // tmrTimer: the cycle starts and stops it; the window only reacts to the
-// PopupView calls.
+// PopupView calls. While only counting, one timer event stands for up to
+// MaxSleepTicks ticks, ending exactly where blinking starts, so a program
+// hidden all day wakes every 10 s instead of twice a second.
 class PopupCycle : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int BlinkTicks = 8;
+    static constexpr int TickMs = 500;
+    static constexpr int MaxSleepTicks = 20;
 
     PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent = nullptr);
 
-    // SecTimes in units of 10 seconds (never 0).
-    void setSecTimes(qint32 secTimes) { m_secTimes = secTimes; }
+    // SecTimes in units of 10 seconds (never 0). A running count goes on
+    // towards the new end.
+    void setSecTimes(qint32 secTimes);
     // N, the ticks of one interval.
     qint32 interval() const { return m_secTimes * 20; }
 
-    // One tick.
+    // One timer event: the ticks it stands for.
     void tick();
+    // Starts or stops the timer; stopping keeps the whole ticks already
+    // waited, so counting resumes where it stopped.
+    void startCounting();
+    void stopCounting();
     // "Show" in the tray menu, a click on the icon, "Next": the popup at
     // once, without blinking and without the popup sound.
     void popUpNow();
@@ -58,8 +67,10 @@ public:
     void setNewWordOnPopup(bool newWord) { m_newWordOnPopup = newWord; }
 
 private:
-    static constexpr int TickMs = 500;
-
+    void advance(qint32 ticks);
+    // The timer's next event: one tick while blinking or about to pop up,
+    // else as many ticks as remain before blinking, at most MaxSleepTicks.
+    void schedule();
     void popUp();
     PopupView::TrayPicture statusPicture() const;
 
@@ -69,6 +80,7 @@ private:
     bool m_enabled = true;
     qint32 m_ticks = 0;
     qint16 m_blinks = 0;
+    qint32 m_step = 1; // ticks the timer's next event stands for
     bool m_popupSound = true;
     bool m_newWordOnPopup = true;
 };

@@ -2,11 +2,17 @@
 
 #include "core/Texts.h"
 #include "core/TickSource.h"
+#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
+#include "gui/mainwindow/controllers/KeyCommandController.h"
+#include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/OptionsController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
@@ -82,6 +88,13 @@ bool MainWindow::load()
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing = add(new TestController(m_parts));
+    m_parts.keyboard = add(new KeyboardController(m_parts));
+    m_parts.appearance = add(new FieldAppearanceController(m_parts));
+    m_parts.slideShow = add(new SlideShowController(m_parts));
+    add(new KeyCommandController(m_parts));
+    m_parts.options = add(new OptionsController(m_parts));
+    m_parts.about = add(new AboutController(m_parts));
+    holdSlideShowDuringDialogs();
 
     SettingsRecord& settings = m_services.settings;
     m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
@@ -107,6 +120,21 @@ bool MainWindow::load()
     if (m_parts.dictionary->openAtStartup())
         m_state.setLoaded(true);
     return !m_loadFailed;
+}
+
+void MainWindow::holdSlideShowDuringDialogs()
+{
+    SlideShowController* show = m_parts.slideShow;
+    connect(m_parts.options, &OptionsController::aboutToOpen, show, &SlideShowController::pause);
+    connect(m_parts.options, &OptionsController::closed, show, [this, show] {
+        // No words to show any more: the show ends instead of going on.
+        if (m_services.settings.WordsCount == 0)
+            show->stop();
+        else
+            show->resume();
+    });
+    connect(m_parts.about, &AboutController::aboutToOpen, show, &SlideShowController::pause);
+    connect(m_parts.about, &AboutController::closed, show, &SlideShowController::resume);
 }
 
 void MainWindow::buildViews()
@@ -156,13 +184,17 @@ void MainWindow::applyOnTop()
     const bool onTop = m_services.settings.OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    // Changing a window flag hides a shown window; keep it where it was.
+    // Changing a window flag hides a shown window; keep it where it was,
+    // and in front when it was.
     const bool shown = isVisible();
+    const bool active = isActiveWindow();
     const QRect frame = geometry();
     setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) {
         setGeometry(frame);
         show();
+        if (active)
+            activateWindow();
     }
 }
 
@@ -227,6 +259,8 @@ bool MainWindow::queryUnload(UnloadMode mode)
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
     m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
                                          m_state.widthTwips());
+    if (m_parts.appearance)
+        m_parts.appearance->saveAppearance();
     if (m_parts.tray)
         m_parts.tray->removeIcon();
     return true;

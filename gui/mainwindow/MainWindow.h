@@ -66,6 +66,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The options dialog and the about box hold a running slide show while
+    // they are open.
+    void holdSlideShowDuringDialogs();
     void buildViews();
     bool queryUnload(UnloadMode mode);
 

@@ -4,23 +4,29 @@
 
 #include <functional>
 
+class AboutController;
 class Autostart;
 class ButtonColumn;
 class DataControl;
 class DictionaryController;
 class DocumentOpener;
 class EditingPanel;
+class FieldAppearanceController;
 class FileDialogs;
+class KeyboardController;
+class FontChooser;
 class KeyboardLayouts;
 class LanguageController;
 class LayoutController;
 class MainToolBars;
 class MainWindow;
 class MessageBoxes;
+class OptionsController;
 class RandomSource;
 class RecordsController;
 class SearchController;
 class SettingsStore;
+class SlideShowController;
 class SoundPlayer;
 class TestController;
 class Texts;
@@ -50,7 +56,10 @@ struct MainWindowServices
     RandomSource& random;
     FileDialogs* files = nullptr; // New and Open; none: no dialog is shown
     TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
+    // The slide show's phases; none: a timer of its own.
+    TickSource* slideShow = nullptr;
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+    FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
 };
 
 // The parts of the main window that its controllers share: the services,
@@ -78,6 +87,11 @@ struct WindowParts
     TransferController* transfer = nullptr;
     TestController* testing = nullptr;
     TrayController* tray = nullptr;
+    KeyboardController* keyboard = nullptr;
+    FieldAppearanceController* appearance = nullptr;
+    SlideShowController* slideShow = nullptr;
+    OptionsController* options = nullptr;
+    AboutController* about = nullptr;
 
     // The text of the interface language.
     QString text(int relativeId) const;

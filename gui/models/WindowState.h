@@ -25,8 +25,6 @@ public:
     // The editing view is being left because the window hides to the tray.
     bool isHiding() const { return m_hiding; }
     void setHiding(bool hiding) { m_hiding = hiding; }
-    bool isSlideShowRunning() const { return m_slideShowRunning; }
-    void setSlideShowRunning(bool running) { m_slideShowRunning = running; }
 
     // Words in the current vocabulary.
     qint32 recordCount() const { return m_recordCount; }
@@ -54,7 +52,6 @@ private:
     bool m_editing = false;
     bool m_addingNew = false;
     bool m_hiding = false;
-    bool m_slideShowRunning = false;
     bool m_trackSize = false;
     qint32 m_recordCount = 0;
     qint32 m_heightTwips = 2400;

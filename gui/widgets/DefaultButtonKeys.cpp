@@ -29,11 +29,13 @@ bool DefaultButtonKeys::eventFilter(QObject* watched, QEvent* event)
     if (target->window() != m_window)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Ctrl+Enter and the like belong to the word fields.
+    // Ctrl+Enter and the like belong to the word fields; Shift+Enter is
+    // Enter, so that it never breaks a line.
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    if (mods != Qt::NoModifier)
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (mods != Qt::NoModifier && !(enter && mods == Qt::ShiftModifier))
         return false;
-    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+    if (enter) {
         QWidget* focus = QApplication::focusWidget();
         auto* focusedButton = qobject_cast<QAbstractButton*>(focus);
         if (focusedButton &&

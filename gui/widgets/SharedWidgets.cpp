@@ -1,5 +1,7 @@
 #include "gui/widgets/SharedWidgets.h"
 
+#include "options/FontChooser.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -46,38 +48,20 @@ bool comboExtendedUi(const QComboBox* combo)
     return combo && combo->property(kExtendedUI).toBool();
 }
 
-QFontDatabase::WritingSystem charsetWritingSystem(int charset)
+bool applyFieldCharset(int charset, const QList<QWidget*>& widgets)
 {
-    switch (charset) {
-    case 177:
-        return QFontDatabase::Hebrew;
-    case 178:
-        return QFontDatabase::Arabic;
-    case 161:
-        return QFontDatabase::Greek;
-    case 204:
-        return QFontDatabase::Cyrillic;
-    case 222:
-        return QFontDatabase::Thai;
-    default:
-        // Western, Turkish, Baltic and Central European are all Latin script.
-        return QFontDatabase::Latin;
-    }
-}
-
-void applyFieldCharset(int charset, std::initializer_list<QWidget*> widgets)
-{
-    const QFontDatabase::WritingSystem script = charsetWritingSystem(charset);
+    const QFontDatabase::WritingSystem script = scriptOfCharset(charset);
+    const QStringList families = QFontDatabase::families(script);
     for (QWidget* widget : widgets) {
         if (!widget)
             continue;
         QFont font = widget->font();
         if (QFontDatabase::writingSystems(font.family()).contains(script))
             continue;
-        const QStringList families = QFontDatabase::families(script);
         if (families.isEmpty())
-            continue;
+            return false;
         font.setFamilies({families.first()});
         widget->setFont(font);
     }
+    return true;
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <QFontDatabase>
-
-#include <initializer_list>
+#include <QList>
 
 class QComboBox;
 class QWidget;
@@ -14,8 +12,7 @@ class QWidget;
 void setComboExtendedUi(QComboBox* combo, bool flag);
 bool comboExtendedUi(const QComboBox* combo);
 
-// The script a font character set code stands for.
-QFontDatabase::WritingSystem charsetWritingSystem(int charset);
 // Gives each widget a font that covers the script of the character set,
-// keeping its size and style; a font that covers it already stays.
-void applyFieldCharset(int charset, std::initializer_list<QWidget*> widgets);
+// keeping its size and style; a font that covers it already stays. False,
+// and no font changed, when no installed font covers the script.
+bool applyFieldCharset(int charset, const QList<QWidget*>& widgets);

@@ -17,16 +17,24 @@ namespace {
 // XKB knows at most four groups.
 constexpr int MaxGroups = XkbNumKbdGroups;
 
-// The layout symbols of the groups, from the rules names on the root window
-// ("us,ru" -> {"us", "ru"}).
+// The layout symbols of the groups, from the rules names on the root window,
+// each with its variant as XKB writes it ("us,ru" and ",phonetic" ->
+// {"us", "ru(phonetic)"}).
 QStringList groupSymbols(Display* display)
 {
     char* rulesFile = nullptr;
     XkbRF_VarDefsRec names{};
     if (!XkbRF_GetNamesProp(display, &rulesFile, &names))
         return {};
-    const QStringList symbols =
+    QStringList symbols =
         names.layout ? QString::fromLatin1(names.layout).split(QLatin1Char(',')) : QStringList();
+    const QStringList variants =
+        names.variant ? QString::fromLatin1(names.variant).split(QLatin1Char(',')) : QStringList();
+    for (qsizetype i = 0; i < symbols.size(); ++i) {
+        symbols[i] = symbols[i].trimmed();
+        if (const QString variant = variants.value(i).trimmed(); !variant.isEmpty())
+            symbols[i] += QLatin1Char('(') + variant + QLatin1Char(')');
+    }
     std::free(rulesFile);
     std::free(names.model);
     std::free(names.layout);
@@ -65,7 +73,7 @@ void XkbKeyboardLayouts::readGroups()
         const QStringList symbols = groupSymbols(m_display);
         for (int group = 0; group < count; ++group) {
             Layout layout;
-            layout.symbol = symbols.value(group).trimmed();
+            layout.symbol = symbols.value(group);
             if (const Atom atom = keyboard->names->groups[group]; atom != None) {
                 if (char* name = XGetAtomName(m_display, atom)) {
                     layout.description = QString::fromUtf8(name);

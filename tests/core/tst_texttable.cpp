@@ -338,6 +338,8 @@ void TstTextTable::fixedWording_data()
         {285, u"Dictionary"_s},
         {286, u"Vocabulary"_s},
         {287, u"Browse words"_s},
+        {350, u"Real Right To Left"_s},
+        {351, u"Pseudo Right To Left"_s},
     };
     for (const auto& [relative, text] : english)
         QTest::newRow(rowName(TextTable::English + relative).constData())

@@ -3,7 +3,9 @@
 #include "platform/KeyboardLayouts.h"
 
 // A configurable layout list that records every activation asked for,
-// including out-of-range ones (which, as on X11, change nothing).
+// including out-of-range ones (which, as on X11, change nothing). With
+// `refuses` it behaves as a desktop that manages the layouts itself and
+// keeps its own.
 class FakeKeyboardLayouts : public KeyboardLayouts
 {
 public:
@@ -15,7 +17,7 @@ public:
     void activate(int index) override
     {
         activations.append(index);
-        if (index >= 0 && index < list.size())
+        if (!refuses && index >= 0 && index < list.size())
             active = index;
     }
 
@@ -23,4 +25,5 @@ public:
         {QStringLiteral("us"), QStringLiteral("English (US)"), QStringLiteral("EN")}};
     int active = 0;
     QList<int> activations;
+    bool refuses = false;
 };

@@ -15,12 +15,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
@@ -75,9 +77,12 @@ QMainWindow& GuiFixture::load()
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);
     m_settings = startup.settings;
-    MainWindowServices services{*store,    m_settings, m_texts,   messages, tray,   sound,
-                                documents, layouts,    autostart, timer,    random, &files};
+    MainWindowServices services{*store,    m_settings, m_texts,   messages,
+                                tray,      sound,      documents, keyboard ? *keyboard : layouts,
+                                autostart, timer,      random,    &files};
     services.delay = &delay;
+    services.slideShow = &slideShow;
+    services.fonts = &fonts;
     services.timeOfDay = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
@@ -355,4 +360,31 @@ void GuiFixture::pretendStillLoading()
 void GuiFixture::moveToWord(qint32 id)
 {
     w().parts().data.recordset()->findId(id);
+}
+
+bool GuiFixture::runDialog(const QString& dialog, const std::function<void()>& opener,
+                           const std::function<void(QDialog&)>& act)
+{
+    bool ran = false;
+    bool leftOpen = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
+        QDialog* shown = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == dialog && w->isVisible())
+                shown = qobject_cast<QDialog*>(w);
+        if (!shown)
+            return;
+        poll.stop();
+        ran = true;
+        act(*shown);
+        if (shown->isVisible()) {
+            leftOpen = true;
+            shown->reject();
+        }
+    });
+    poll.start();
+    opener();
+    return QTest::qWaitFor([&ran] { return ran; }, 5000) && !leftOpen;
 }

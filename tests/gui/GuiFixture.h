@@ -12,6 +12,7 @@
 #include "tests/fakes/FakeTickSource.h"
 #include "tests/fakes/FakeTrayIcon.h"
 #include "tests/gui/ScriptedFileDialogs.h"
+#include "tests/options/ScriptedFontChooser.h"
 
 #include <QList>
 #include <QMainWindow>
@@ -21,11 +22,13 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 class Database;
 class MainWindow;
 class MainLayout;
+class QDialog;
 class QMenu;
 class SettingsStore;
 class TestSet;
@@ -105,6 +108,13 @@ public:
     QStringList words(const QString& table);
     QStringList messageTexts() const;
 
+    // Opens a dialog named `dialog` with `opener` (a button or a tray
+    // entry) and runs `act` on it once it is shown, while the opener waits
+    // in the dialog's loop. False when it never opened or `act` left it
+    // open (it is closed then).
+    static bool runDialog(const QString& dialog, const std::function<void()>& opener,
+                          const std::function<void(QDialog&)>& act);
+
     // State no control shows, read from the window.
     bool isLoaded() const;
     bool loadFailed() const;
@@ -129,8 +139,8 @@ public:
     TestSet& testSet() const;
     Database& database() const;
 
-    // What no control does yet: the program's own closing commands, the
-    // options dialog's language switch, a tray click during start-up, and
+    // What no control does: the program's own closing commands, a language
+    // switch without the options dialog, a tray click during start-up, and
     // a test word picked by id.
     enum class Closing
     {
@@ -149,12 +159,16 @@ public:
     FakeSoundPlayer sound;
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
+    KeyboardLayouts* keyboard = nullptr; // the layouts the window uses; none: `layouts`
     FakeAutostart autostart;
     FakeTickSource timer; // the popup test's 500 ms tick
     FakeRandomSource random;
     ScriptedFileDialogs files;
-    FakeTickSource delay; // the search box's 50 ms pause
-    double now = 1000;    // seconds since midnight, for the search box
+    FakeTickSource delay;      // the search box's 50 ms pause
+    ScriptedFontChooser fonts; // the options dialog's font and colour dialogs
+    double now = 1000;         // seconds since midnight, for the search box
+    // The slide show's phases.
+    FakeTickSource slideShow;
     std::unique_ptr<SettingsStore> store;
 
 private:

@@ -9,12 +9,14 @@
 #include <QAccessible>
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolBar>
 
@@ -56,15 +58,20 @@ QString withoutMnemonic(QString text)
     return text.remove(QRegularExpression(QStringLiteral("&(?!&)")));
 }
 
-// The typing twin txtField_1<i> stands in its field's place.
+// The typing twin txtField_1<i> stands in its field's place; a spin's
+// scroll bar vsb<X> is one control with its box txt<X>.
 QString identityOf(const QString& objectName)
 {
     static const QRegularExpression twin(QStringLiteral("^txtField_1(\\d)$"));
     const QRegularExpressionMatch match = twin.match(objectName);
-    return match.hasMatch() ? QStringLiteral("txtField_") + match.captured(1) : objectName;
+    if (match.hasMatch())
+        return QStringLiteral("txtField_") + match.captured(1);
+    if (objectName.startsWith(QLatin1String("vsb")))
+        return QStringLiteral("txt") + objectName.mid(3);
+    return objectName;
 }
 
-QList<Control> announcedControls(QMainWindow& window)
+QList<Control> announcedControls(QWidget& window)
 {
     QList<Control> controls;
     for (QWidget* w : window.findChildren<QWidget*>()) {
@@ -134,6 +141,37 @@ QString languageTag(qint32 language)
                                             : QStringLiteral("de");
 }
 
+// What is wrong with the names: none, not the caption shown, another
+// language's words, or one name for two controls shown together.
+QStringList nameFaults(const QList<Control>& controls, qint32 language)
+{
+    const QSet<QString> foreign = foreignTexts(language);
+    QHash<QString, QSet<QString>> holders; // group + name -> identities shown with it
+    QStringList faults;
+    for (const Control& c : controls) {
+        if (c.name.trimmed().isEmpty()) {
+            faults << c.id + QStringLiteral(": no name");
+            continue;
+        }
+        if (!c.caption.isEmpty() && !c.name.contains(c.caption, Qt::CaseInsensitive))
+            faults << c.id + QStringLiteral(": named \"") + c.name +
+                          QStringLiteral("\" while showing \"") + c.caption + u'"';
+        for (const QString& part : c.name.split(QStringLiteral(": ")))
+            if (foreign.contains(part.trimmed()))
+                faults << c.id + QStringLiteral(": \"") + c.name +
+                              QStringLiteral("\" is of another language");
+        if (c.shown)
+            holders[c.group + u'|' + c.name] << c.identity;
+    }
+    for (auto it = holders.cbegin(); it != holders.cend(); ++it)
+        if (it.value().size() > 1) {
+            QStringList ids = it.value().values();
+            ids.sort();
+            faults << it.key() + QStringLiteral(" shared by ") + ids.join(u", ");
+        }
+    return faults;
+}
+
 } // namespace
 
 class TestAccessibility : public QObject
@@ -174,30 +212,7 @@ private Q_SLOTS:
 
         const QList<Control> controls = announcedControls(window);
         QVERIFY(controls.size() > 30);
-        const QSet<QString> foreign = foreignTexts(language);
-        QHash<QString, QSet<QString>> holders; // group + name -> identities shown with it
-        QStringList faults;
-        for (const Control& c : controls) {
-            if (c.name.trimmed().isEmpty()) {
-                faults << c.id + QStringLiteral(": no name");
-                continue;
-            }
-            if (!c.caption.isEmpty() && !c.name.contains(c.caption, Qt::CaseInsensitive))
-                faults << c.id + QStringLiteral(": named \"") + c.name +
-                              QStringLiteral("\" while showing \"") + c.caption + u'"';
-            for (const QString& part : c.name.split(QStringLiteral(": ")))
-                if (foreign.contains(part.trimmed()))
-                    faults << c.id + QStringLiteral(": \"") + c.name +
-                                  QStringLiteral("\" is of another language");
-            if (c.shown)
-                holders[c.group + u'|' + c.name] << c.identity;
-        }
-        for (auto it = holders.cbegin(); it != holders.cend(); ++it)
-            if (it.value().size() > 1) {
-                QStringList ids = it.value().values();
-                ids.sort();
-                faults << it.key() + QStringLiteral(" shared by ") + ids.join(u", ");
-            }
+        const QStringList faults = nameFaults(controls, language);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
         // The names the captions alone would not give.
@@ -230,6 +245,45 @@ private Q_SLOTS:
         };
         for (const auto& [id, name] : expected)
             QCOMPARE(nameOf(id), name);
+    }
+
+    void dialogControlsHaveTheirOwnNames_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<qint32>("language");
+        for (const char* dialog : {"FOptions", "FAbout"})
+            for (qint32 language : {TextTable::Russian, TextTable::English, TextTable::German})
+                QTest::newRow(
+                    qPrintable(QString::fromLatin1(dialog) + u' ' + languageTag(language)))
+                    << QString::fromLatin1(dialog) << language;
+    }
+    void dialogControlsHaveTheirOwnNames()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(qint32, language);
+        GuiFixture f;
+        f.preset(QStringLiteral("Language"), language);
+        f.load();
+        f.showActive();
+        QStringList faults;
+        const QString opener = dialog == QLatin1String("FOptions") ? QStringLiteral("cmdOptions")
+                                                                   : QStringLiteral("cmdAbout");
+        QVERIFY(GuiFixture::runDialog(
+            dialog, [&f, &opener] { f.click(opener); },
+            [&](QDialog& box) {
+                auto* pages = box.findChild<QTabWidget*>(QStringLiteral("tabOptions"));
+                for (int page = 0; page < (pages ? pages->count() : 1); ++page) {
+                    if (pages)
+                        pages->setCurrentIndex(page);
+                    const QList<Control> controls = announcedControls(box);
+                    if (controls.isEmpty())
+                        faults << QStringLiteral("no control on page ") + QString::number(page);
+                    for (const QString& fault : nameFaults(controls, language))
+                        faults << QString::number(page) + QStringLiteral(": ") + fault;
+                }
+                box.reject();
+            }));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     void namesFollowCaptionsThroughAnEdit()

@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
+#include "testing/PopupCycle.h"
 #include "testing/TestSet.h"
 
 #include "core/TextTable.h"
@@ -124,19 +125,19 @@ private Q_SLOTS:
         const qsizetype loaded = f.tray.records.size();
 
         // Counting: 20 ticks of 500 ms, the last 8 blink, starting with 101.
-        f.timer.fire(11);
+        f.timer.advance(11 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(loaded), QString());
-        f.timer.fire(1);
+        f.timer.advance(1 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(loaded), QStringLiteral("B"));
         QCOMPARE(f.tray.icon().pixmap(16).toImage(),
                  Resources::trayBlinkIcon().pixmap(16).toImage());
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
-        f.timer.fire(7);
+        f.timer.advance(7 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO"));
         QVERIFY(!f.window().isVisible());
         QVERIFY(f.sound.played.isEmpty());
 
-        f.timer.fire(1);
+        f.timer.advance(1 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(loaded), QStringLiteral("BOBOBOBO-"));
         QVERIFY(f.window().isVisible());
         QVERIFY(!f.timer.isActive());
@@ -154,9 +155,9 @@ private Q_SLOTS:
         QVERIFY(f.tray.isShown());
         QVERIFY(f.timer.isActive());
         const qsizetype hidden = f.tray.records.size();
-        f.timer.fire(11);
+        f.timer.advance(11 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(hidden), QString());
-        f.timer.fire(1);
+        f.timer.advance(1 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(hidden), QStringLiteral("B"));
     }
 
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QFETCH(TrayIcon::Activation, click);
         QFETCH(bool, shows);
         PopupFixture f(ThreeWords, {{"SingleClick", singleClick}});
-        f.timer.fire(13); // blinking already
+        f.timer.advance(13 * PopupCycle::TickMs); // blinking already
         const qsizetype before = f.tray.records.size();
 
         f.tray.click(click);
@@ -328,7 +329,7 @@ private Q_SLOTS:
         PopupFixture f(ThreeWords);
         QAction* disable = f.find<QMenu>(QStringLiteral("mnuPopup"))
                                ->findChild<QAction*>(QStringLiteral("mnuPopupDisable"));
-        f.timer.fire(5);
+        f.timer.advance(5 * PopupCycle::TickMs);
         const qsizetype before = f.tray.records.size();
 
         disable->trigger();
@@ -344,9 +345,9 @@ private Q_SLOTS:
         QVERIFY(f.timer.isActive());
         QVERIFY(f.testingEnabled());
         // Counting resumes at tick 5: the blinking begins 7 ticks later.
-        f.timer.fire(6);
+        f.timer.advance(6 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(before), QStringLiteral("DO"));
-        f.timer.fire(1);
+        f.timer.advance(1 * PopupCycle::TickMs);
         QCOMPARE(f.pictures(before), QStringLiteral("DOB"));
     }
 
@@ -402,7 +403,7 @@ private Q_SLOTS:
                  Resources::trayDisabledIcon().pixmap(32).toImage());
         QVERIFY(!disable->isEnabled());
         QVERIFY(!f.timer.isActive());
-        f.timer.fire(40);
+        f.timer.advance(40 * PopupCycle::TickMs);
         QVERIFY(!f.window().isVisible());
 
         // Shown by hand, ticking the first word turns testing on.
@@ -520,14 +521,14 @@ private Q_SLOTS:
     {
         PopupFixture f(ThreeWords);
         f.tray.available = false;
-        f.timer.fire(20);
+        f.timer.advance(20 * PopupCycle::TickMs);
         QVERIFY(f.window().isVisible());
         QVERIFY(!f.window().isMinimized());
 
         f.button(QStringLiteral("cmdMinimize"))->click();
         QVERIFY(f.window().isMinimized());
         QVERIFY(f.timer.isActive());
-        f.timer.fire(20);
+        f.timer.advance(20 * PopupCycle::TickMs);
         QVERIFY(!f.window().isMinimized());
         QVERIFY(f.window().isVisible());
         QCOMPARE(f.soundNames(), (QStringList{"popup.wav", "popup.wav"}));
@@ -564,7 +565,7 @@ private Q_SLOTS:
     {
         QFETCH(int, onTop);
         PopupFixture f(ThreeWords, {{"OnTop", onTop}});
-        f.timer.fire(20);
+        f.timer.advance(20 * PopupCycle::TickMs);
         QVERIFY(f.window().isVisible());
         QCOMPARE(f.window().windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop != 0);
     }
@@ -581,7 +582,7 @@ private Q_SLOTS:
         PopupFixture f(ThreeWords);
         f.tray.iconGeometry = icon;
 
-        f.timer.fire(20);
+        f.timer.advance(20 * PopupCycle::TickMs);
         QRubberBand* out = flyingFrame();
         QCOMPARE(out != nullptr, !icon.isEmpty());
         if (out) {

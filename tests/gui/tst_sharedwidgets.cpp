@@ -1,6 +1,7 @@
 #include "core/AppSettings.h"
 #include "gui/SoundEffects.h"
 #include "gui/widgets/SharedWidgets.h"
+#include "options/FontChooser.h"
 #include "tests/fakes/FakeSoundPlayer.h"
 
 #include <QAbstractItemView>
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(int, charset);
         QFETCH(int, script);
-        QCOMPARE(int(charsetWritingSystem(charset)), script);
+        QCOMPARE(int(scriptOfCharset(charset)), script);
     }
 
     void fieldFontCoversTheScript()

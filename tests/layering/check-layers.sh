@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a source includes a header from a layer above its own.
-# Layers point one way: core <- store, wordlists, testing <- gui <- app; platform holds
-# interfaces, platform/linux their implementations, which only app/, the
-# tests and the benchmarks reach.
+# Layers point one way: core <- store, wordlists, testing <- options, about <- gui
+# <- app; platform holds interfaces, platform/linux their implementations,
+# which only app/, the tests and the benchmarks reach. The dialogs' libraries
+# know no window and no other dialog.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/../..}"
 
@@ -15,7 +16,9 @@ allowed() { # layer of the including file -> allowed include prefixes
         resources) echo "resources/" ;;
         platform) echo "core/ platform/[A-Za-z]*.h" ;;
         platform/linux) echo "core/ platform/" ;;
-        gui | options | about) echo "core/ store/ wordlists/ testing/ resources/ platform/[A-Za-z]*.h gui/ options/ about/" ;;
+        options) echo "core/ platform/[A-Za-z]*.h options/" ;;
+        about) echo "core/ resources/ platform/[A-Za-z]*.h about/" ;;
+        gui) echo "core/ store/ wordlists/ testing/ resources/ platform/[A-Za-z]*.h gui/ options/ about/" ;;
         *) echo "*" ;;
     esac
 }

@@ -89,10 +89,14 @@ private slots:
     void emptyTestSetSwitchesTestingOff();
     void dialogsFromTheTrayPauseTheTicks();
     void keepsTheShownWordWhenAsked();
+    void hiddenCountingWakesEveryTenSecondsAtMost();
+    void newIntervalTakesEffectWhileCounting();
 
 private:
     // A started cycle with the window hidden, as after start-up.
     void start(qint32 secTimes);
+    // Lets that many 500 ms ticks of time pass.
+    void wait(int ticks) { m_timer->advance(ticks * PopupCycle::TickMs); }
 
     std::unique_ptr<FakeTickSource> m_timer;
     std::unique_ptr<RecordingView> m_view;
@@ -115,7 +119,7 @@ void TestPopupCycle::cleanup()
 void TestPopupCycle::start(qint32 secTimes)
 {
     m_cycle = std::make_unique<PopupCycle>(*m_timer, *m_view, secTimes);
-    m_timer->start();
+    m_cycle->startCounting();
 }
 
 void TestPopupCycle::intervalBlinksThenPopsUp_data()
@@ -134,16 +138,15 @@ void TestPopupCycle::intervalBlinksThenPopsUp()
     QFETCH(qint32, secTimes);
     QFETCH(int, firstBlinkTick);
     start(secTimes);
-    QCOMPARE(m_timer->interval(), 500);
 
-    m_timer->fire(firstBlinkTick - 1);
+    wait(firstBlinkTick - 1);
     QVERIFY(m_view->take().isEmpty());
 
-    m_timer->fire(8);
+    wait(8);
     QCOMPARE(m_view->take(), Blinking);
     QVERIFY(m_timer->isActive());
 
-    m_timer->fire(1); // tick N
+    wait(1); // tick N
     QCOMPARE(m_view->take(), Popup);
     QVERIFY(!m_timer->isActive());
     QCOMPARE(m_cycle->ticks(), 0);
@@ -163,7 +166,7 @@ void TestPopupCycle::showPopsUpAtOnceAndHideStartsFullInterval()
 {
     QFETCH(int, ticksBefore);
     start(1);
-    m_timer->fire(ticksBefore);
+    wait(ticksBefore);
     m_view->take();
 
     m_cycle->popUpNow();
@@ -174,16 +177,16 @@ void TestPopupCycle::showPopsUpAtOnceAndHideStartsFullInterval()
     QCOMPARE(m_view->take(), (QStringList{"add own icon", "hide"}));
     QVERIFY(m_timer->isActive());
 
-    m_timer->fire(19);
+    wait(19);
     QCOMPARE(m_view->take(), Blinking);
-    m_timer->fire(1);
+    wait(1);
     QCOMPARE(m_view->take(), Popup); // with its sound again
 }
 
 void TestPopupCycle::nextWhileShownStaysQuietAndInPlace()
 {
     start(1);
-    m_timer->fire(20);
+    wait(20);
     m_view->take();
 
     m_cycle->popUpNow();
@@ -206,7 +209,7 @@ void TestPopupCycle::disableKeepsTheTickCount()
     QFETCH(int, ticksBefore);
     QFETCH(QStringList, afterEnable);
     start(1);
-    m_timer->fire(ticksBefore);
+    wait(ticksBefore);
     m_view->take();
 
     m_cycle->toggleEnabled();
@@ -217,7 +220,7 @@ void TestPopupCycle::disableKeepsTheTickCount()
     QCOMPARE(m_view->take(), (QStringList{"status 1", "own icon"}));
     QVERIFY(m_timer->isActive());
 
-    m_timer->fire(20 - ticksBefore);
+    wait(20 - ticksBefore);
     QCOMPARE(m_view->take(), afterEnable);
 }
 
@@ -225,7 +228,7 @@ void TestPopupCycle::emptyVocabularySwitchesTestingOff()
 {
     start(1);
     m_view->vocabularyHasWords = false;
-    m_timer->fire(20);
+    wait(20);
     const QStringList events = m_view->take();
     QCOMPARE(events.mid(8), (QStringList{"new word", "status 0", "Disable greyed", "animate",
                                          "delete icon", "show", "popup.wav", "focus answer"}));
@@ -257,9 +260,9 @@ void TestPopupCycle::emptyTestSetSwitchesTestingOff()
 void TestPopupCycle::dialogsFromTheTrayPauseTheTicks()
 {
     start(1);
-    m_timer->fire(5);
+    wait(5);
     m_cycle->suspend();
-    m_timer->fire(30);
+    wait(30);
     m_cycle->resume();
     QVERIFY(m_timer->isActive());
     QCOMPARE(m_cycle->ticks(), 5);
@@ -283,6 +286,45 @@ void TestPopupCycle::keepsTheShownWordWhenAsked()
     m_cycle->setNewWordOnPopup(false);
     m_cycle->popUpNow();
     QCOMPARE(m_view->take().first(), QStringLiteral("same word"));
+}
+
+void TestPopupCycle::hiddenCountingWakesEveryTenSecondsAtMost()
+{
+    start(24); // 4 minutes: 472 ticks of counting, 8 of blinking
+    int events = 0;
+    QStringList seen;
+    connect(m_timer.get(), &TickSource::tick, this, [&] {
+        ++events;
+        QVERIFY(m_timer->interval() <= 10000);
+        seen += m_view->take();
+    });
+    wait(471);
+    QCOMPARE(events, 23); // 23 sleeps of 10 s; 5.5 s of the last 6 s passed
+    QVERIFY(seen.isEmpty());
+    wait(9);
+    QCOMPARE(seen + m_view->take(), Blinking + Popup);
+    QCOMPARE(events, 23 + 1 + 8);
+}
+
+void TestPopupCycle::newIntervalTakesEffectWhileCounting()
+{
+    start(24);
+    wait(100);
+    m_cycle->setSecTimes(1); // the count is already past the new end
+    QCOMPARE(m_cycle->ticks(), 100);
+    wait(8);
+    QCOMPARE(m_view->take(), Blinking);
+    wait(1);
+    QCOMPARE(m_view->take(), Popup);
+
+    m_cycle->hideToTray();
+    m_view->take();
+    wait(5);
+    m_cycle->setSecTimes(2); // 20 s: blinking from the 32nd tick
+    wait(26);
+    QVERIFY(m_view->take().isEmpty());
+    wait(9);
+    QCOMPARE(m_view->take(), Blinking + Popup);
 }
 
 QTEST_GUILESS_MAIN(TestPopupCycle)

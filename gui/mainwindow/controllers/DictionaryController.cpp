@@ -7,11 +7,13 @@
 #include "gui/mainwindow/BoundWidgets.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/ImportController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
@@ -124,12 +126,13 @@ bool DictionaryController::openAtStartup()
                 throw EngineError(EngineError::FileNotFound, QStringLiteral("File not found."));
         }))
         return false;
+    m_parts.appearance->loadAppearance();
     if (!step([this] { prepareVocabulary(); }))
         return false;
     if (m_parts.state.recordCount() == 0) {
         m_parts.testing->cycle().setEnabled(false);
         m_parts.tray->showDisabledIcon();
-        m_parts.services.timer.stop();
+        m_parts.testing->cycle().stopCounting();
         m_parts.tray->enableDisableCommand(false);
     }
     return true;
@@ -303,8 +306,8 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 {
     DataControl& data = m_parts.data;
     MessageBoxes& messages = m_parts.services.messages;
-    // The field appearance of the dictionary left is saved here once it
-    // exists.
+    // The look of the dictionary being left stays with it.
+    m_parts.appearance->saveAppearance();
     data.close();
     std::optional<EngineError> failure;
     if (key == QLatin1String("New")) {
@@ -332,7 +335,7 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 void DictionaryController::newOrOpen(const QString& key)
 {
     DataControl& data = m_parts.data;
-    m_parts.state.setSlideShowRunning(false);
+    m_parts.slideShow->stop();
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
     const QString oldTarget = m_parts.services.settings.ToTableName;
@@ -416,6 +419,7 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
     m_parts.state.setDatabaseName(path);
     if (!fillVocabularyLists())
         return Opening::Unusable;
+    m_parts.appearance->loadAppearance();
     prepareVocabulary();
     m_parts.layout->dragVSplitter(15);
     m_parts.buttons->editWords()->setEnabled(true);

@@ -6,6 +6,7 @@
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
@@ -128,6 +129,8 @@ void LanguageController::applyLanguage()
     caption(texts, buttons.options(), 206);
     caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
     applyPanelCaptions();
+    if (m_parts.appearance)
+        m_parts.appearance->updateMenuCaptions();
     m_parts.tray->updateMenuCaptions();
     m_parts.tray->updateTip();
     m_captionLanguage = texts.language();
@@ -167,8 +170,10 @@ void LanguageController::applyFieldNames()
                                                       {words.directionImage(i), 233},
                                                       {words.codingImage(i), 234}};
             for (const auto& [image, id] : images) {
-                withText(texts, id, [image, &field](const QString& what) {
-                    image->setToolTip(what);
+                withText(texts, id, [image, &field, &words, i](const QString& what) {
+                    // The keyboard image's tip names the field's layout.
+                    if (image != words.keyboardImage(i))
+                        image->setToolTip(what);
                     image->setAccessibleName(what + QStringLiteral(": ") + field);
                     image->setAccessibleDescription(what);
                 });

@@ -19,6 +19,8 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
+#include <algorithm>
+
 namespace {
 // Twips a push button needs to show the longest of the texts `ids` whole in
 // its own font and style.
@@ -144,9 +146,11 @@ void LayoutController::relayout()
     const int tpp = twipsPerPixel();
     const Texts& texts = m_parts.services.texts;
     const int minimumWidth = m_layout.minimumWidth();
-    m_layout.setColumnWidth(captionTwips(texts, m_parts.buttons->check(),
-                                         {201, 202, 203, 237, 238, 204, 124, 205, 206, 207, 208},
-                                         tpp));
+    // "Start" and "Stop" stand between rewind and forward.
+    const QPushButton* check = m_parts.buttons->check();
+    m_layout.setColumnWidth(
+        std::max(captionTwips(texts, check, {201, 202, 203, 204, 124, 205, 206, 207, 208}, tpp),
+                 captionTwips(texts, check, {237, 238}, tpp) + 2 * MainLayout::RewFwdWidth));
     const EditingPanel::Widths widths = panelWidths(texts, *m_parts.panel, tpp);
     m_layout.setPanelMinimumWidth(widths.minimum);
     if (m_layout.minimumWidth() != minimumWidth)

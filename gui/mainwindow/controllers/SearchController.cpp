@@ -6,6 +6,7 @@
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/widgets/Guards.h"
@@ -211,12 +212,18 @@ void SearchController::search()
             skipOnError([rs] { rs->moveFirst(); });
         return;
     }
-    // The longest beginning some original has.
+    // The longest beginning some original has; an original read pseudo right
+    // to left is typed from its end, and found by it.
+    const bool byEnding = m_parts.appearance &&
+                          m_parts.appearance->readingOrder(0) == ReadingOrder::PseudoRightToLeft;
     while (n > 0) {
         bool found = false;
         try {
             const QSignalBlocker quiet(&m_parts.data);
-            rs->findBeginning(text);
+            if (byEnding)
+                rs->findEnding(text, Recordset::Scan::First);
+            else
+                rs->findBeginning(text);
             found = !rs->noMatch();
         } catch (const std::exception& e) {
             qCInfo(lcWindow) << "search skipped:" << e.what();

@@ -109,7 +109,7 @@ void TestController::start()
 {
     const qint32 secTimes = m_parts.services.settings.SecTimes;
     m_cycle.setSecTimes(secTimes > 0 ? secTimes : 24);
-    m_parts.services.timer.start();
+    m_cycle.startCounting();
 }
 
 void TestController::popUpNow()
@@ -213,10 +213,8 @@ void TestController::check()
     case AnswerCheck::Verdict::Wrong:
         playSoundEffect(m_parts.services.sound, settings,
                         Paths::effectSound(QStringLiteral("bad.wav")));
-        m_keepSelection = true;
         break;
     case AnswerCheck::Verdict::Empty:
-        m_keepSelection = true;
         break;
     }
     typed->clear();
@@ -229,6 +227,9 @@ void TestController::check()
     cursor.setPosition(answer.selectionStart());
     cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
     correct->setTextCursor(cursor);
+    // Set after the field was entered: the next entry keeps what is selected
+    // now instead of selecting the whole answer.
+    m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
     QPushButton* button = m_parts.buttons->check();
     setCaption(button, m_parts.text(203));
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))

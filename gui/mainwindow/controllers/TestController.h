@@ -41,6 +41,10 @@ public:
     // A wrong or empty answer keeps its selection when the field is entered.
     bool keepsSelection() const { return m_keepSelection; }
     void allowSelectAll() { m_keepSelection = false; }
+    // The next word as the test chooses it, then the side asked; the side
+    // alone for the word shown (the slide show's kept words).
+    void chooseWord();
+    void chooseSide();
 
     // PopupView
     bool isWindowVisible() const override;
@@ -59,8 +63,6 @@ public:
 private:
     void checkOrNext();
     void check();
-    void chooseWord();
-    void chooseSide();
     void toggleMark();
     void markChanged();
     void storeMark();

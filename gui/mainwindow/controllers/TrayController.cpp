@@ -4,7 +4,10 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
+#include "gui/mainwindow/controllers/OptionsController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
@@ -45,14 +48,20 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     m_menu->addSeparator();
     m_exit = entry("mnuPopupExit");
     m_menu->setDefaultAction(m_show);
-    // No options dialog or about box to open yet.
-    m_options->setEnabled(false);
-    m_about->setEnabled(false);
 
     connect(m_show, &QAction::triggered, this, [this] { m_parts.testing->popUpNow(); });
     connect(m_disable, &QAction::triggered, this,
             [this] { m_parts.testing->cycle().toggleEnabled(); });
     connect(m_exit, &QAction::triggered, this, &TrayController::exit);
+    // The dialogs' controllers come after the tray's.
+    connect(m_options, &QAction::triggered, this, [this] {
+        if (m_parts.options)
+            m_parts.options->openFromTray();
+    });
+    connect(m_about, &QAction::triggered, this, [this] {
+        if (m_parts.about)
+            m_parts.about->openFromTray();
+    });
     // A tray click while the menu is open must neither open a second menu
     // nor show the window.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_menuOpen = true; });
@@ -137,6 +146,11 @@ void TrayController::enableDisableCommand(bool enabled)
     m_disable->setEnabled(enabled);
 }
 
+bool TrayController::disableCommandEnabled() const
+{
+    return m_disable->isEnabled();
+}
+
 void TrayController::exit()
 {
     m_parts.state.requestExit();
@@ -175,8 +189,10 @@ void TrayController::hideToTray()
         m_parts.views->toggleView();
     }
     QAction* slideShow = m_parts.toolbars->action(QStringLiteral("SlideShow"));
-    if (slideShow->isChecked())
+    if (slideShow->isChecked()) {
         m_parts.toolbars->action(QStringLiteral("Test"))->setChecked(true);
+        m_parts.slideShow->chooseTestMode();
+    }
     m_parts.testing->cycle().hideToTray();
 }
 

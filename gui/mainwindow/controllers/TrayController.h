@@ -33,6 +33,7 @@ public:
     // "Disable" or "Enable" as testing is on or off.
     void showTestingEnabled(bool enabled);
     void enableDisableCommand(bool enabled);
+    bool disableCommandEnabled() const;
 
     void hideToTray();
     // The frame's flight out of the tray (a normal window only).

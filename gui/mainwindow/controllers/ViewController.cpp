@@ -10,6 +10,7 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/VocabularyController.h"
@@ -152,6 +153,9 @@ void ViewController::showEmptyVocabulary(bool empty)
 {
     // The test view over an empty vocabulary: the message instead of fields.
     const bool testView = m_parts.state.isTestView();
+    // No word left to show: a running slide show ends.
+    if (empty && testView)
+        m_parts.slideShow->stop();
     m_parts.words->showEmptyMessage(empty && testView);
     if (empty && testView)
         showFields(false, false, true);
@@ -217,7 +221,7 @@ void ViewController::showEditingView()
     const int testHeight = state.heightTwips();
     state.setTestView(false);
     // The slide show and its disabled pin end with the test view.
-    state.setSlideShowRunning(false);
+    m_parts.slideShow->stop();
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
     setCaption(buttons.editWords(), m_parts.text(208));
     setCaption(buttons.check(), m_parts.text(202));
@@ -257,6 +261,10 @@ void ViewController::showTestView()
     applyToolStates();
     if (!hiding && m_parts.window.isVisible())
         m_parts.testing->showWordAfterEditing();
+    // The slide-show mode chosen before (or in) the editing view is set up
+    // again: "Start" between rewind and forward, a history of the shown word.
+    if (m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
+        m_parts.slideShow->chooseSlideShowMode();
 }
 
 void ViewController::hideOrCancel()

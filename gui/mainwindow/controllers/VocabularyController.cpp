@@ -7,6 +7,7 @@
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
@@ -284,7 +285,7 @@ void VocabularyController::switchVocabulary()
 {
     SettingsRecord& settings = m_parts.services.settings;
     VocabularyCombo* current = m_parts.toolbars->vocabularyList();
-    m_parts.state.setSlideShowRunning(false);
+    m_parts.slideShow->stop();
     settings.TableName = current->currentText();
     current->setToolTip(settings.TableName);
     addSorted(m_parts.panel->targetList(), m_listText);

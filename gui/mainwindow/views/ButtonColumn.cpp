@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 ButtonColumn::ButtonColumn(QWidget* parent, int tpp) : QWidget(parent)
 {
     setObjectName(QStringLiteral("picMainControlPanel"));
@@ -24,9 +26,6 @@ ButtonColumn::ButtonColumn(QWidget* parent, int tpp) : QWidget(parent)
     m_about = named(new QPushButton(this), QStringLiteral("cmdAbout"));
     m_options = named(new QPushButton(this), QStringLiteral("cmdOptions"));
     m_editWords = named(new QPushButton(this), QStringLiteral("cmdEditWords"));
-    // No options dialog or about box to open yet.
-    m_about->setEnabled(false);
-    m_options->setEnabled(false);
     using L = MainLayout;
     spanCheckButton(tpp);
     m_minimize->setGeometry(twipsToPixels(QRect(0, 465, L::ColumnWidth, L::ButtonHeight), tpp));
@@ -42,6 +41,15 @@ void ButtonColumn::spanCheckButton(int tpp)
     m_check->setGeometry(
         twipsToPixels(QRect(0, 0, MainLayout::ColumnWidth, MainLayout::ButtonHeight), tpp));
     m_check->raise();
+}
+
+void ButtonColumn::placeCheckBetweenRewindForward(int tpp)
+{
+    const int column = std::max(width() * tpp, int(MainLayout::ColumnWidth));
+    m_check->setGeometry(
+        twipsToPixels(QRect(MainLayout::RewFwdWidth, 0, column - 2 * MainLayout::RewFwdWidth,
+                            MainLayout::ButtonHeight),
+                      tpp));
 }
 
 void ButtonColumn::fitToWidth(int column, int tpp)

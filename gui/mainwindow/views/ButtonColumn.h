@@ -25,6 +25,8 @@ public:
     // Check spans the whole column (test and editing views) and covers
     // rewind and forward.
     void spanCheckButton(int twipsPerPixel);
+    // Check between rewind and forward (the slide-show mode).
+    void placeCheckBetweenRewindForward(int twipsPerPixel);
     // Lays the buttons out for a column `columnTwips` wide.
     void fitToWidth(int columnTwips, int twipsPerPixel);
 

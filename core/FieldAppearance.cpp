@@ -1,0 +1,302 @@
+#include "core/FieldAppearance.h"
+
+#include "core/ProfileText.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSet>
+
+#include <cmath>
+#include <limits>
+
+Q_LOGGING_CATEGORY(lcAppearance, "verbarium.appearance")
+
+namespace AppearanceFile {
+
+namespace {
+
+const char* const Sections[] = {"Original", "Translation", "Transcription"};
+const QString General = QStringLiteral("General");
+
+// A value is read into a buffer of 255 characters, the last one its end.
+constexpr qsizetype MaxValueLength = 254;
+
+std::optional<QString> read(const ProfileText& text, const QString& section, const char* key)
+{
+    std::optional<QString> value = text.value(section, QLatin1String(key));
+    if (value)
+        value->truncate(MaxValueLength);
+    return value;
+}
+
+// A number in either decimal separator: files move between desktops whose
+// number formats differ.
+std::optional<double> number(const QString& value)
+{
+    QString text = value.trimmed();
+    text.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double result = QLocale::c().toDouble(text, &ok);
+    if (!ok || !std::isfinite(result))
+        return std::nullopt;
+    return result;
+}
+
+// A whole number within 32 bits, rounded from a decimal one.
+std::optional<qint32> integer(const QString& value)
+{
+    const std::optional<double> n = number(value);
+    if (!n)
+        return std::nullopt;
+    const double rounded = std::nearbyint(*n);
+    if (rounded < double(std::numeric_limits<qint32>::min()) ||
+        rounded > double(std::numeric_limits<qint32>::max()))
+        return std::nullopt;
+    return qint32(rounded);
+}
+
+// "True", "False" in any letter case, or a number: non-zero is true.
+std::optional<bool> boolean(const QString& value)
+{
+    const QString text = value.trimmed();
+    if (text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    if (const std::optional<double> n = number(text))
+        return *n != 0;
+    return std::nullopt;
+}
+
+// Missing: the default; unreadable: the value as it was.
+template <typename T, typename Convert>
+T valueOr(const std::optional<QString>& stored, T fallback, const T& current, Convert convert)
+{
+    if (!stored)
+        return fallback;
+    if (const auto converted = convert(*stored))
+        return T(*converted);
+    return current;
+}
+
+QString decimal(double value)
+{
+    if (value == std::floor(value) && std::abs(value) < 1e9)
+        return QString::number(qint64(value));
+    return QLocale::c().toString(value, 'g', 6);
+}
+
+QString flag(bool value)
+{
+    return value ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+FieldAppearance parseField(const ProfileText& text, const QString& section,
+                           const FieldAppearance& current, const QStringList& installedLayouts)
+{
+    FieldAppearance field = current;
+    FieldFont& font = field.font;
+    font.bold = valueOr(read(text, section, "FontBold"), false, current.font.bold, boolean);
+    font.italic = valueOr(read(text, section, "FontItalic"), false, current.font.italic, boolean);
+    font.strikeOut =
+        valueOr(read(text, section, "FontStrikethru"), false, current.font.strikeOut, boolean);
+    font.underline =
+        valueOr(read(text, section, "FontUnderline"), false, current.font.underline, boolean);
+    field.textColour = valueOr(read(text, section, "ForeColor"), FieldAppearance::WindowTextColour,
+                               current.textColour, integer);
+    field.backColour = valueOr(read(text, section, "BackColor"), FieldAppearance::WindowColour,
+                               current.backColour, integer);
+    if (const std::optional<QString> name = read(text, section, "FontName"))
+        font.name = name->isEmpty() ? current.font.name : *name;
+    else
+        font.name = FieldFont().name;
+
+    // Whole points; a size no font has keeps the one in use.
+    font.pointSize = valueOr(read(text, section, "FontSize"), FieldFont().pointSize,
+                             current.font.pointSize, [](const QString& v) -> std::optional<double> {
+                                 const std::optional<double> n = number(v);
+                                 if (!n)
+                                     return std::nullopt;
+                                 const double size = std::round(*n);
+                                 if (size <= 0)
+                                     return std::nullopt;
+                                 return size > 72 ? 9.0 : size;
+                             });
+    field.coding = valueOr(read(text, section, "Charset"), current.coding, current.coding,
+                           [](const QString& v) -> std::optional<int> {
+                               const std::optional<qint32> n = integer(v);
+                               if (!n)
+                                   return std::nullopt;
+                               return *n < 0 || *n > 8 ? 8 : *n;
+                           });
+
+    const QString first = installedLayouts.value(0);
+    if (const std::optional<QString> stored = read(text, section, "Layout")) {
+        const QString symbol = layoutSymbol(stored->trimmed());
+        field.layout = installedLayouts.contains(symbol) ? symbol : first;
+    } else {
+        field.layout = first;
+    }
+
+    field.readingOrder =
+        valueOr(read(text, section, "ReadingOrder"), ReadingOrder::LeftToRight,
+                current.readingOrder, [](const QString& v) -> std::optional<ReadingOrder> {
+                    const std::optional<qint32> n = integer(v);
+                    if (!n || *n < 0 || *n > 2)
+                        return std::nullopt;
+                    return ReadingOrder(*n);
+                });
+    return field;
+}
+
+void renderField(ProfileText& text, const QString& section, const FieldAppearance& field)
+{
+    const QList<std::pair<const char*, QString>> keys = {
+        {"FontBold", flag(field.font.bold)},
+        {"FontItalic", flag(field.font.italic)},
+        {"FontStrikethru", flag(field.font.strikeOut)},
+        {"FontUnderline", flag(field.font.underline)},
+        {"ForeColor", QString::number(field.textColour)},
+        {"BackColor", QString::number(field.backColour)},
+        {"FontName", field.font.name},
+        {"FontSize", decimal(field.font.pointSize)},
+        {"Charset", QString::number(field.coding)},
+        {"Layout", field.layout},
+        {"ReadingOrder", QString::number(int(field.readingOrder))},
+    };
+    for (const auto& [key, value] : keys)
+        text.setValue(section, QLatin1String(key), value);
+}
+
+} // namespace
+
+DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& current,
+                           const QStringList& installedLayouts)
+{
+    const ProfileText text(file);
+    DictionaryAppearance appearance = current;
+    for (int i = 0; i < 3; ++i)
+        appearance.fields[i] =
+            parseField(text, QLatin1String(Sections[i]), current.fields[i], installedLayouts);
+    appearance.splitter = valueOr(read(text, General, "Splitter"),
+                                  DictionaryAppearance::DefaultSplitter, current.splitter, number);
+    appearance.vSplitter =
+        valueOr(read(text, General, "VSplitter"), DictionaryAppearance::DefaultVSplitter,
+                current.vSplitter, number);
+    return appearance;
+}
+
+QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearance)
+{
+    ProfileText text(existing);
+    for (int i = 0; i < 3; ++i)
+        renderField(text, QLatin1String(Sections[i]), appearance.fields[i]);
+    text.setValue(General, QStringLiteral("Splitter"), decimal(appearance.splitter));
+    text.setValue(General, QStringLiteral("VSplitter"), decimal(std::round(appearance.vSplitter)));
+    return text.toBytes();
+}
+
+std::optional<DictionaryAppearance> load(const QString& path, const DictionaryAppearance& current,
+                                         const QStringList& installedLayouts)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.exists())
+            qCInfo(lcAppearance) << "appearance file not read:" << path << file.errorString();
+        return std::nullopt;
+    }
+    return parse(file.readAll(), current, installedLayouts);
+}
+
+bool save(const QString& path, const DictionaryAppearance& appearance)
+{
+    QByteArray existing;
+    {
+        QFile old(path);
+        if (old.open(QIODevice::ReadOnly))
+            existing = old.readAll();
+    }
+    const QByteArray bytes = render(existing, appearance);
+    QSaveFile file(path);
+    // A folder that refuses the temporary file may still let the file itself
+    // be written.
+    file.setDirectWriteFallback(true);
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    static QSet<QString> reported;
+    if (!reported.contains(path)) {
+        reported.insert(path);
+        qCInfo(lcAppearance) << "appearance file left unwritten:" << path << file.errorString();
+    }
+    return false;
+}
+
+quint32 colourToRgb(qint32 stored, quint32 windowText, quint32 window)
+{
+    if (stored == FieldAppearance::WindowTextColour)
+        return windowText;
+    if (stored == FieldAppearance::WindowColour)
+        return window;
+    const quint32 bgr = quint32(stored);
+    const quint32 red = bgr & 0xff;
+    const quint32 green = (bgr >> 8) & 0xff;
+    const quint32 blue = (bgr >> 16) & 0xff;
+    return 0xff000000u | red << 16 | green << 8 | blue;
+}
+
+qint32 rgbToColour(quint32 rgb)
+{
+    const quint32 red = (rgb >> 16) & 0xff;
+    const quint32 green = (rgb >> 8) & 0xff;
+    const quint32 blue = rgb & 0xff;
+    return qint32(blue << 16 | green << 8 | red);
+}
+
+QString layoutSymbol(const QString& stored)
+{
+    static const QHash<QString, QString> known = {
+        {QStringLiteral("00000409"), QStringLiteral("us")},
+        {QStringLiteral("00010409"), QStringLiteral("us(dvorak)")},
+        {QStringLiteral("00020409"), QStringLiteral("us(intl)")},
+        {QStringLiteral("00000809"), QStringLiteral("gb")},
+        {QStringLiteral("00000407"), QStringLiteral("de")},
+        {QStringLiteral("00000807"), QStringLiteral("ch")},
+        {QStringLiteral("00000419"), QStringLiteral("ru")},
+        {QStringLiteral("00000422"), QStringLiteral("ua")},
+        {QStringLiteral("00000423"), QStringLiteral("by")},
+        {QStringLiteral("0000040c"), QStringLiteral("fr")},
+        {QStringLiteral("0000080c"), QStringLiteral("be")},
+        {QStringLiteral("0000040d"), QStringLiteral("il")},
+        {QStringLiteral("00000401"), QStringLiteral("ara")},
+        {QStringLiteral("00000408"), QStringLiteral("gr")},
+        {QStringLiteral("0000041f"), QStringLiteral("tr")},
+        {QStringLiteral("00000410"), QStringLiteral("it")},
+        {QStringLiteral("0000040a"), QStringLiteral("es")},
+        {QStringLiteral("00000816"), QStringLiteral("pt")},
+        {QStringLiteral("00000416"), QStringLiteral("br")},
+        {QStringLiteral("00000413"), QStringLiteral("nl")},
+        {QStringLiteral("00000415"), QStringLiteral("pl")},
+        {QStringLiteral("00000405"), QStringLiteral("cz")},
+        {QStringLiteral("0000041b"), QStringLiteral("sk")},
+        {QStringLiteral("0000040e"), QStringLiteral("hu")},
+        {QStringLiteral("0000041d"), QStringLiteral("se")},
+        {QStringLiteral("00000406"), QStringLiteral("dk")},
+        {QStringLiteral("00000414"), QStringLiteral("no")},
+        {QStringLiteral("0000040b"), QStringLiteral("fi")},
+        {QStringLiteral("00000425"), QStringLiteral("ee")},
+        {QStringLiteral("00000426"), QStringLiteral("lv")},
+        {QStringLiteral("00000427"), QStringLiteral("lt")},
+        {QStringLiteral("00000402"), QStringLiteral("bg")},
+        {QStringLiteral("00000418"), QStringLiteral("ro")},
+        {QStringLiteral("0000041e"), QStringLiteral("th")},
+    };
+    static const QRegularExpression numberedName(QStringLiteral("^[0-9A-Fa-f]{8}$"));
+    if (!numberedName.match(stored).hasMatch())
+        return stored;
+    return known.value(stored.toLower());
+}
+
+} // namespace AppearanceFile

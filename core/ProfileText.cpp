@@ -1,0 +1,126 @@
+#include "core/ProfileText.h"
+
+#include <QStringDecoder>
+
+ProfileText::ProfileText(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return;
+    QStringDecoder check(QStringDecoder::Utf8);
+    [[maybe_unused]] const QString probe = check(bytes);
+    m_utf8 = !check.hasError();
+    // Split at every "\n": a file ending in a line break ends in an empty line.
+    m_lines = bytes.toByteArray().split('\n');
+}
+
+QString ProfileText::decoded(qsizetype line) const
+{
+    QByteArrayView bytes = m_lines[line];
+    if (bytes.endsWith('\r'))
+        bytes.chop(1);
+    return m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+ProfileText::Entry ProfileText::parse(qsizetype line) const
+{
+    const QString text = decoded(line).trimmed();
+    Entry entry;
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        entry.section = (close < 0 ? text.mid(1) : text.mid(1, close - 1)).trimmed();
+        // "[]" still starts a section, one no name finds.
+        if (entry.section.isEmpty())
+            entry.section = QStringLiteral("[]");
+        return entry;
+    }
+    if (text.startsWith(QLatin1Char(';')))
+        return entry;
+    const qsizetype equals = text.indexOf(QLatin1Char('='));
+    if (equals > 0)
+        entry.key = text.left(equals).trimmed();
+    return entry;
+}
+
+qsizetype ProfileText::findSection(const QString& section) const
+{
+    for (qsizetype i = 0; i < m_lines.size(); ++i)
+        if (parse(i).section.compare(section, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+{
+    const qsizetype header = findSection(section);
+    if (header < 0)
+        return std::nullopt;
+    for (qsizetype i = header + 1; i < m_lines.size(); ++i) {
+        const Entry entry = parse(i);
+        if (!entry.section.isEmpty())
+            break;
+        if (entry.key.compare(key, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString text = decoded(i);
+        QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+        if (value.size() >= 2 &&
+            (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+            value.back() == value.front())
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return std::nullopt;
+}
+
+QByteArray ProfileText::lineEnd() const
+{
+    // New lines end the way the file's first line does.
+    return !m_lines.isEmpty() && m_lines.first().endsWith('\r') ? QByteArrayLiteral("\r")
+                                                                : QByteArray();
+}
+
+void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
+{
+    const QByteArray line = (key + QLatin1Char('=') + value).toUtf8() + lineEnd();
+    if (!m_utf8) {
+        // The whole file becomes UTF-8, so that the new line reads back whole.
+        for (QByteArray& old : m_lines)
+            old = QString::fromLatin1(old).toUtf8();
+        m_utf8 = true;
+    }
+    const qsizetype header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+            m_lines.removeLast();
+        else if (!m_lines.isEmpty())
+            m_lines.last().append(lineEnd());
+        m_lines.append(QStringLiteral("[%1]").arg(section).toUtf8() + lineEnd());
+        m_lines.append(line);
+        m_lines.append(QByteArray());
+        return;
+    }
+    qsizetype lastContent = header;
+    for (qsizetype i = header + 1; i < m_lines.size(); ++i) {
+        const Entry entry = parse(i);
+        if (!entry.section.isEmpty())
+            break;
+        if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
+            m_lines[i] = line;
+            return;
+        }
+        if (!decoded(i).trimmed().isEmpty())
+            lastContent = i;
+    }
+    if (lastContent == m_lines.size() - 1) {
+        // The section's last line ends the file without a line break.
+        m_lines.last().append(lineEnd());
+        m_lines.append(line);
+        m_lines.append(QByteArray());
+        return;
+    }
+    m_lines.insert(lastContent + 1, line);
+}
+
+QByteArray ProfileText::toBytes() const
+{
+    return m_lines.join('\n');
+}

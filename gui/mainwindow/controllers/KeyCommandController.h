@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+
+#include <Qt>
+
+class QKeyEvent;
+class QPlainTextEdit;
+struct WindowParts;
+
+// The window's keyboard commands, seen before the focused control: F1 opens
+// the help page of the view shown, Page Up and Page Down step the slide
+// show back and forward, and the keypad's plus and minus change its waits.
+// In the word fields: Ctrl+Enter breaks the line, Ctrl+keypad minus and
+// Ctrl+Alt+keypad minus type the en and em dash, Ctrl+Alt+period the
+// ellipsis; a field entered from the keyboard selects its text.
+class KeyCommandController : public QObject
+{
+    Q_OBJECT
+public:
+    explicit KeyCommandController(WindowParts& parts);
+
+    // The waits change by this much, within the limits the options allow.
+    static constexpr int WaitStep = 100;
+    static constexpr int ShortestWait = 100;
+    static constexpr int LongestWait = 9900;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool windowKeyDown(const QKeyEvent* key);
+    void windowKeyUp(const QKeyEvent* key);
+    bool fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key);
+    void fieldEntered(QPlainTextEdit* field, Qt::FocusReason reason);
+    void changeWaits(const QKeyEvent* key);
+    QPlainTextEdit* wordField(QObject* object) const;
+
+    WindowParts& m_parts;
+};

@@ -1,0 +1,138 @@
+#include "gui/mainwindow/controllers/OptionsController.h"
+
+#include "core/AppSettings.h"
+#include "gui/dialogs/MessageBoxes.h"
+#include "gui/mainwindow/MainWindow.h"
+#include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/FieldAppearanceController.h"
+#include "gui/mainwindow/controllers/LanguageController.h"
+#include "gui/mainwindow/controllers/RecordsController.h"
+#include "gui/mainwindow/controllers/TestController.h"
+#include "gui/mainwindow/controllers/TrayController.h"
+#include "gui/mainwindow/views/ButtonColumn.h"
+#include "gui/mainwindow/views/EditingPanel.h"
+#include "gui/mainwindow/views/WordArea.h"
+#include "gui/widgets/Guards.h"
+#include "options/FontChooser.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+OptionsController::OptionsController(WindowParts& parts) : QObject(&parts.window), m_parts(parts)
+{
+    if (!parts.services.fonts)
+        m_ownFonts = std::make_unique<QtFontChooser>();
+    connect(parts.buttons->options(), &QPushButton::clicked, this,
+            &OptionsController::openFromWindow);
+}
+
+OptionsController::~OptionsController() = default;
+
+std::array<FieldSample, 3> OptionsController::fieldSamples() const
+{
+    std::array<FieldSample, 3> samples;
+    for (int i = 0; i < 3; ++i) {
+        const FieldLook look = m_parts.words->fieldLook(i);
+        samples[i] = {m_parts.words->field(i)->toPlainText(), look.font, look.text, look.base,
+                      m_parts.appearance->coding(i)};
+    }
+    return samples;
+}
+
+void OptionsController::open(bool fromTray)
+{
+    if (m_dialog) {
+        m_dialog->raise();
+        m_dialog->activateWindow();
+        return;
+    }
+    Q_EMIT aboutToOpen();
+    const MainWindowServices& services = m_parts.services;
+    SettingsRecord& settings = services.settings;
+    const qint16 whichBefore = settings.WhichWords;
+    const qint16 countBefore = settings.WordsCount;
+    PopupCycle& cycle = m_parts.testing->cycle();
+    if (fromTray)
+        cycle.suspend();
+    {
+        OptionsDialog dialog({settings, services.settingsStore, services.texts, services.autostart,
+                              services.documents, services.fonts ? *services.fonts : *m_ownFonts,
+                              QCoreApplication::applicationFilePath(),
+                              [this] {
+                                  return m_parts.services.messages.show(
+                                             m_parts.text(150), MessageBoxes::Icon::Question,
+                                             MessageBoxes::Buttons::OkCancel) ==
+                                         MessageBoxes::Answer::Ok;
+                              }},
+                             fieldSamples(), &m_parts.window);
+        m_dialog = &dialog;
+        connect(&dialog, &OptionsDialog::languageChanged, m_parts.language,
+                &LanguageController::applyLanguage);
+        connect(&dialog, &OptionsDialog::applied, this, [this, &dialog] { applyToWindow(dialog); });
+        dialog.exec();
+        // Switched off with the interval kept for when it is switched on.
+        if (dialog.disableTestingChosen() && cycle.isEnabled())
+            cycle.toggleEnabled();
+    }
+    showTestingState();
+    if (settings.WhichWords != whichBefore || settings.WordsCount != countBefore)
+        rebuildTestSet();
+    Q_EMIT closed();
+}
+
+void OptionsController::applyToWindow(const OptionsDialog& dialog)
+{
+    const SettingsRecord& settings = m_parts.services.settings;
+    WordArea& words = *m_parts.words;
+    QCheckBox* mark = words.markBox();
+    if (settings.WhichWords == 0)
+        mark->setEnabled(false);
+    else if (m_parts.state.recordCount() != 0)
+        mark->setEnabled(true);
+
+    const std::array<FieldSample, 3> samples = dialog.samples();
+    for (int i = 0; i < 3; ++i) {
+        words.setFieldLook(i, {samples[i].font, samples[i].textColor, samples[i].baseColor});
+    }
+    // The search box looks for original words in their face.
+    QLineEdit* find = m_parts.panel->findBox();
+    QFont findFont = find->font();
+    findFont.setFamily(samples[0].font.family());
+    find->setFont(findFont);
+    // The coding goes to the field, its twin and the search box together,
+    // and into the dictionary's appearance file.
+    for (int i = 0; i < 3; ++i)
+        m_parts.appearance->setCoding(i, samples[i].coding);
+
+    m_parts.testing->cycle().setSecTimes(settings.SecTimes);
+}
+
+void OptionsController::showTestingState()
+{
+    // The dialog opened from the tray held the popups back; the icon shows
+    // whether testing is on now.
+    if (m_parts.window.isVisible())
+        return;
+    PopupCycle& cycle = m_parts.testing->cycle();
+    if (m_parts.services.tray.isShown())
+        m_parts.tray->modify(cycle.isEnabled() ? TrayController::Picture::Own
+                                               : TrayController::Picture::Disabled);
+    cycle.resume();
+}
+
+void OptionsController::rebuildTestSet()
+{
+    MainWindow& window = m_parts.window;
+    UpdatesGuard frozen(&window);
+    const bool empty = m_parts.testing->rebuildTestSet();
+    // Testing switched off for want of test words comes back with them; one
+    // the user switched off stays off.
+    if (!empty && m_parts.state.recordCount() != 0 && !m_parts.tray->disableCommandEnabled())
+        m_parts.testing->cycle().switchOn();
+    if (m_parts.state.isTestView() && window.isVisible())
+        m_parts.testing->popUpNow();
+    m_parts.records->showPosition();
+}

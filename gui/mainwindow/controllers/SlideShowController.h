@@ -1,0 +1,59 @@
+#pragma once
+
+#include "testing/SlideShow.h"
+#include "testing/SlideShowView.h"
+
+#include <QObject>
+
+class TickSource;
+struct WindowParts;
+
+// The slide-show mode of the test view: the toolbar's Test/SlideShow pair,
+// "Start" and "Stop" on `cmdCheck` between the rewind and forward buttons
+// `picRewFwd_0`/`picRewFwd_1`, the pin forced on, and the window's side of
+// the slide show (`tmrSlideShow`).
+class SlideShowController : public QObject, public SlideShowView
+{
+    Q_OBJECT
+public:
+    explicit SlideShowController(WindowParts& parts);
+
+    // "SlideShow": Check becomes "Start" between rewind and forward, the
+    // window stays on top and Pin is disabled; the history holds the shown
+    // word. Nothing in the editing view or when the mode is set up already.
+    void chooseSlideShowMode();
+    // "Test": Pin enabled, a running show stopped, Check spans the column
+    // again as "Check", or "Next" while the answer is shown. Nothing in the
+    // editing view.
+    void chooseTestMode();
+    bool isRunning() const { return m_show.isRunning(); }
+    // Stops a running show ("Stop"): switching vocabularies, New and Open,
+    // the editing view, minimizing, the options dialog. The history stays.
+    void stop();
+    // A dialog is open over the window: the pending step waits for it.
+    void pause();
+    void resume();
+    // Rewind (0) and forward (1), by the left mouse button or by Page Up and
+    // Page Down: drawn pressed, then the step on release. Only while the
+    // show runs; rewind not at the oldest kept word.
+    void pressRewindForward(int index);
+    void releaseRewindForward(int index);
+
+    // SlideShowView
+    bool isAnswerShown() const override;
+    QString questionText() const override;
+    QString answerText() const override;
+    void revealAnswer() override;
+    qint32 showNextWord() override;
+    qint32 showWordAgain(qint32 id) override;
+
+private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void startOrStop();
+    qint32 shownWordId() const;
+    void drawRaised(int index, bool raised);
+
+    WindowParts& m_parts;
+    TickSource* m_timer;
+    SlideShow m_show;
+};
