@@ -196,62 +196,77 @@ void DictionaryController::prepareVocabulary()
 {
     upgradeOlderTable();
     WindowState& state = m_parts.state;
-    EditingPanel& panel = *m_parts.panel;
-    QCheckBox* mark = m_parts.words->markBox();
-    Recordset* rs = m_parts.data.recordset();
-    bool testSetEmpty = true;
-    {
-        WaitCursor wait;
-        UpdatesGuard frozen(&m_parts.window);
-        state.setRecordCount(0);
-        if (rs && skipOnError([rs] { return rs->recordCount(); }) && rs->recordCount() > 0) {
-            {
-                const QSignalBlocker quiet(&m_parts.data);
-                skipOnError([rs] { rs->moveLast(); });
-            }
-            state.setRecordCount(rs->absolutePosition() + 1);
-        }
-        panel.enableRecords(true, state.recordCount());
-        testSetEmpty = m_parts.testing->rebuildTestSet();
-    }
+    const bool testSetEmpty = countWords();
     // The record being edited belonged to the vocabulary left: its edit ends
     // below as a new word's does, never left open to fail on Update.
     const bool editing = state.isEditing();
     state.setEditing(false);
-    if (state.recordCount() == 0) {
-        panel.enableRecords(true, 0);
-        panel.enableEditDelete(false);
-        m_parts.views->enableMoving(false);
-        mark->setEnabled(false);
-    } else {
-        if (!state.isTestView()) {
-            m_parts.views->enableMovingIfPossible();
-            panel.enableEditDelete(true);
-        } else {
-            m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
-        }
-        // Testing comes back with words to ask; an empty test set (only
-        // chosen words, none chosen) keeps it off until a word is ticked.
-        if (!testSetEmpty) {
-            if (!m_parts.testing->cycle().isEnabled())
-                m_parts.testing->cycle().switchOn();
-            else
-                m_parts.tray->enableDisableCommand(true);
-        }
-        mark->setEnabled(m_parts.services.settings.WhichWords != 0);
-    }
+    enableWordTools(testSetEmpty);
     m_parts.language->updateEmptyMessage();
     if (state.isTestView())
         showVocabulary();
     m_parts.records->showPosition();
     if (state.isTestView() && m_parts.window.isVisible())
         m_parts.testing->popUpNow();
+    settleFocus(editing);
+}
+
+bool DictionaryController::countWords()
+{
+    WindowState& state = m_parts.state;
+    Recordset* rs = m_parts.data.recordset();
+    WaitCursor wait;
+    UpdatesGuard frozen(&m_parts.window);
+    state.setRecordCount(0);
+    if (rs && skipOnError([rs] { return rs->recordCount(); }) && rs->recordCount() > 0) {
+        {
+            const QSignalBlocker quiet(&m_parts.data);
+            skipOnError([rs] { rs->moveLast(); });
+        }
+        state.setRecordCount(rs->absolutePosition() + 1);
+    }
+    m_parts.panel->enableRecords(true, state.recordCount());
+    return m_parts.testing->rebuildTestSet();
+}
+
+void DictionaryController::enableWordTools(bool testSetEmpty)
+{
+    const WindowState& state = m_parts.state;
+    EditingPanel& panel = *m_parts.panel;
+    QCheckBox* mark = m_parts.words->markBox();
+    if (state.recordCount() == 0) {
+        panel.enableRecords(true, 0);
+        panel.enableEditDelete(false);
+        m_parts.views->enableMoving(false);
+        mark->setEnabled(false);
+        return;
+    }
+    if (!state.isTestView()) {
+        m_parts.views->enableMovingIfPossible();
+        panel.enableEditDelete(true);
+    } else {
+        m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
+    }
+    // Testing comes back with words to ask; an empty test set (only chosen
+    // words, none chosen) keeps it off until a word is ticked.
+    if (!testSetEmpty) {
+        if (!m_parts.testing->cycle().isEnabled())
+            m_parts.testing->cycle().switchOn();
+        else
+            m_parts.tray->enableDisableCommand(true);
+    }
+    mark->setEnabled(m_parts.services.settings.WhichWords != 0);
+}
+
+void DictionaryController::settleFocus(bool wasEditing)
+{
+    const WindowState& state = m_parts.state;
     ButtonColumn& buttons = *m_parts.buttons;
     if (!state.isTestView()) {
-        if (state.isAddingNew() || editing)
+        if (state.isAddingNew() || wasEditing)
             m_parts.views->hideOrCancel();
         else
-            panel.addNew()->setFocus();
+            m_parts.panel->addNew()->setFocus();
     } else {
         if (buttons.check()->text() == m_parts.text(203))
             setCaption(buttons.check(), m_parts.text(201));

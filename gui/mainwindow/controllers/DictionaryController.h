@@ -36,6 +36,15 @@ public:
     void newOrOpen(const QString& key);
 
 private:
+    // The word count and the test set of the vocabulary just opened; true
+    // when the test set is empty.
+    bool countWords();
+    // Editing, moving and marking tools for the count, and testing back on
+    // when there are words to ask.
+    void enableWordTools(bool testSetEmpty);
+    // The focus after a vocabulary opened; an edit or a new word in the
+    // editing view is cancelled.
+    void settleFocus(bool wasEditing);
     enum class Step
     {
         Again,
