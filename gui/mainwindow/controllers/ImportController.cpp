@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
+#include <cstdio>
+
 namespace {
 
 // The progress dialog of a long import: it shows itself after a moment,
@@ -103,7 +105,10 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
         return QString();
     }
-    if (replacing && (!QFile::remove(target) || !QFile::rename(building, target))) {
+    // One atomic rename puts the new dictionary in the old one's place: at
+    // no moment is neither of them on disk.
+    if (replacing && std::rename(QFile::encodeName(building).constData(),
+                                 QFile::encodeName(target).constData()) != 0) {
         QFile::remove(building);
         messages.show(m_parts.text(314).arg(QDir::toNativeSeparators(target)),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
