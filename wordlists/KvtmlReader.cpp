@@ -3,17 +3,27 @@
 #include "wordlists/TextDecoding.h"
 #include "wordlists/WordListLog.h"
 
-#include <QBuffer>
+#include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
-#include <QXmlStreamReader>
 
+#include <expat.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <new>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// Bytes handed to expat at a time: its length argument is an int.
+constexpr qsizetype ChunkSize = 1 << 20;
 
 // An entry's id: a number in every file Parley and KWordQuiz write, kept
 // as one (no text to allocate); any other id as its text.
@@ -22,13 +32,13 @@ struct EntryId
     qint64 number = -1;
     QString text;
 
-    static EntryId of(QStringView id)
+    static EntryId of(const char* id)
     {
         bool ok = false;
-        const qint64 number = id.toLongLong(&ok);
+        const qint64 number = QByteArrayView(id).toLongLong(&ok);
         if (ok && number >= 0)
             return {number, QString()};
-        return {-1, id.toString()};
+        return {-1, QString::fromUtf8(id)};
     }
 };
 
@@ -38,12 +48,24 @@ struct Lesson
     QList<EntryId> entries;
 };
 
-// Where each id's entry stands in the list of entries.
+// A lesson being read and the name of the one it is nested in.
+struct OpenLesson
+{
+    qsizetype index;
+    QString parent;
+};
+
+// Where each id's entry stands in the list of entries. Editors number
+// entries 0, 1, 2, ...: such numbers index a table; numbers far beyond
+// the entries seen so far (which would make the table huge) and ids that
+// are no numbers go to hashes.
 class EntryIndex
 {
 public:
     std::optional<qsizetype> find(const EntryId& id) const
     {
+        if (id.number >= 0 && id.number < qint64(m_dense.size()) && m_dense[id.number] >= 0)
+            return m_dense[id.number];
         if (id.number >= 0) {
             if (const auto found = m_numbers.constFind(id.number); found != m_numbers.cend())
                 return *found;
@@ -52,49 +74,184 @@ public:
         }
         return std::nullopt;
     }
+    // `id` must not be in the index yet.
     void insert(const EntryId& id, qsizetype index)
     {
-        if (id.number >= 0)
+        if (id.number >= 0 && id.number < 2 * index + 1024) {
+            if (id.number >= qint64(m_dense.size()))
+                m_dense.resize(id.number + 1, -1);
+            m_dense[id.number] = index;
+        } else if (id.number >= 0) {
             m_numbers.insert(id.number, index);
-        else
+        } else {
             m_texts.insert(id.text, index);
+        }
     }
 
 private:
+    std::vector<qsizetype> m_dense; // -1: no entry
     QHash<qint64, qsizetype> m_numbers;
     QHash<QString, qsizetype> m_texts;
 };
 
+// The value of attribute `name` in expat's name/value list, or "".
+const char* attribute(const char** attributes, const char* name)
+{
+    for (; *attributes; attributes += 2) {
+        if (std::strcmp(attributes[0], name) == 0)
+            return attributes[1];
+    }
+    return "";
+}
+
+bool is(const char* name, const char* expected)
+{
+    return std::strcmp(name, expected) == 0;
+}
+
+// An expat parser that reads nothing outside the document: no handler for
+// external entities, no parameter entities, and expat's guard against
+// entity expansion bombs active from 64 KiB of expanded text on (its
+// default of 8 MiB would let a bomb of a few MiB through).
+class ExpatParser
+{
+public:
+    // `encoding` overrides the document's declaration; null honours it.
+    explicit ExpatParser(const char* encoding) : m_parser(XML_ParserCreate(encoding))
+    {
+        if (!m_parser)
+            throw std::bad_alloc();
+        XML_SetParamEntityParsing(m_parser, XML_PARAM_ENTITY_PARSING_NEVER);
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(m_parser, 64 * 1024);
+    }
+    ~ExpatParser() { XML_ParserFree(m_parser); }
+    ExpatParser(const ExpatParser&) = delete;
+    ExpatParser& operator=(const ExpatParser&) = delete;
+
+    operator XML_Parser() const { return m_parser; }
+
+private:
+    XML_Parser m_parser;
+};
+
+// The elements a KVTML file is read by; the kind of each open element
+// follows from its parent's kind and its name.
+enum class Node : quint8
+{
+    Skipped,
+    Root,
+    Entries,
+    Entry,
+    OriginalSide,    // <translation id="0">
+    TranslationSide, // <translation id="1">
+    Lessons,
+    Lesson,
+    Version1Lessons,
+    Version1Entry,
+    // Elements whose text is kept, and markup inside them.
+    OriginalText,
+    TranslationText,
+    PronounceText,
+    LessonName,
+    Version1LessonName,
+    Version1Original,
+    Version1Translation,
+    Markup
+};
+
+bool keepsText(Node node)
+{
+    return node >= Node::OriginalText;
+}
+
 class Parser
 {
 public:
-    Parser(QIODevice& device, ImportProgress* progress)
-        : m_xml(&device), m_total(device.size()), m_progress(progress)
+    explicit Parser(ImportProgress* progress, const char* encoding = nullptr)
+        : m_xml(encoding), m_progress(progress)
     {
-    }
-    // Text already decoded: its encoding declaration no longer counts.
-    Parser(const QString& text, ImportProgress* progress)
-        : m_xml(text), m_total(text.size()), m_progress(progress)
-    {
+        XML_SetUserData(m_xml, this);
+        XML_SetElementHandler(
+            m_xml,
+            [](void* self, const XML_Char* name, const XML_Char** attributes) {
+                guarded(self, [&](Parser& p) { p.startElement(name, attributes); });
+            },
+            [](void* self, const XML_Char*) { guarded(self, [](Parser& p) { p.endElement(); }); });
+        XML_SetCharacterDataHandler(m_xml, [](void* self, const XML_Char* text, int length) {
+            guarded(self, [&](Parser& p) {
+                if (p.m_collecting)
+                    p.m_text.append(text, std::size_t(length));
+            });
+        });
+        XML_SetSkippedEntityHandler(m_xml, [](void* self, const XML_Char*, int) {
+            auto* parser = static_cast<Parser*>(self);
+            if (!std::exchange(parser->m_skippedEntity, true))
+                qCInfo(wordListLog) << "KVTML entity references the file does not declare; "
+                                       "left out";
+        });
+        m_text.reserve(256);
     }
 
-    QList<WordSection> parse()
+    // The device read straight into expat's buffer, a chunk at a time.
+    QList<WordSection> parse(QIODevice& device)
     {
-        if (!m_xml.readNextStartElement() || m_xml.name() != QLatin1String("kvtml"))
-            fail(m_xml.hasError() ? m_xml.errorString()
-                                  : QStringLiteral("no <kvtml> root element"));
-        const bool version2 = m_xml.attributes().value(QLatin1String("version")).startsWith(u'2');
-        QList<WordSection> sections = version2 ? parseVersion2() : parseVersion1();
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
-        return sections;
+        m_total = device.size();
+        for (;;) {
+            void* buffer = XML_GetBuffer(m_xml, int(ChunkSize));
+            if (!buffer)
+                throw std::bad_alloc();
+            const qint64 length = device.read(static_cast<char*>(buffer), ChunkSize);
+            if (length < 0)
+                throw WordListError(WordListError::CannotOpen, device.errorString());
+            check(XML_ParseBuffer(m_xml, int(length), length == 0));
+            if (length == 0)
+                return sections();
+        }
+    }
+
+    // Bytes in memory: a file's text re-read from its code page, as UTF-8.
+    QList<WordSection> parse(QByteArrayView utf8)
+    {
+        m_total = utf8.size();
+        for (;;) {
+            const QByteArrayView chunk = utf8.first(qMin(ChunkSize, utf8.size()));
+            utf8 = utf8.sliced(chunk.size());
+            check(XML_Parse(m_xml, chunk.data(), int(chunk.size()), utf8.isEmpty()));
+            if (utf8.isEmpty())
+                return sections();
+        }
     }
 
 private:
-    [[noreturn]] void fail(const QString& why)
+    // Exceptions never cross expat's C frames: the first one stops the
+    // parser and is thrown again once XML_Parse has returned.
+    template <typename Handler> static void guarded(void* self, Handler&& handler)
     {
-        throw WordListError(WordListError::NotAWordList,
-                            QStringLiteral("line %1: %2").arg(m_xml.lineNumber()).arg(why));
+        auto* parser = static_cast<Parser*>(self);
+        if (parser->m_failure)
+            return;
+        try {
+            handler(*parser);
+        } catch (...) {
+            parser->m_failure = std::current_exception();
+            XML_StopParser(parser->m_xml, XML_FALSE);
+        }
+    }
+
+    void check(XML_Status status)
+    {
+        if (status == XML_STATUS_OK)
+            return;
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        fail(QString::fromLatin1(XML_ErrorString(XML_GetErrorCode(m_xml))));
+    }
+
+    [[noreturn]] void fail(const QString& why) const
+    {
+        throw WordListError(
+            WordListError::NotAWordList,
+            QStringLiteral("line %1: %2").arg(XML_GetCurrentLineNumber(m_xml)).arg(why));
     }
 
     void tick()
@@ -102,83 +259,219 @@ private:
         if (!m_progress || ++m_ticks % 512 != 0)
             return;
         if (!m_progress->advance(ImportProgress::Phase::Reading,
-                                 qMin(m_xml.characterOffset(), m_total), m_total))
+                                 qMin<qint64>(XML_GetCurrentByteIndex(m_xml), m_total), m_total))
             throw WordListError(WordListError::Cancelled, QString());
     }
 
-    // The text of the current element with its children's (markup some
-    // editors leave); unresolved entity references give nothing.
-    QString text()
+    void startElement(const char* name, const char** attributes)
     {
-        QString out;
-        int depth = 1;
-        while (depth > 0 && !m_xml.atEnd()) {
-            switch (m_xml.readNext()) {
-            case QXmlStreamReader::StartElement:
-                ++depth;
-                break;
-            case QXmlStreamReader::EndElement:
-                --depth;
-                break;
-            case QXmlStreamReader::Characters:
-                out += m_xml.text();
-                break;
-            default:
-                break;
-            }
+        const Node node =
+            m_open.empty() ? root(name, attributes) : childOf(m_open.back(), name, attributes);
+        if (keepsText(node) && !m_collecting) {
+            m_text.clear();
+            m_collecting = true;
         }
-        return out;
+        m_open.push_back(node);
     }
 
-    QList<WordSection> parseVersion2()
+    Node root(const char* name, const char** attributes)
     {
-        // Entries in file order; lessons name them by id.
-        QList<ListedWord> words;
-        EntryIndex indexOf;
-        QList<Lesson> lessons;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("entries")) {
-                while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() != QLatin1String("entry")) {
-                        m_xml.skipCurrentElement();
-                        continue;
-                    }
-                    const EntryId id = EntryId::of(m_xml.attributes().value(QLatin1String("id")));
-                    ListedWord word = readEntry();
-                    word.place = words.size() + 1;
-                    // A repeated id names the later entry, as a lesson sees it.
-                    if (const auto found = indexOf.find(id))
-                        words[*found] = word;
-                    else {
-                        indexOf.insert(id, words.size());
-                        words.append(word);
-                    }
-                    tick();
-                }
-            } else if (m_xml.name() == QLatin1String("lessons")) {
-                while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == QLatin1String("container"))
-                        readLesson(QString(), lessons);
-                    else
-                        m_xml.skipCurrentElement();
-                }
-            } else {
-                m_xml.skipCurrentElement();
+        if (!is(name, "kvtml"))
+            fail(QStringLiteral("no <kvtml> root element"));
+        m_version2 = attribute(attributes, "version")[0] == '2';
+        return Node::Root;
+    }
+
+    Node childOf(Node parent, const char* name, const char** attributes)
+    {
+        switch (parent) {
+        case Node::Root:
+            if (m_version2 && is(name, "entries"))
+                return Node::Entries;
+            if (m_version2 && is(name, "lessons"))
+                return Node::Lessons;
+            if (!m_version2 && is(name, "lesson"))
+                return Node::Version1Lessons;
+            if (!m_version2 && is(name, "e")) {
+                m_word = ListedWord();
+                m_word.place = ++m_place;
+                m_version1Lesson = QByteArrayView(attribute(attributes, "m")).toInt();
+                m_translated = false;
+                return Node::Version1Entry;
+            }
+            break;
+        case Node::Entries:
+            if (is(name, "entry")) {
+                m_entryId = EntryId::of(attribute(attributes, "id"));
+                m_word = ListedWord();
+                return Node::Entry;
+            }
+            break;
+        case Node::Entry:
+            if (is(name, "translation")) {
+                const char* side = attribute(attributes, "id");
+                if (is(side, "0"))
+                    return Node::OriginalSide;
+                if (is(side, "1"))
+                    return Node::TranslationSide;
+            }
+            break;
+        case Node::OriginalSide:
+            if (is(name, "text"))
+                return Node::OriginalText;
+            if (is(name, "pronunciation"))
+                return Node::PronounceText;
+            break;
+        case Node::TranslationSide:
+            if (is(name, "text"))
+                return Node::TranslationText;
+            break;
+        case Node::Lessons:
+            if (is(name, "container")) {
+                openLesson(QString());
+                return Node::Lesson;
+            }
+            break;
+        case Node::Lesson:
+            if (is(name, "name"))
+                return Node::LessonName;
+            if (is(name, "entry")) {
+                m_lessons[m_openLessons.back().index].entries.append(
+                    EntryId::of(attribute(attributes, "id")));
+            } else if (is(name, "container")) {
+                openLesson(m_lessons[m_openLessons.back().index].name);
+                return Node::Lesson;
+            }
+            break;
+        case Node::Version1Lessons:
+            if (is(name, "desc")) {
+                m_version1LessonNo = QByteArrayView(attribute(attributes, "no")).toInt();
+                return Node::Version1LessonName;
+            }
+            break;
+        case Node::Version1Entry:
+            if (is(name, "o")) {
+                m_word.pronounce = QString::fromUtf8(attribute(attributes, "p"));
+                return Node::Version1Original;
+            }
+            if (is(name, "t") && !std::exchange(m_translated, true))
+                return Node::Version1Translation;
+            break;
+        case Node::Skipped:
+            break;
+        default: // inside a kept text
+            return Node::Markup;
+        }
+        return Node::Skipped;
+    }
+
+    // A nested lesson is named "Parent - Child"; until its <name> comes, or
+    // without one, it carries its parent's name.
+    void openLesson(const QString& parent)
+    {
+        m_openLessons.push_back({m_lessons.size(), parent});
+        m_lessons.append(Lesson{parent, {}});
+    }
+
+    void endElement()
+    {
+        const Node node = m_open.back();
+        m_open.pop_back();
+        if (keepsText(node) && node != Node::Markup)
+            m_collecting = false;
+        switch (node) {
+        case Node::Entry:
+            addEntry();
+            break;
+        case Node::OriginalText:
+            m_word.original = takeText();
+            break;
+        case Node::TranslationText:
+            m_word.translation = takeText();
+            break;
+        case Node::PronounceText:
+            m_word.pronounce = takeText();
+            break;
+        case Node::LessonName: {
+            const QString name = takeText().simplified();
+            const OpenLesson& lesson = m_openLessons.back();
+            m_lessons[lesson.index].name =
+                lesson.parent.isEmpty() ? name : lesson.parent + QStringLiteral(" - ") + name;
+            break;
+        }
+        case Node::Lesson:
+            m_openLessons.pop_back();
+            break;
+        case Node::Version1LessonName:
+            m_version1LessonNames.insert(m_version1LessonNo, takeText().simplified());
+            break;
+        case Node::Version1Original:
+            m_word.original = takeText();
+            break;
+        case Node::Version1Translation:
+            m_word.translation = takeText();
+            break;
+        case Node::Version1Entry:
+            m_version1Sections[m_version1Lesson].words.append(std::move(m_word));
+            tick();
+            break;
+        default:
+            break;
+        }
+    }
+
+    // The kept text with its markup's; one allocation per word.
+    QString takeText() const { return QString::fromUtf8(m_text.data(), qsizetype(m_text.size())); }
+
+    void addEntry()
+    {
+        m_word.place = m_words.size() + 1;
+        // A repeated id names the later entry, as a lesson sees it.
+        if (const auto found = m_indexOf.find(m_entryId)) {
+            m_words[*found] = std::move(m_word);
+        } else {
+            m_indexOf.insert(m_entryId, m_words.size());
+            m_words.append(std::move(m_word));
+        }
+        tick();
+    }
+
+    QList<WordSection> sections() { return m_version2 ? version2Sections() : version1Sections(); }
+
+    // Runs once, after the whole file: words in no lesson move out.
+    QList<WordSection> version2Sections()
+    {
+        // How many lessons name each entry: the last one takes the word,
+        // the ones before copy it; words no lesson names form the rest.
+        std::vector<int> namings(m_words.size(), 0);
+        for (const Lesson& lesson : m_lessons) {
+            for (const EntryId& id : lesson.entries) {
+                if (const auto found = m_indexOf.find(id))
+                    ++namings[*found];
             }
         }
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
-
+        WordSection rest;
+        if (std::all_of(namings.cbegin(), namings.cend(), [](int n) { return n == 0; })) {
+            rest.words = std::move(m_words);
+        } else {
+            for (qsizetype i = 0; i < m_words.size(); ++i) {
+                if (namings[i] == 0)
+                    rest.words.append(std::move(m_words[i]));
+            }
+        }
         QList<WordSection> sections;
-        std::vector<bool> inLesson(words.size(), false);
-        for (const Lesson& lesson : lessons) {
+        if (!rest.words.isEmpty() || m_lessons.isEmpty())
+            sections.append(std::move(rest));
+        for (const Lesson& lesson : m_lessons) {
             WordSection section{lesson.name.isEmpty() ? QStringLiteral("Lesson") : lesson.name, {}};
             section.words.reserve(lesson.entries.size());
             qint64 unknown = 0;
             for (const EntryId& id : lesson.entries) {
-                if (const auto found = indexOf.find(id)) {
-                    section.words.append(words[*found]);
-                    inLesson[*found] = true;
+                if (const auto found = m_indexOf.find(id)) {
+                    if (--namings[*found] == 0)
+                        section.words.append(std::move(m_words[*found]));
+                    else
+                        section.words.append(m_words[*found]);
                 } else {
                     ++unknown;
                 }
@@ -186,117 +479,52 @@ private:
             if (unknown)
                 qCInfo(wordListLog) << "lesson" << lesson.name << "names" << unknown
                                     << "entries the file lacks; left out";
-            sections.append(section);
+            sections.append(std::move(section));
         }
-        WordSection rest;
-        for (qsizetype i = 0; i < words.size(); ++i) {
-            if (!inLesson[i])
-                rest.words.append(words[i]);
-        }
-        if (!rest.words.isEmpty() || sections.isEmpty())
-            sections.prepend(rest);
         return sections;
     }
 
-    ListedWord readEntry()
+    QList<WordSection> version1Sections() const
     {
-        ListedWord word;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() != QLatin1String("translation")) {
-                m_xml.skipCurrentElement();
-                continue;
-            }
-            const QXmlStreamAttributes attributes = m_xml.attributes();
-            const QStringView id = attributes.value(QLatin1String("id"));
-            const int side = id == u"0" ? 0 : id == u"1" ? 1 : -1;
-            while (m_xml.readNextStartElement()) {
-                if (m_xml.name() == QLatin1String("text") && side == 0)
-                    word.original = text();
-                else if (m_xml.name() == QLatin1String("text") && side == 1)
-                    word.translation = text();
-                else if (m_xml.name() == QLatin1String("pronunciation") && side == 0)
-                    word.pronounce = text();
-                else
-                    m_xml.skipCurrentElement();
-            }
-        }
-        return word;
-    }
-
-    void readLesson(const QString& parent, QList<Lesson>& lessons)
-    {
-        const qsizetype index = lessons.size();
-        lessons.append(Lesson{parent, {}});
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("name")) {
-                const QString name = text().simplified();
-                lessons[index].name =
-                    parent.isEmpty() ? name : parent + QStringLiteral(" - ") + name;
-            } else if (m_xml.name() == QLatin1String("entry")) {
-                lessons[index].entries.append(
-                    EntryId::of(m_xml.attributes().value(QLatin1String("id"))));
-                m_xml.skipCurrentElement();
-            } else if (m_xml.name() == QLatin1String("container")) {
-                readLesson(lessons[index].name, lessons);
-            } else {
-                m_xml.skipCurrentElement();
-            }
-        }
-    }
-
-    QList<WordSection> parseVersion1()
-    {
-        QMap<int, QString> lessonNames;
-        QMap<int, WordSection> byLesson;
-        qint64 place = 0;
-        while (m_xml.readNextStartElement()) {
-            if (m_xml.name() == QLatin1String("lesson")) {
-                while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == QLatin1String("desc")) {
-                        const int no = m_xml.attributes().value(QLatin1String("no")).toInt();
-                        lessonNames.insert(no, text().simplified());
-                    } else {
-                        m_xml.skipCurrentElement();
-                    }
-                }
-            } else if (m_xml.name() == QLatin1String("e")) {
-                const int lesson = m_xml.attributes().value(QLatin1String("m")).toInt();
-                ListedWord word;
-                word.place = ++place;
-                bool translated = false;
-                while (m_xml.readNextStartElement()) {
-                    if (m_xml.name() == QLatin1String("o")) {
-                        word.pronounce = m_xml.attributes().value(QLatin1String("p")).toString();
-                        word.original = text();
-                    } else if (m_xml.name() == QLatin1String("t") && !translated) {
-                        word.translation = text();
-                        translated = true;
-                    } else {
-                        m_xml.skipCurrentElement();
-                    }
-                }
-                byLesson[lesson].words.append(word);
-                tick();
-            } else {
-                m_xml.skipCurrentElement();
-            }
-        }
-        if (m_xml.hasError())
-            fail(m_xml.errorString());
         QList<WordSection> sections;
-        for (auto it = byLesson.begin(); it != byLesson.end(); ++it) {
-            it->name = it.key() > 0 ? lessonNames.value(it.key()) : QString();
+        for (auto it = m_version1Sections.begin(); it != m_version1Sections.end(); ++it) {
             sections.append(*it);
+            sections.back().name = it.key() > 0 ? m_version1LessonNames.value(it.key()) : QString();
         }
         if (sections.isEmpty())
             sections.append(WordSection());
         return sections;
     }
 
-    QXmlStreamReader m_xml;
-    qint64 m_total;
+    ExpatParser m_xml;
     ImportProgress* m_progress;
+    qint64 m_total = 0;
     qint64 m_ticks = 0;
+    std::exception_ptr m_failure;
+    bool m_skippedEntity = false;
+
+    std::vector<Node> m_open;
+    bool m_version2 = false;
+    // The text of the element being read, in UTF-8 as expat gives it; its
+    // capacity stays for the next one.
+    std::string m_text;
+    bool m_collecting = false;
+    ListedWord m_word;
+
+    // Version 2: entries in file order; lessons name them by id.
+    EntryId m_entryId;
+    QList<ListedWord> m_words;
+    EntryIndex m_indexOf;
+    QList<Lesson> m_lessons;
+    std::vector<OpenLesson> m_openLessons;
+
+    // Version 1: sections by the lesson numbers of "m".
+    qint64 m_place = 0;
+    int m_version1Lesson = 0;
+    bool m_translated = false;
+    int m_version1LessonNo = 0;
+    QMap<int, QString> m_version1LessonNames;
+    QMap<int, WordSection> m_version1Sections;
 };
 
 } // namespace
@@ -306,25 +534,23 @@ QList<WordSection> KvtmlReader::read(const QString& path, ImportProgress* progre
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
-    const QByteArray bytes = file.readAll();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
     try {
-        return readDevice(buffer, progress);
+        return Parser(progress).parse(file);
     } catch (const WordListError& e) {
+        if (e.reason() != WordListError::NotAWordList || !file.seek(0))
+            throw;
         // Files that declare UTF-8 but were saved in a Windows code page
         // (some shipped ones are) are read again in that code page.
+        const QByteArray bytes = file.readAll();
         const TextDecoding::Encoding encoding = TextDecoding::detect(bytes);
-        if (e.reason() != WordListError::NotAWordList || bytes.contains('\0') ||
-            (encoding != TextDecoding::Encoding::Cp1251 &&
-             encoding != TextDecoding::Encoding::Cp1252))
+        if (bytes.contains('\0') || (encoding != TextDecoding::Encoding::Cp1251 &&
+                                     encoding != TextDecoding::Encoding::Cp1252))
             throw;
-        return Parser(TextDecoding::decode(bytes), progress).parse();
+        return Parser(progress, "UTF-8").parse(TextDecoding::decode(bytes).toUtf8());
     }
 }
 
 QList<WordSection> KvtmlReader::readDevice(QIODevice& device, ImportProgress* progress) const
 {
-    return Parser(device, progress).parse();
+    return Parser(progress).parse(device);
 }

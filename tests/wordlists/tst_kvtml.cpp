@@ -91,12 +91,82 @@ private slots:
                           "<e m=\"1\"><o p=\"ap\">apple</o><t>Apfel</t></e>"
                           "<e><o>leketid</o><t></t></e></kvtml>")
             << QStringList{"[]", "leketid||", "[Food]", "apple|Apfel|ap"};
+        QTest::newRow("entities an external DTD would declare give nothing")
+            << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE kvtml SYSTEM \"kvtml2.dtd\">"
+                          "<kvtml version=\"2.0\"><entries>" +
+                          entry(0, "a&nbsp;b", "&eacute;c") + "</entries></kvtml>")
+            << QStringList{"[]", "ab|c|"};
     }
     void readsLessons()
     {
         QFETCH(QByteArray, xml);
         QFETCH(QStringList, words);
         QCOMPARE(flatten(readXml(xml)), words);
+    }
+
+    // Files that declare UTF-8 but hold a Windows code page are read in it.
+    void readsMislabelledCodePages()
+    {
+        QTemporaryDir dir(ScratchFolder::pathTemplate());
+        const QString path = dir.filePath(QStringLiteral("ru.kvtml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        // "дом", "собака" in code page 1251.
+        file.write(kvtml2(entry(0, "house", "\xE4\xEE\xEC") +
+                          entry(1, "dog", "\xF1\xEE\xE1\xE0\xEA\xE0")));
+        file.close();
+        QCOMPARE(
+            flatten(KvtmlReader().read(path, nullptr)),
+            (QStringList{"[]", QString::fromUtf8("house|дом|"), QString::fromUtf8("dog|собака|")}));
+    }
+
+    // Reading reports the bytes read of the file's size and stops when told.
+    void reportsProgressAndCancels()
+    {
+        QTemporaryDir dir(ScratchFolder::pathTemplate());
+        const QString path = dir.filePath(QStringLiteral("long.kvtml"));
+        QByteArray entries;
+        for (int i = 0; i < 5000; ++i)
+            entries += entry(i, "word", "Wort");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kvtml2(entries));
+        file.close();
+
+        class Recorder : public ImportProgress
+        {
+        public:
+            bool advance(Phase phase, qint64 done, qint64 total) override
+            {
+                readingOnly = readingOnly && phase == Phase::Reading;
+                calls.append({done, total});
+                return calls.size() < cancelAt;
+            }
+            QList<std::pair<qint64, qint64>> calls;
+            qsizetype cancelAt = 0;
+            bool readingOnly = true;
+        };
+        Recorder all;
+        all.cancelAt = 1000;
+        QCOMPARE(KvtmlReader().read(path, &all).value(0).words.size(), 5000);
+        QVERIFY(all.readingOnly);
+        QVERIFY(all.calls.size() > 1);
+        qint64 before = 0;
+        for (const auto& [done, total] : all.calls) {
+            QCOMPARE(total, file.size());
+            QVERIFY(done > before && done <= total);
+            before = done;
+        }
+
+        Recorder cancel;
+        cancel.cancelAt = 2;
+        try {
+            KvtmlReader().read(path, &cancel);
+            QFAIL("not cancelled");
+        } catch (const WordListError& e) {
+            QCOMPARE(e.reason(), WordListError::Cancelled);
+        }
+        QCOMPARE(cancel.calls.size(), 2);
     }
 
     void externalEntitiesAreNeverResolved()
