@@ -586,30 +586,46 @@ void OptionsDialog::languageChosen(int index)
 
 void OptionsDialog::applyLanguage()
 {
-    const Texts& texts = m_services.texts;
-    // A missing text leaves the caption as it was.
-    const auto withText = [&texts](int id, const auto& apply) {
-        try {
-            apply(texts.text(id));
-        } catch (const TextTable::TextNotFound& e) {
-            qCWarning(lcOptions) << "caption left as it was:" << e.what();
-        }
-    };
-    const auto caption = [&withText](QAbstractButton* button, int id) {
-        withText(id, [button](const QString& t) { setButtonCaption(button, t); });
-    };
-    const auto label = [&withText](QLabel* l, int id) {
-        withText(id, [l](const QString& t) { l->setText(t); });
-    };
-    const auto name = [&withText](QWidget* w, int id, const QString& prefix = QString()) {
-        withText(id, [w, &prefix](const QString& t) { w->setAccessibleName(prefix + t); });
-    };
     withText(100, [this](const QString& t) { setWindowTitle(t); });
     static const int tabs[] = {108, 120, 107, 143};
     for (int i = 0; i < 4; ++i)
         withText(tabs[i], [this, i](const QString& t) { m_tabs->setTabText(i, t); });
+    applyTestPageCaptions();
+    applyTimerPageCaptions();
+    applyGeneralPageCaptions();
+    applyViewPageCaptions();
+    caption(m_cancel, 124);
+    m_ok->setAccessibleName(m_ok->text());
+}
 
-    // Test page. The second pair is announced with its heading.
+void OptionsDialog::withText(int id, const std::function<void(const QString&)>& apply) const
+{
+    // A missing text leaves the caption as it was.
+    try {
+        apply(m_services.texts.text(id));
+    } catch (const TextTable::TextNotFound& e) {
+        qCWarning(lcOptions) << "caption left as it was:" << e.what();
+    }
+}
+
+void OptionsDialog::caption(QAbstractButton* button, int id) const
+{
+    withText(id, [button](const QString& t) { setButtonCaption(button, t); });
+}
+
+void OptionsDialog::label(QLabel* target, int id) const
+{
+    withText(id, [target](const QString& t) { target->setText(t); });
+}
+
+void OptionsDialog::name(QWidget* widget, int id, const QString& prefix) const
+{
+    withText(id, [widget, &prefix](const QString& t) { widget->setAccessibleName(prefix + t); });
+}
+
+void OptionsDialog::applyTestPageCaptions()
+{
+    // The second pair is announced with its heading.
     label(m_showTranscription, 170);
     caption(m_original[0], 109);
     caption(m_translation[0], 110);
@@ -630,8 +646,10 @@ void OptionsDialog::applyLanguage()
     }
     caption(m_setFocus, 148);
     caption(m_random, 168);
+}
 
-    // Timer page.
+void OptionsDialog::applyTimerPageCaptions()
+{
     label(m_timerHeading[0], 108);
     label(m_everyLabel, 121);
     label(m_minutesLabel, 122);
@@ -653,8 +671,10 @@ void OptionsDialog::applyLanguage()
                  {static_cast<QWidget*>(m_wait[i].text), static_cast<QWidget*>(m_wait[i].bar)})
                 name(w, 165, wait + u' ');
         });
+}
 
-    // General page.
+void OptionsDialog::applyGeneralPageCaptions()
+{
     withText(160, [this](const QString& t) { m_close->setTitle(t); });
     caption(m_closeOption[0], 161);
     caption(m_closeOption[1], 162);
@@ -665,12 +685,13 @@ void OptionsDialog::applyLanguage()
     name(m_language, 111);
     for (int i = 0; i < 3; ++i)
         withText(112 + i, [this, i](const QString& t) { m_language->setItemText(i, t); });
-    {
-        const QSignalBlocker quiet(m_language);
-        m_language->setCurrentIndex(m_services.settings.Language / 1000);
-    }
+    const QSignalBlocker quiet(m_language);
+    m_language->setCurrentIndex(m_services.settings.Language / 1000);
+}
 
-    // View page: one block per field, its buttons told apart by the field.
+void OptionsDialog::applyViewPageCaptions()
+{
+    // One block per field, its buttons told apart by the field.
     static const int fieldNames[] = {109, 110, 127};
     for (int i = 0; i < 3; ++i) {
         withText(fieldNames[i], [&, i](const QString& field) {
@@ -688,6 +709,4 @@ void OptionsDialog::applyLanguage()
                 m_sample[i]->setPlainText(m_samples[i].text);
         });
     }
-    caption(m_cancel, 124);
-    m_ok->setAccessibleName(m_ok->text());
 }

@@ -81,6 +81,15 @@ public:
     int currentPage() const;
     // Every caption in the language of the settings.
     void applyLanguage();
+    void applyTestPageCaptions();
+    void applyTimerPageCaptions();
+    void applyGeneralPageCaptions();
+    void applyViewPageCaptions();
+    // A caption from the text table; a missing text leaves it as it was.
+    void withText(int id, const std::function<void(const QString&)>& apply) const;
+    void caption(QAbstractButton* button, int id) const;
+    void label(QLabel* target, int id) const;
+    void name(QWidget* widget, int id, const QString& prefix = QString()) const;
 
 Q_SIGNALS:
     // The language was switched and stored; the dialog shows it already.
