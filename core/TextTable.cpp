@@ -160,17 +160,21 @@ const Table& table()
     return instance;
 }
 
+// The upper half (bytes 0x80..0xFF) of a code page the table uses.
+const std::array<char16_t, 128>* highHalf(int codePage)
+{
+    if (codePage == 1251)
+        return &kCp1251;
+    if (codePage == 1252)
+        return &kCp1252;
+    throw std::invalid_argument("unsupported code page " + std::to_string(codePage));
+}
+
 } // namespace
 
 QString decodeHexRow(QStringView hex, int codePage)
 {
-    const std::array<char16_t, 128>* high = nullptr;
-    if (codePage == 1251)
-        high = &kCp1251;
-    else if (codePage == 1252)
-        high = &kCp1252;
-    else
-        throw std::invalid_argument("unsupported code page " + std::to_string(codePage));
+    const std::array<char16_t, 128>* high = highHalf(codePage);
     if (hex.size() % 2 != 0)
         throw std::invalid_argument("odd number of hex digits");
 
@@ -194,13 +198,7 @@ QString decodeHexRow(QStringView hex, int codePage)
 
 QString decodeCodePage(QByteArrayView bytes, int codePage)
 {
-    const std::array<char16_t, 128>* high = nullptr;
-    if (codePage == 1251)
-        high = &kCp1251;
-    else if (codePage == 1252)
-        high = &kCp1252;
-    else
-        throw std::invalid_argument("unsupported code page " + std::to_string(codePage));
+    const std::array<char16_t, 128>* high = highHalf(codePage);
     QString text(bytes.size(), Qt::Uninitialized);
     for (qsizetype k = 0; k < bytes.size(); ++k) {
         const auto byte = static_cast<unsigned char>(bytes[k]);
