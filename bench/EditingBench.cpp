@@ -125,10 +125,14 @@ int main(int argc, char** argv)
     const auto button = [&w](const char* name) {
         return w.findChild<QPushButton*>(QString::fromLatin1(name));
     };
+    print("open_100k", milliseconds([&] {
+              w.load();
+              w.ensureBuilt();
+          }),
+          "ms");
     auto* find = w.findChild<QLineEdit*>(QStringLiteral("txtFind"));
     auto* records = w.findChild<QScrollBar*>(QStringLiteral("hsbRecords"));
     auto* target = w.findChild<VocabularyCombo*>(QStringLiteral("cboUserVocabs"));
-    print("open_100k", milliseconds([&] { w.load(); }), "ms");
     button("cmdEditWords")->click();
 
     // A typed beginning: one find; a text no word begins with: a find per

@@ -63,9 +63,8 @@ MainWindow::~MainWindow()
 
 bool MainWindow::load()
 {
-    // The tray icon goes up before the window is built: building the controls
-    // loads the fonts, and the icon need not wait for that. Clicks on it are
-    // ignored until loading has finished.
+    // The tray icon goes up first; clicks on it are ignored until loading
+    // has finished.
     m_state.setLoaded(false);
     auto* tray = new TrayController(m_parts);
     m_controllers.emplace_back(tray);
@@ -73,6 +72,26 @@ bool MainWindow::load()
     tray->addStartingIcon();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
+    // A program resting in the tray needs the dictionary, the test set and
+    // the popup cycle, not the views: those are built when the window is
+    // first needed, so that the hidden start loads no fonts.
+    m_parts.testing = new TestController(m_parts);
+    m_controllers.emplace_back(m_parts.testing);
+    m_parts.dictionary = new DictionaryController(m_parts);
+    m_controllers.emplace_back(m_parts.dictionary);
+    m_parts.testing->start();
+    // The dictionary comes after the tray icon, so that an error reported
+    // while opening it already has the program visible in the tray.
+    if (m_parts.dictionary->openAtStartup())
+        m_state.setLoaded(true);
+    return !m_loadFailed;
+}
+
+void MainWindow::ensureBuilt()
+{
+    if (m_built)
+        return;
+    m_built = true;
     buildViews();
     const auto add = [this](auto* controller) {
         m_controllers.emplace_back(controller);
@@ -81,13 +100,13 @@ bool MainWindow::load()
     m_parts.layout = add(new LayoutController(m_parts));
     m_parts.language = add(new LanguageController(m_parts));
     m_parts.views = add(new ViewController(m_parts));
-    m_parts.dictionary = add(new DictionaryController(m_parts));
+    m_parts.dictionary->attachViews();
     m_parts.vocabularies = add(new VocabularyController(m_parts));
     // Update is connected to Check before the test's Check and Next.
     m_parts.records = add(new RecordsController(m_parts));
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
-    m_parts.testing = add(new TestController(m_parts));
+    m_parts.testing->attachViews();
     m_parts.keyboard = add(new KeyboardController(m_parts));
     m_parts.appearance = add(new FieldAppearanceController(m_parts));
     m_parts.slideShow = add(new SlideShowController(m_parts));
@@ -105,7 +124,6 @@ bool MainWindow::load()
     m_parts.views->showPin();
     setCaption(m_parts.buttons->check(), m_parts.text(201));
     m_parts.language->applyLanguage();
-    m_parts.testing->start();
 
     m_state.setTrackSize(false);
     m_parts.layout->applyMinimumSize();
@@ -115,11 +133,14 @@ bool MainWindow::load()
     m_state.setTrackSize(true);
     m_parts.layout->relayout();
     m_parts.views->applyToolStates();
-    // The dictionary comes after the tray icon, so that an error reported
-    // while opening it already has the program visible in the tray.
-    if (m_parts.dictionary->openAtStartup())
-        m_state.setLoaded(true);
-    return !m_loadFailed;
+    m_parts.dictionary->presentAtStartup();
+}
+
+void MainWindow::setVisible(bool visible)
+{
+    if (visible)
+        ensureBuilt();
+    QMainWindow::setVisible(visible);
 }
 
 void MainWindow::holdSlideShowDuringDialogs()

@@ -30,9 +30,15 @@ public:
                QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // Builds the window and opens the dictionary; false when the program
-    // cannot go on (the reason has been shown).
+    // The start: the tray icon, the dictionary, the test set and the popup
+    // cycle, without views; false when the program cannot go on (the reason
+    // has been shown).
     bool load();
+    // Builds the views and the controllers that need them, once: at the
+    // first show, popup or dialog.
+    void ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    void setVisible(bool visible) override;
     // Closes the window the way the given reason asks; true when the window
     // was unloaded, false when it only hid itself.
     bool unload(UnloadMode mode);
@@ -82,4 +88,5 @@ private:
     bool m_unloaded = false;
     bool m_loadFailed = false;
     bool m_shownBefore = false;
+    bool m_built = false;
 };

@@ -73,6 +73,14 @@ QString GuiFixture::makeDictionary(const QString& name, const QStringList& table
 
 QMainWindow& GuiFixture::load()
 {
+    start();
+    // The tests act on the controls at once, as after the first show.
+    m_window->ensureBuilt();
+    return *m_window;
+}
+
+QMainWindow& GuiFixture::start()
+{
     m_window.reset();
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);

@@ -63,7 +63,10 @@ public:
     QString makeDictionary(const QString& name, const QStringList& tables = {},
                            const QStringList& words = {});
 
-    // Creates the window and runs its start-up, as the program does.
+    // Creates the window and runs its start-up, as the program does: no
+    // views until the window is first needed.
+    QMainWindow& start();
+    // start(), then the window's views built as its first show builds them.
     QMainWindow& load();
     // Shows the window and makes it active, so that focus counts.
     void showActive();

@@ -61,10 +61,18 @@ void press(QDialog& dialog, const QString& button)
     QTest::mouseClick(child<QAbstractButton>(dialog, button), Qt::LeftButton);
 }
 
+// Where the dialogs are opened from: the window, or the tray of a program
+// that has not shown its window since it started.
+enum class Opener
+{
+    Window,
+    Tray
+};
+
 // A window on a dictionary with words in "General".
 struct OptionsFixture : GuiFixture
 {
-    explicit OptionsFixture(const Presets& presets = {})
+    explicit OptionsFixture(const Presets& presets = {}, Opener opener = Opener::Window)
     {
         preset(QStringLiteral("Language"), 1000);
         preset(QStringLiteral("DatabaseName"),
@@ -76,7 +84,10 @@ struct OptionsFixture : GuiFixture
         preset(QStringLiteral("WordsCount"), 2);
         preset(QStringLiteral("SecTimes"), 24);
         preset(presets);
-        load();
+        if (opener == Opener::Tray)
+            start();
+        else
+            load();
     }
 
     bool options(const std::function<void(QDialog&)>& act)
@@ -177,7 +188,7 @@ private Q_SLOTS:
 
     void wordSetChangedFromTheTrayIsRebuilt()
     {
-        OptionsFixture f;
+        OptionsFixture f({}, Opener::Tray);
         QCOMPARE(f.testSet().ids(QStringLiteral("TestWords")).size(), 2);
         QVERIFY(f.optionsFromTray([](QDialog& dialog) {
             child<QLineEdit>(dialog, QStringLiteral("txtWordsCount_0"))
@@ -192,7 +203,7 @@ private Q_SLOTS:
     void testingComesBackWithWordsToAsk()
     {
         // Only chosen words, none chosen: testing is off and cannot be enabled.
-        OptionsFixture f({{QStringLiteral("WhichWords"), 1}});
+        OptionsFixture f({{QStringLiteral("WhichWords"), 1}}, Opener::Tray);
         QVERIFY(!f.testingEnabled());
         QVERIFY(!f.find<QAction>(QStringLiteral("mnuPopupDisable"))->isEnabled());
         QVERIFY(f.optionsFromTray([](QDialog& dialog) {
@@ -208,7 +219,7 @@ private Q_SLOTS:
 
     void zeroIntervalFromTheTraySwitchesTestingOff()
     {
-        OptionsFixture f;
+        OptionsFixture f({}, Opener::Tray);
         QVERIFY(!f.window().isVisible());
         QVERIFY(f.timer.isActive());
         bool tickingWhileOpen = true;
@@ -232,7 +243,7 @@ private Q_SLOTS:
 
     void languageFromTheTrayReachesTheTray()
     {
-        OptionsFixture f;
+        OptionsFixture f({}, Opener::Tray);
         QVERIFY(f.optionsFromTray([](QDialog& dialog) {
             chooseLanguage(dialog, 0);
             press(dialog, QStringLiteral("cmdCancel"));
@@ -244,7 +255,7 @@ private Q_SLOTS:
 
     void trayDialogHoldsThePopupsBack()
     {
-        OptionsFixture f;
+        OptionsFixture f({}, Opener::Tray);
         bool tickingWhileOpen = true;
         QVERIFY(f.optionsFromTray([&](QDialog& dialog) {
             tickingWhileOpen = f.timer.isActive();
@@ -365,7 +376,7 @@ private Q_SLOTS:
     void aboutFromTheTray()
     {
         QFETCH(bool, testing);
-        OptionsFixture f;
+        OptionsFixture f({}, Opener::Tray);
         if (!testing)
             f.trigger(QStringLiteral("mnuPopupDisable"));
         f.trigger(QStringLiteral("mnuPopupAbout"));

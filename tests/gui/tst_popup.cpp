@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -41,7 +42,8 @@ struct PopupFixture : GuiFixture
         // The translation is typed: the original word is shown.
         preset(QStringLiteral("TestWords"), 2);
         preset(settings);
-        load();
+        // As the program starts: the views come with the first popup.
+        start();
     }
 
     // The tray pictures set since `from`: O the window's icon, B the blink
@@ -118,6 +120,10 @@ private Q_SLOTS:
     {
         QFETCH(int, soundEffects);
         PopupFixture f(ThreeWords, {{"SoundEffects", soundEffects}});
+        // Resting in the tray it has built no views (only the tray's menu):
+        // no word field has loaded a font.
+        QVERIFY(f.window().findChildren<QPlainTextEdit*>().isEmpty());
+        QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("fraAllControls")));
         QCOMPARE(f.pictures().right(1), QStringLiteral("O"));
         QVERIFY(f.tray.isShown());
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
@@ -210,6 +216,26 @@ private Q_SLOTS:
         menu->hide();
         QVERIFY(f.window().isVisible());
         QVERIFY(f.sound.played.isEmpty());
+    }
+
+    void exitBeforeAnyShowKeepsTheDictionaryAndItsLook()
+    {
+        PopupFixture f(ThreeWords, {{"Height", 2400}, {"Width", 7500}});
+        const QString look = f.path(QStringLiteral("Dict.ini"));
+        QFile file(look);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Original]\nFontSize=14\n");
+        file.close();
+        f.timer.advance(5 * PopupCycle::TickMs);
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        QVERIFY(f.isUnloaded());
+        QVERIFY(!f.tray.isShown());
+        QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("General"));
+        QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
+        QCOMPARE(f.stored(QStringLiteral("Width")), QStringLiteral("7500"));
+        // The look was never read, so it is not written over.
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("[Original]\nFontSize=14\n"));
     }
 
     void trayIgnoredWhileLoading()

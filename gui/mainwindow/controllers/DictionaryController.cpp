@@ -44,14 +44,20 @@
 DictionaryController::DictionaryController(WindowParts& parts)
     : QObject(&parts.window), m_parts(parts), m_import(std::make_unique<ImportController>(parts))
 {
+}
+
+void DictionaryController::attachViews()
+{
     static const char* const fields[] = {"original", "translation", "pronounce"};
     for (int i = 0; i < 3; ++i) {
-        m_bound.push_back(std::make_unique<BoundTextField>(parts.words->field(i),
+        m_bound.push_back(std::make_unique<BoundTextField>(m_parts.words->field(i),
                                                            QString::fromLatin1(fields[i])));
-        parts.data.bind(m_bound.back().get());
+        m_parts.data.bind(m_bound.back().get());
     }
-    m_bound.push_back(std::make_unique<BoundCheckBox>(parts.words->markBox()));
-    parts.data.bind(m_bound.back().get());
+    m_bound.push_back(std::make_unique<BoundCheckBox>(m_parts.words->markBox()));
+    m_parts.data.bind(m_bound.back().get());
+    // The record made current while there were no fields to show it.
+    m_parts.data.updateControls();
 }
 
 DictionaryController::~DictionaryController()
@@ -63,7 +69,9 @@ DictionaryController::~DictionaryController()
 void DictionaryController::setCurrentVocabulary(const QString& table)
 {
     m_parts.services.settings.TableName = table;
-    m_parts.toolbars->vocabularyList()->setToolTip(table);
+    // Before the views are built, they take the tip from the settings.
+    if (m_parts.toolbars)
+        m_parts.toolbars->vocabularyList()->setToolTip(table);
     m_parts.data.setRecordSource(table);
 }
 
@@ -84,6 +92,8 @@ DictionaryController::Step DictionaryController::recover(int number, const QStri
     case Recovery::Continue:
         return Step::Next;
     case Recovery::RunOpen:
+        // The Open dialog belongs to the window.
+        m_parts.window.ensureBuilt();
         newOrOpen(QStringLiteral("Open"));
         m_parts.state.setLoaded(true);
         return Step::Leave;
@@ -121,21 +131,40 @@ bool DictionaryController::openAtStartup()
             VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
         }))
         return false;
-    if (!step([this] {
-            if (!fillVocabularyLists())
+    if (!step([&data] {
+            Database* db = data.database();
+            if (!db || VocabularyRules::vocabularyNames(*db).isEmpty())
                 throw EngineError(EngineError::FileNotFound, QStringLiteral("File not found."));
         }))
         return false;
-    m_parts.appearance->loadAppearance();
-    if (!step([this] { prepareVocabulary(); }))
+    if (!step([this] {
+            upgradeOlderTable();
+            enableTesting(countWords());
+        }))
         return false;
-    if (m_parts.state.recordCount() == 0) {
-        m_parts.testing->cycle().setEnabled(false);
-        m_parts.tray->showDisabledIcon();
-        m_parts.testing->cycle().stopCounting();
-        m_parts.tray->enableDisableCommand(false);
-    }
+    disableTestingWhenEmpty();
+    m_openedAtStartup = true;
     return true;
+}
+
+void DictionaryController::presentAtStartup()
+{
+    if (!m_openedAtStartup)
+        return;
+    if (!fillVocabularyLists())
+        qCInfo(lcWindow) << "the dictionary opened at start-up lists no vocabulary any more";
+    m_parts.appearance->loadAppearance();
+    presentVocabulary(false);
+}
+
+void DictionaryController::disableTestingWhenEmpty()
+{
+    if (m_parts.state.recordCount() != 0)
+        return;
+    m_parts.testing->cycle().setEnabled(false);
+    m_parts.tray->showDisabledIcon();
+    m_parts.testing->cycle().stopCounting();
+    m_parts.tray->enableDisableCommand(false);
 }
 
 bool DictionaryController::fillVocabularyLists()
@@ -201,14 +230,22 @@ void DictionaryController::prepareVocabulary()
     // below as a new word's does, never left open to fail on Update.
     const bool editing = state.isEditing();
     state.setEditing(false);
-    enableWordTools(testSetEmpty);
+    enableTesting(testSetEmpty);
+    presentVocabulary(editing);
+}
+
+void DictionaryController::presentVocabulary(bool wasEditing)
+{
+    const WindowState& state = m_parts.state;
+    m_parts.panel->enableRecords(true, state.recordCount());
+    enableWordTools();
     m_parts.language->updateEmptyMessage();
     if (state.isTestView())
         showVocabulary();
     m_parts.records->showPosition();
     if (state.isTestView() && m_parts.window.isVisible())
         m_parts.testing->popUpNow();
-    settleFocus(editing);
+    settleFocus(wasEditing);
 }
 
 bool DictionaryController::countWords()
@@ -225,11 +262,22 @@ bool DictionaryController::countWords()
         }
         state.setRecordCount(rs->absolutePosition() + 1);
     }
-    m_parts.panel->enableRecords(true, state.recordCount());
     return m_parts.testing->rebuildTestSet();
 }
 
-void DictionaryController::enableWordTools(bool testSetEmpty)
+void DictionaryController::enableTesting(bool testSetEmpty)
+{
+    // Testing comes back with words to ask; an empty test set (only chosen
+    // words, none chosen) keeps it off until a word is ticked.
+    if (m_parts.state.recordCount() == 0 || testSetEmpty)
+        return;
+    if (!m_parts.testing->cycle().isEnabled())
+        m_parts.testing->cycle().switchOn();
+    else
+        m_parts.tray->enableDisableCommand(true);
+}
+
+void DictionaryController::enableWordTools()
 {
     const WindowState& state = m_parts.state;
     EditingPanel& panel = *m_parts.panel;
@@ -246,14 +294,6 @@ void DictionaryController::enableWordTools(bool testSetEmpty)
         panel.enableEditDelete(true);
     } else {
         m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
-    }
-    // Testing comes back with words to ask; an empty test set (only chosen
-    // words, none chosen) keeps it off until a word is ticked.
-    if (!testSetEmpty) {
-        if (!m_parts.testing->cycle().isEnabled())
-            m_parts.testing->cycle().switchOn();
-        else
-            m_parts.tray->enableDisableCommand(true);
     }
     mark->setEnabled(m_parts.services.settings.WhichWords != 0);
 }

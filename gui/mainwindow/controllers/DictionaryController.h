@@ -13,6 +13,10 @@ struct WindowParts;
 // from a missing file or vocabulary), through New and Open with their retry
 // loop, listing the vocabularies, and preparing an opened vocabulary. Binds
 // the word fields and `chkTest` to the current record.
+//
+// The start opens the dictionary before the window has views: the words are
+// counted and the test set built for the popup cycle, and what the views show
+// of it comes when they are built (presentAtStartup).
 class DictionaryController : public QObject
 {
     Q_OBJECT
@@ -20,8 +24,15 @@ public:
     explicit DictionaryController(WindowParts& parts);
     ~DictionaryController() override;
 
-    // False when start-up is to be left.
+    // Binds the word fields and `chkTest` of the views just built.
+    void attachViews();
+    // Opens the dictionary and the vocabulary of the settings, counts the
+    // words and builds the test set; needs no views. False when start-up is
+    // to be left.
     bool openAtStartup();
+    // The vocabulary opened at start-up shown in the views just built: the
+    // lists, the dictionary's look, the tools.
+    void presentAtStartup();
     // Fills both vocabulary lists from the open dictionary; false when it
     // has no vocabulary.
     bool fillVocabularyLists();
@@ -39,9 +50,15 @@ private:
     // The word count and the test set of the vocabulary just opened; true
     // when the test set is empty.
     bool countWords();
-    // Editing, moving and marking tools for the count, and testing back on
-    // when there are words to ask.
-    void enableWordTools(bool testSetEmpty);
+    // Testing back on when there are words to ask.
+    void enableTesting(bool testSetEmpty);
+    // Testing off for a vocabulary without words.
+    void disableTestingWhenEmpty();
+    // The record counter, the tools, the fields and the focus for the
+    // vocabulary just counted.
+    void presentVocabulary(bool wasEditing);
+    // Editing, moving and marking tools for the count.
+    void enableWordTools();
     // The focus after a vocabulary opened; an edit or a new word in the
     // editing view is cancelled.
     void settleFocus(bool wasEditing);
@@ -71,4 +88,5 @@ private:
     WindowParts& m_parts;
     std::vector<std::unique_ptr<BoundField>> m_bound;
     std::unique_ptr<ImportController> m_import;
+    bool m_openedAtStartup = false;
 };

@@ -84,6 +84,11 @@ TestController::TestController(WindowParts& parts)
     : QObject(&parts.window), m_parts(parts), m_testSet(parts.services.random),
       m_choice(parts.services.random), m_cycle(parts.services.timer, *this, 24)
 {
+}
+
+void TestController::attachViews()
+{
+    WindowParts& parts = m_parts;
     connect(parts.buttons->check(), &QPushButton::clicked, this, &TestController::checkOrNext);
     // A click and the space bar toggle the box; both come here once the
     // value changed, so the value before is the opposite one.
@@ -339,6 +344,8 @@ void TestController::deleteTrayIcon()
 
 bool TestController::showTestWord(bool newWord)
 {
+    // The first popup builds the window.
+    m_parts.window.ensureBuilt();
     UpdatesGuard frozen(&m_parts.window);
     if (!m_parts.state.isTestView())
         return true;

@@ -18,7 +18,10 @@ class TestController : public QObject, public PopupView
 {
     Q_OBJECT
 public:
+    // Counts and builds the test set before the window has views.
     explicit TestController(WindowParts& parts);
+    // Check, the mark box and the keys of the views just built.
+    void attachViews();
 
     PopupCycle& cycle() { return m_cycle; }
     TestSet& testSet() { return m_testSet; }

@@ -53,14 +53,14 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     connect(m_disable, &QAction::triggered, this,
             [this] { m_parts.testing->cycle().toggleEnabled(); });
     connect(m_exit, &QAction::triggered, this, &TrayController::exit);
-    // The dialogs' controllers come after the tray's.
+    // The dialogs belong to the window, built when first needed.
     connect(m_options, &QAction::triggered, this, [this] {
-        if (m_parts.options)
-            m_parts.options->openFromTray();
+        m_parts.window.ensureBuilt();
+        m_parts.options->openFromTray();
     });
     connect(m_about, &QAction::triggered, this, [this] {
-        if (m_parts.about)
-            m_parts.about->openFromTray();
+        m_parts.window.ensureBuilt();
+        m_parts.about->openFromTray();
     });
     // A tray click while the menu is open must neither open a second menu
     // nor show the window.
@@ -72,8 +72,9 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     updateMenuCaptions();
 }
 
-QString TrayController::tip(int textId) const
+QString TrayController::tip(int textId)
 {
+    m_tipLanguage = m_parts.services.texts.language();
     return QStringLiteral("Verbarium") + m_parts.text(textId);
 }
 
@@ -114,8 +115,10 @@ void TrayController::removeIcon()
 
 void TrayController::updateTip()
 {
-    // While loading, the icon was just added with the tip of this language.
-    if (m_parts.state.isLoaded() && !m_parts.window.isVisible() && m_parts.services.tray.isShown())
+    // An icon that has the tip of this language keeps it (the window built
+    // after the start captions itself in the tray's language).
+    if (m_tipLanguage != m_parts.services.texts.language() && m_parts.state.isLoaded() &&
+        !m_parts.window.isVisible() && m_parts.services.tray.isShown())
         modify(m_parts.testing->cycle().isEnabled() ? Picture::Own : Picture::Disabled);
 }
 

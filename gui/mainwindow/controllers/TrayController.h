@@ -42,7 +42,7 @@ public:
     void hideWindow();
 
 private:
-    QString tip(int textId) const;
+    QString tip(int textId);
     void activated(TrayIcon::Activation reason);
     void animate(bool toTray);
     void exit();
@@ -55,4 +55,5 @@ private:
     QAction* m_about;
     QAction* m_exit;
     bool m_menuOpen = false;
+    qint32 m_tipLanguage = -1; // the language of the icon's tip
 };
