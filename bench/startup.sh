@@ -9,9 +9,13 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 runs=${2:-5}
 work=$(mktemp -d /tmp/verbarium-bench.XXXXXX)
-trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=
+# The server runs in a process substitution, which is no job: killed by its
+# pid, or the final wait would wait for it for ever.
+trap 'kill $(jobs -p) $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
 
 exec 5< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
+xvfb=$!
 read -r -t 10 number <&5
 export DISPLAY=":$number"
 unset QT_QPA_PLATFORM

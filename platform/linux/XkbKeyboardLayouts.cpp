@@ -50,6 +50,13 @@ XkbKeyboardLayouts::XkbKeyboardLayouts()
     if (auto* x11 =
             qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         m_display = x11->display();
+}
+
+void XkbKeyboardLayouts::read() const
+{
+    if (m_read)
+        return;
+    m_read = true;
     if (m_display)
         readGroups();
     if (m_layouts.isEmpty()) {
@@ -58,7 +65,7 @@ XkbKeyboardLayouts::XkbKeyboardLayouts()
     }
 }
 
-void XkbKeyboardLayouts::readGroups()
+void XkbKeyboardLayouts::readGroups() const
 {
     XkbDescPtr keyboard = XkbAllocKeyboard();
     if (!keyboard)
@@ -87,7 +94,7 @@ void XkbKeyboardLayouts::readGroups()
     XkbFreeKeyboard(keyboard, 0, True);
 }
 
-void XkbKeyboardLayouts::readInputLanguage()
+void XkbKeyboardLayouts::readInputLanguage() const
 {
     QLocale locale =
         qGuiApp && qGuiApp->inputMethod() ? qGuiApp->inputMethod()->locale() : QLocale::system();
@@ -108,11 +115,13 @@ void XkbKeyboardLayouts::readInputLanguage()
 
 QList<KeyboardLayouts::Layout> XkbKeyboardLayouts::layouts() const
 {
+    read();
     return m_layouts;
 }
 
 int XkbKeyboardLayouts::current() const
 {
+    read();
     if (!m_display)
         return 0;
     XkbStateRec state{};
@@ -124,6 +133,7 @@ int XkbKeyboardLayouts::current() const
 
 void XkbKeyboardLayouts::activate(int index)
 {
+    read();
     // XKB would wrap an index past the last group onto another layout.
     if (!m_display || index < 0 || index >= m_layouts.size())
         return;

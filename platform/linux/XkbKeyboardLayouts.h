@@ -4,9 +4,10 @@
 
 struct _XDisplay;
 
-// The XKB groups of the core keyboard (at most four), read once when built.
-// Without an X11 display (offscreen, native Wayland) the list holds the
-// current input language alone and activation does nothing.
+// The XKB groups of the core keyboard (at most four), read once at the first
+// question: a program resting in the tray never asks, and its start does not
+// wait for the server's answers. Without an X11 display (offscreen, native Wayland) the list holds
+// the current input language alone and activation does nothing.
 class XkbKeyboardLayouts : public KeyboardLayouts
 {
 public:
@@ -18,9 +19,11 @@ public:
     void activate(int index) override;
 
 private:
-    void readGroups();
-    void readInputLanguage();
+    void read() const;
+    void readGroups() const;
+    void readInputLanguage() const;
 
-    _XDisplay* m_display = nullptr;
-    QList<Layout> m_layouts;
+    mutable _XDisplay* m_display = nullptr;
+    mutable QList<Layout> m_layouts;
+    mutable bool m_read = false;
 };
