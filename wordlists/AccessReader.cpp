@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -124,16 +125,16 @@ std::vector<MdbCatalogEntry> userTables(MdbHandle* mdb, const QString& path)
     return tables;
 }
 
-} // namespace
+using MdbPointer = std::unique_ptr<MdbHandle, MdbClose>;
 
-QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progress)
+MdbPointer openDatabase(const QString& path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
     file.close();
     const QByteArray name = QFile::encodeName(path);
-    std::unique_ptr<MdbHandle, MdbClose> mdb(mdb_open(name.constData(), MDB_NOFLAGS));
+    MdbPointer mdb(mdb_open(name.constData(), MDB_NOFLAGS));
     if (!mdb)
         throw WordListError(WordListError::NotAWordList,
                             QStringLiteral("%1 is no Access database").arg(path));
@@ -153,66 +154,80 @@ QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progr
             throw WordListError(WordListError::NotAWordList,
                                 QStringLiteral("%1 is no Access database").arg(path));
     }
-    std::vector<MdbCatalogEntry> tables = userTables(mdb.get(), path);
+    return mdb;
+}
 
+// The words of one user table; none when it cannot be read or has no text
+// column (logged, the table left out).
+std::optional<WordSection> readTable(MdbHandle* mdb, MdbCatalogEntry* entry, const QString& path,
+                                     ImportProgress* progress)
+{
+    std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
+    if (!table || !mdb_read_columns(table.get())) {
+        qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
+                            << "cannot be read; left out";
+        return std::nullopt;
+    }
+    const Columns columns = chooseColumns(table.get());
+    if (!columns.original) {
+        qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
+                            << "has no text column; left out";
+        return std::nullopt;
+    }
+    const size_t size = mdb->bind_size;
+    std::vector<std::vector<char>> buffers(4, std::vector<char>(size + 1, '\0'));
+    int lengths[4] = {0, 0, 0, 0};
+    const int numbers[4] = {columns.original, columns.translation, columns.pronounce, columns.test};
+    for (int k = 0; k < 4; ++k) {
+        if (numbers[k])
+            mdb_bind_column(table.get(), numbers[k], buffers[k].data(), &lengths[k]);
+    }
+    const auto value = [&](int k) {
+        if (!numbers[k])
+            return QString();
+        const int length = qBound(0, lengths[k], int(size));
+        return QString::fromUtf8(buffers[k].data(), length);
+    };
+    mdb_rewind_table(table.get());
+    WordSection section{QString::fromUtf8(entry->object_name), {}};
+    qint64 row = 0;
+    // A damaged page chain can hand out rows without end: far more rows
+    // than the table declares means the file is broken.
+    const qint64 limit = 2 * qint64(table->num_rows) + 1000;
+    while (mdb_fetch_row(table.get())) {
+        if (row >= limit)
+            throw WordListError(WordListError::NotAWordList,
+                                QStringLiteral("%1: table %2 gives more rows than it holds")
+                                    .arg(path, section.name));
+        ListedWord word;
+        word.original = value(0);
+        word.translation = value(1);
+        word.pronounce = value(2);
+        const QString test = value(3).trimmed();
+        word.marked = !test.isEmpty() && test != QLatin1String("0") &&
+                      test.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
+        word.place = ++row;
+        section.words.append(word);
+        for (int k = 0; k < 4; ++k)
+            lengths[k] = 0;
+        if (progress && row % 1024 == 0 &&
+            !progress->advance(ImportProgress::Phase::Reading, row,
+                               qMax<qint64>(row, table->num_rows)))
+            throw WordListError(WordListError::Cancelled, QString());
+    }
+    return section;
+}
+
+} // namespace
+
+QList<WordSection> AccessReader::read(const QString& path, ImportProgress* progress)
+{
+    const MdbPointer mdb = openDatabase(path);
+    std::vector<MdbCatalogEntry> tables = userTables(mdb.get(), path);
     QList<WordSection> sections;
-    for (MdbCatalogEntry& catalogEntry : tables) {
-        MdbCatalogEntry* entry = &catalogEntry;
-        std::unique_ptr<MdbTableDef, TableFree> table(mdb_read_table(entry));
-        if (!table || !mdb_read_columns(table.get())) {
-            qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
-                                << "cannot be read; left out";
-            continue;
-        }
-        const Columns columns = chooseColumns(table.get());
-        if (!columns.original) {
-            qCInfo(wordListLog) << "table" << entry->object_name << "of" << path
-                                << "has no text column; left out";
-            continue;
-        }
-        const size_t size = mdb->bind_size;
-        std::vector<std::vector<char>> buffers(4, std::vector<char>(size + 1, '\0'));
-        int lengths[4] = {0, 0, 0, 0};
-        const int numbers[4] = {columns.original, columns.translation, columns.pronounce,
-                                columns.test};
-        for (int k = 0; k < 4; ++k) {
-            if (numbers[k])
-                mdb_bind_column(table.get(), numbers[k], buffers[k].data(), &lengths[k]);
-        }
-        const auto value = [&](int k) {
-            if (!numbers[k])
-                return QString();
-            const int length = qBound(0, lengths[k], int(size));
-            return QString::fromUtf8(buffers[k].data(), length);
-        };
-        mdb_rewind_table(table.get());
-        WordSection section{QString::fromUtf8(entry->object_name), {}};
-        qint64 row = 0;
-        // A damaged page chain can hand out rows without end: far more rows
-        // than the table declares means the file is broken.
-        const qint64 limit = 2 * qint64(table->num_rows) + 1000;
-        while (mdb_fetch_row(table.get())) {
-            if (row >= limit)
-                throw WordListError(WordListError::NotAWordList,
-                                    QStringLiteral("%1: table %2 gives more rows than it holds")
-                                        .arg(path, section.name));
-            ListedWord word;
-            word.original = value(0);
-            word.translation = value(1);
-            word.pronounce = value(2);
-            const QString test = value(3).trimmed();
-            word.marked = !test.isEmpty() && test != QLatin1String("0") &&
-                          test.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
-            word.place = ++row;
-            section.words.append(word);
-            for (int k = 0; k < 4; ++k)
-                lengths[k] = 0;
-            if (progress && row % 1024 == 0 &&
-                !progress->advance(ImportProgress::Phase::Reading, row,
-                                   qMax<qint64>(row, table->num_rows)))
-                throw WordListError(WordListError::Cancelled, QString());
-        }
-        sections.append(section);
+    for (MdbCatalogEntry& entry : tables) {
+        if (std::optional<WordSection> section = readTable(mdb.get(), &entry, path, progress))
+            sections.append(std::move(*section));
     }
     if (sections.isEmpty())
         throw WordListError(WordListError::NotAWordList,
