@@ -4,6 +4,7 @@
 #include "store/VocabularyRules.h"
 #include "tests/support/DictionaryBuilder.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/wordlists/SectionLines.h"
 #include "wordlists/AccessReader.h"
 #include "wordlists/WordImport.h"
 
@@ -17,18 +18,6 @@ QString fixture(const QString& name)
 {
     return qEnvironmentVariable("VERBARIUM_SOURCE_DIR") +
            QStringLiteral("/tests/wordlists/data/access/") + name;
-}
-
-QStringList dump(const QList<WordSection>& sections)
-{
-    QStringList out;
-    for (const WordSection& s : sections) {
-        out.append(QLatin1Char('[') + s.name + QLatin1Char(']'));
-        for (const ListedWord& w : s.words)
-            out.append(w.original + QLatin1Char('|') + w.translation + QLatin1Char('|') +
-                       w.pronounce + (w.marked ? QStringLiteral("|marked") : QString()));
-    }
-    return out;
 }
 
 } // namespace
@@ -64,7 +53,7 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(QStringList, words);
-        const QStringList all = dump(AccessReader().read(fixture(file), nullptr));
+        const QStringList all = sectionLines(AccessReader().read(fixture(file), nullptr));
         QCOMPARE(all, words);
     }
 

@@ -1,6 +1,7 @@
 // KVTML read into words: lessons, nesting, pronunciations, both versions,
 // the files KDE's education programs ship, and hostile XML.
 #include "tests/support/ScratchFolder.h"
+#include "tests/wordlists/SectionLines.h"
 #include "wordlists/KvtmlReader.h"
 
 #include <QBuffer>
@@ -10,18 +11,6 @@
 #include <QTest>
 
 namespace {
-
-QStringList flatten(const QList<WordSection>& sections)
-{
-    QStringList out;
-    for (const WordSection& s : sections) {
-        out.append(QLatin1Char('[') + s.name + QLatin1Char(']'));
-        for (const ListedWord& w : s.words)
-            out.append(w.original + QLatin1Char('|') + w.translation + QLatin1Char('|') +
-                       w.pronounce);
-    }
-    return out;
-}
 
 QList<WordSection> readXml(const QByteArray& xml)
 {
@@ -101,7 +90,7 @@ private slots:
     {
         QFETCH(QByteArray, xml);
         QFETCH(QStringList, words);
-        QCOMPARE(flatten(readXml(xml)), words);
+        QCOMPARE(sectionLines(readXml(xml)), words);
     }
 
     // Files that declare UTF-8 but hold a Windows code page are read in it.
@@ -116,7 +105,7 @@ private slots:
                           entry(1, "dog", "\xF1\xEE\xE1\xE0\xEA\xE0")));
         file.close();
         QCOMPARE(
-            flatten(KvtmlReader().read(path, nullptr)),
+            sectionLines(KvtmlReader().read(path, nullptr)),
             (QStringList{"[]", QString::fromUtf8("house|дом|"), QString::fromUtf8("dog|собака|")}));
     }
 
@@ -189,9 +178,9 @@ private slots:
             QVERIFY(!e.detail().contains("TOPSECRET"));
             return;
         }
-        const QString all = flatten(sections).join(QLatin1Char(' '));
+        const QString all = sectionLines(sections).join(QLatin1Char(' '));
         QVERIFY2(!all.contains(QLatin1String("TOPSECRET")), qPrintable(all));
-        QCOMPARE(flatten(sections), (QStringList{"[]", "a|b|"}));
+        QCOMPARE(sectionLines(sections), (QStringList{"[]", "a|b|"}));
     }
 
     void hostileXml_data()
