@@ -37,7 +37,6 @@ public:
     // Builds the views and the controllers that need them, once: at the
     // first show, popup or dialog.
     void ensureBuilt();
-    bool isBuilt() const { return m_built; }
     void setVisible(bool visible) override;
     // Closes the window the way the given reason asks; true when the window
     // was unloaded, false when it only hid itself.

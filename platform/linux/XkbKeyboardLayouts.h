@@ -6,8 +6,9 @@ struct _XDisplay;
 
 // The XKB groups of the core keyboard (at most four), read once at the first
 // question: a program resting in the tray never asks, and its start does not
-// wait for the server's answers. Without an X11 display (offscreen, native Wayland) the list holds
-// the current input language alone and activation does nothing.
+// wait for the server's answers. Without an X11 display (offscreen, native
+// Wayland) the list holds the current input language alone and activation
+// does nothing.
 class XkbKeyboardLayouts : public KeyboardLayouts
 {
 public:

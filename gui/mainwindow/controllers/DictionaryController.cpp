@@ -131,9 +131,8 @@ bool DictionaryController::openAtStartup()
             VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
         }))
         return false;
-    if (!step([&data] {
-            Database* db = data.database();
-            if (!db || VocabularyRules::vocabularyNames(*db).isEmpty())
+    if (!step([this] {
+            if (vocabularyNames().isEmpty())
                 throw EngineError(EngineError::FileNotFound, QStringLiteral("File not found."));
         }))
         return false;
@@ -167,11 +166,17 @@ void DictionaryController::disableTestingWhenEmpty()
     m_parts.tray->enableDisableCommand(false);
 }
 
-bool DictionaryController::fillVocabularyLists()
+QStringList DictionaryController::vocabularyNames() const
 {
     QStringList names;
     if (Database* db = m_parts.data.database())
         skipOnError([&] { names = VocabularyRules::vocabularyNames(*db); });
+    return names;
+}
+
+bool DictionaryController::fillVocabularyLists()
+{
+    const QStringList names = vocabularyNames();
     VocabularyCombo* current = m_parts.toolbars->vocabularyList();
     VocabularyCombo* target = m_parts.panel->targetList();
     const SettingsRecord& settings = m_parts.services.settings;

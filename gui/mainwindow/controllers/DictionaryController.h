@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 
 #include <memory>
 #include <vector>
@@ -77,6 +78,8 @@ private:
         NotConfirmed
     };
     Step recover(int number, const QString& description, int& missingTableTries);
+    // The open dictionary's vocabularies; none when it cannot tell (logged).
+    QStringList vocabularyNames() const;
     void upgradeOlderTable();
     void showVocabulary();
     void reopenPrevious(const QString& database, const QString& source, const QString& target,
