@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -69,6 +70,14 @@ QString GuiFixture::makeDictionary(const QString& name, const QStringList& table
     DictionaryBuilder dictionary(path(name));
     dictionary.vocabularies(tables).words(words);
     return dictionary.path();
+}
+
+QString GuiFixture::writeFile(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(path(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(file.fileName()));
+    return file.fileName();
 }
 
 QMainWindow& GuiFixture::load()

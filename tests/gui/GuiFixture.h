@@ -58,6 +58,9 @@ public:
 
     // A file in the test's folder.
     QString path(const QString& name) const { return dir.filePath(name); }
+    // Writes `bytes` to that file; returns its path. A file that cannot be
+    // written ends the test run.
+    QString writeFile(const QString& name, const QByteArray& bytes) const;
     // A dictionary with "General", "Learned" and the given vocabularies and
     // "Table:original[=translation]" words; returns its path.
     QString makeDictionary(const QString& name, const QStringList& tables = {},

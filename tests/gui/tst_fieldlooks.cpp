@@ -225,11 +225,9 @@ private Q_SLOTS:
         const QString dictionary =
             f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=בית"});
         // A face without Hebrew on both fields, kept in the dictionary's file.
-        QFile ini(f.path(QStringLiteral("Dict.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Original]\nFontName=DejaVu Sans Mono\nCharset=0\n"
-                  "[Translation]\nFontName=DejaVu Sans Mono\nCharset=0\n");
-        ini.close();
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Original]\nFontName=DejaVu Sans Mono\nCharset=0\n"
+                    "[Translation]\nFontName=DejaVu Sans Mono\nCharset=0\n");
         f.loadEditing(dictionary);
         QLineEdit* find = f.find<QLineEdit>(QStringLiteral("txtFind"));
         QCOMPARE(f.field(1)->font().family(), mono);
@@ -268,12 +266,10 @@ private Q_SLOTS:
         GuiFixture f;
         const QString dictionary =
             f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=Haus"});
-        QFile ini(f.path(QStringLiteral("Dict.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Translation]\nForeColor=255\nBackColor=-2147483643\nFontSize=13\n"
-                  "FontBold=True\n[Transcription]\nForeColor=-2147483643\n"
-                  "BackColor=-2147483640\n");
-        ini.close();
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Translation]\nForeColor=255\nBackColor=-2147483643\nFontSize=13\n"
+                    "FontBold=True\n[Transcription]\nForeColor=-2147483643\n"
+                    "BackColor=-2147483640\n");
         f.loadEditing(dictionary);
         const QPalette desktop = QApplication::palette(f.field(1));
         for (int i : {1, 11}) {

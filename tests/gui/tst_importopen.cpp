@@ -37,13 +37,6 @@ private:
         f.preset(QStringLiteral("TableName"), QStringLiteral("General"));
         f.load();
     }
-    static QString writeList(GuiFixture& f, const QString& name, const QByteArray& bytes)
-    {
-        QFile file(f.path(name));
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            qFatal("cannot write the list");
-        return file.fileName();
-    }
     static void open(GuiFixture& f, const QString& path)
     {
         f.files.setNextFileName(path);
@@ -55,7 +48,7 @@ private slots:
     {
         GuiFixture f;
         load(f);
-        const QString list = writeList(f, "words.csv", "house,Haus\nHOUSE,x\n,leer\ntree,Baum\n");
+        const QString list = f.writeFile("words.csv", "house,Haus\nHOUSE,x\n,leer\ntree,Baum\n");
         open(f, list);
         QCOMPARE(f.files.wordListFilters, QStringList{english(300)});
         const QString vdb = f.path("words.vdb");
@@ -78,7 +71,7 @@ private slots:
         GuiFixture f;
         load(f);
         const QString before = f.openDictionary();
-        const QString list = writeList(f, "words.tsv", "a\tb\n");
+        const QString list = f.writeFile("words.tsv", "a\tb\n");
         f.messages.setNextAnswer(Answer::No);
         open(f, list);
         QCOMPARE(f.messages.shown.size(), 1);
@@ -100,7 +93,7 @@ private slots:
         load(f);
         const QString vdb = f.path("list.vdb");
         DictionaryBuilder(vdb).word("General", "kept", "word");
-        const QString list = writeList(f, "list.csv", "new,neu\n");
+        const QString list = f.writeFile("list.csv", "new,neu\n");
         f.messages.setNextAnswer(Answer::Yes);
         f.messages.setNextAnswer(replace ? Answer::Yes : Answer::No);
         open(f, list);
@@ -119,7 +112,7 @@ private slots:
     {
         GuiFixture f;
         load(f);
-        const QString list = writeList(f, "Dict.csv", "a,b\n");
+        const QString list = f.writeFile("Dict.csv", "a,b\n");
         open(f, list);
         QCOMPARE(f.messages.shown.size(), 2);
         QCOMPARE(f.messages.shown[1].text, english(311).arg(f.path("Dict.vdb")));
@@ -144,7 +137,7 @@ private slots:
         QFETCH(int, text);
         GuiFixture f;
         load(f);
-        const QString list = writeList(f, name, bytes);
+        const QString list = f.writeFile(name, bytes);
         open(f, list);
         QCOMPARE(f.messages.shown.size(), 2);
         QCOMPARE(f.messages.shown[1].text, english(text).arg(list));

@@ -812,14 +812,12 @@ private Q_SLOTS:
         QAction* sound = f.find<QAction>(QStringLiteral("Sound"));
         QVERIFY(!sound->isEnabled());
         QDir().mkpath(f.dir.filePath(QStringLiteral("Dict.snd")));
-        QFile file(f.dir.filePath(QStringLiteral("Dict.snd/sun.wav")));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
+        const QString wave = f.writeFile(QStringLiteral("Dict.snd/sun.wav"), {});
         // Entering the editing view looks for the word's sound again.
         f.click(QStringLiteral("cmdEditWords"));
         QVERIFY(sound->isEnabled());
         sound->trigger();
-        QCOMPARE(f.sound.played, QStringList{file.fileName()});
+        QCOMPARE(f.sound.played, QStringList{wave});
     }
 };
 

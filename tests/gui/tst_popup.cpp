@@ -221,11 +221,7 @@ private Q_SLOTS:
     void exitBeforeAnyShowKeepsTheDictionaryAndItsLook()
     {
         PopupFixture f(ThreeWords, {{"Height", 2400}, {"Width", 7500}});
-        const QString look = f.path(QStringLiteral("Dict.ini"));
-        QFile file(look);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[Original]\nFontSize=14\n");
-        file.close();
+        QFile file(f.writeFile(QStringLiteral("Dict.ini"), "[Original]\nFontSize=14\n"));
         f.timer.advance(5 * PopupCycle::TickMs);
         f.trigger(QStringLiteral("mnuPopupExit"));
         QVERIFY(f.isUnloaded());

@@ -5,7 +5,6 @@
 
 #include "platform/linux/XkbKeyboardLayouts.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -36,10 +35,8 @@ private Q_SLOTS:
             f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:שלום=мир"});
         // The original types Hebrew, the translation Russian; a layout
         // written on another desktop is found by its number.
-        QFile ini(f.path(QStringLiteral("Dict.ini")));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Original]\nLayout=il\n[Translation]\nLayout=00000419\n");
-        ini.close();
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Original]\nLayout=il\n[Translation]\nLayout=00000419\n");
         xkb.activate(0);
         f.loadEditing(dictionary);
         QCOMPARE(xkb.current(), 0);
