@@ -19,7 +19,7 @@
 Q_LOGGING_CATEGORY(lcAbout, "verbarium.about")
 
 const char* const AboutBox::HomePage = "https://github.com/verbarium/verbarium";
-const char* const AboutBox::MailAddress = "mailto:verbarium@users.noreply.github.com";
+const char* const AboutBox::IssueTracker = "https://github.com/verbarium/verbarium/issues";
 
 namespace {
 // A label that opens its target through the desktop's opener: underlined
@@ -112,7 +112,10 @@ AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop, QW
     m_title->setFont(titleFont);
     m_version = named(new QLabel(this), "lblVersion");
     m_description = named(new QLabel(this), "lblDescription");
-    m_mail = named(new LinkLabel(this, documents, QString::fromLatin1(MailAddress)), "lblMailMe");
+    // Questions and reports go to the public tracker, where others can see
+    // and answer them, not to a mail address nobody reads.
+    m_issues =
+        named(new LinkLabel(this, documents, QString::fromLatin1(IssueTracker)), "lblMailMe");
     m_homePage =
         named(new LinkLabel(this, documents, QString::fromLatin1(HomePage)), "lblHomePage");
     m_homePage->setText(QString::fromLatin1(HomePage).section(u'/', 2));
@@ -141,7 +144,7 @@ AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop, QW
     head->addWidget(m_title, 0, 1, 1, 2);
     head->addWidget(m_version, 1, 1, 1, 2);
     head->addWidget(m_description, 2, 1);
-    head->addWidget(m_mail, 2, 2, Qt::AlignRight);
+    head->addWidget(m_issues, 2, 2, Qt::AlignRight);
     head->addWidget(m_homePage, 3, 1, 1, 2);
     head->setColumnStretch(1, 1);
     head->setHorizontalSpacing(16);
@@ -178,10 +181,10 @@ void AboutBox::applyLanguage()
     withText(
         1, [this](const QString& t) { m_version->setText(t + QStringLiteral(VERBARIUM_VERSION)); });
     withText(390, [this](const QString& t) { m_description->setText(t); });
-    withText(2, [this](const QString& t) { m_mail->setText(t); });
-    withText(6, [this](const QString& t) {
-        m_mail->setToolTip(t);
-        m_mail->setAccessibleName(t + QStringLiteral(": ") + m_mail->text());
+    withText(650, [this](const QString& t) { m_issues->setText(t); });
+    withText(651, [this](const QString& t) {
+        m_issues->setToolTip(t);
+        m_issues->setAccessibleName(t + QStringLiteral(": ") + m_issues->text());
     });
     withText(7, [this](const QString& t) {
         m_homePage->setToolTip(t);

@@ -8,8 +8,8 @@ class QPlainTextEdit;
 class QPushButton;
 class Texts;
 
-// The about box `FAbout`: the program's icon, title and version, the team
-// with its mail address, the project's home page, the credits and the
+// The about box `FAbout`: the program's icon, title and version, links to
+// the project's issue tracker and home page, the credits and the
 // copyright note, in the interface language. The links open through the
 // desktop's opener; OK, Enter and Escape close the box.
 class AboutBox : public QDialog
@@ -17,7 +17,7 @@ class AboutBox : public QDialog
     Q_OBJECT
 public:
     static const char* const HomePage;
-    static const char* const MailAddress;
+    static const char* const IssueTracker;
 
     // `onTop`: above every window, as the program keeps itself.
     AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop = false,
@@ -33,7 +33,7 @@ private:
     QLabel* m_title;
     QLabel* m_version;
     QLabel* m_description;
-    QLabel* m_mail;
+    QLabel* m_issues;
     QLabel* m_homePage;
     QLabel* m_translator;
     QPlainTextEdit* m_otherCopyrights;

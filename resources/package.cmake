@@ -5,7 +5,17 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME verbarium)
 set(CPACK_PACKAGE_VENDOR "The Verbarium team")
-set(CPACK_PACKAGE_CONTACT "The Verbarium team")
+# Whoever builds the package for a distribution names themselves here.
+set(VERBARIUM_PACKAGE_MAINTAINER "The Verbarium team <team@verbarium.org>"
+    CACHE STRING "Maintainer field of the Debian package: a name and a mail address")
+set(CPACK_PACKAGE_CONTACT "${VERBARIUM_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VERBARIUM_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://github.com/verbarium/verbarium")
+# Revision 0verbarium1: the project's own first package of this version, not
+# a distribution's (the form Ubuntu's 0ubuntu1 has), so a distribution's
+# first revision (-1) of the same version ranks above it and replaces it. Its
+# changelog.Debian (resources/debian/changelog) names the same version.
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION}-0verbarium1")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "vocabulary trainer that tests you from the system tray")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Verbarium keeps word pairs (an original, its translation and an optional\n\

@@ -340,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("About Verbarium"));
         QCOMPARE(f.documents.opened,
                  (QStringList{QStringLiteral("https://github.com/verbarium/verbarium"),
-                              QStringLiteral("mailto:verbarium@users.noreply.github.com")}));
+                              QStringLiteral("https://github.com/verbarium/verbarium/issues")}));
     }
 
     void dialogsKeepTheWindowsOnTopRule_data()

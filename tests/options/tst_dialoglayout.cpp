@@ -173,7 +173,7 @@ private Q_SLOTS:
             shown << label->text();
         for (QAbstractScrollArea* area : box.findChildren<QAbstractScrollArea*>())
             shown << area->accessibleName();
-        for (int id : {1, 2, 3, 4, 5}) {
+        for (int id : {1, 3, 4, 5, 650}) {
             const QString text = TextTable::text(language + id);
             QVERIFY2(std::any_of(shown.cbegin(), shown.cend(),
                                  [&text](const QString& s) { return s.startsWith(text); }),
