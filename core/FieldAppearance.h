@@ -72,13 +72,17 @@ namespace AppearanceFile {
 DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& current,
                            const QStringList& installedLayouts);
 // `existing` with every key set to the values of `appearance`; other lines
-// stay as they were.
+// stay as they were, and a file whose keys say it all already comes back
+// unchanged. A file that is not UTF-8 is read in the code page of its
+// codings (the first one that is not Western; else Western) and turns
+// UTF-8 when a value changes.
 QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearance);
 
 // The file at `path` over `current`; none when there is no such file.
 std::optional<DictionaryAppearance> load(const QString& path, const DictionaryAppearance& current,
                                          const QStringList& installedLayouts);
-// Writes the file, creating it if needed. A file that cannot be written (a
+// Writes the file, creating it if needed; one that holds these values
+// already is left untouched. A file that cannot be written (a
 // read-only folder) stays as it was: false, logged once for that path.
 bool save(const QString& path, const DictionaryAppearance& appearance);
 

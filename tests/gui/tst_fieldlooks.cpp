@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -289,6 +290,41 @@ private Q_SLOTS:
         QCOMPARE(valueIn(saved, "Original", "ForeColor"), QByteArray("-2147483640"));
         QCOMPARE(valueIn(saved, "Translation", "FontSize"), QByteArray("13"));
         QCOMPARE(valueIn(saved, "Translation", "FontBold"), QByteArray("True"));
+    }
+
+    // Written on another machine in code page 1251, with faces this one
+    // lacks: the names read right and stay, the fields show their script.
+    void aFileFromAnotherMachineKeepsItsFacesAndShowsItsScript()
+    {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ||
+            QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
+            QSKIP("needs Tahoma missing and a Cyrillic face installed");
+        GuiFixture f;
+        const QString dictionary =
+            f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=дом"});
+        // "Журнальная" in code page 1251.
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Original]\r\nFontName=Tahoma\r\nCharset=0\r\nFontSize=12\r\n"
+                    "[Translation]\r\nFontName=\xC6\xF3\xF0\xED\xE0\xEB\xFC\xED\xE0\xFF\r\n"
+                    "Charset=7\r\n");
+        f.loadEditing(dictionary);
+        const QString journal = QStringLiteral("Журнальная");
+        for (int i : {1, 11}) {
+            QCOMPARE(f.field(i)->font().families().value(0), journal);
+            const QString shown = QFontInfo(f.field(i)->font()).family();
+            QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::Cyrillic),
+                     qPrintable(shown));
+        }
+        QCOMPARE(f.field(0)->font().families().value(0), QStringLiteral("Tahoma"));
+        QVERIFY(QFontDatabase::hasFamily(QFontInfo(f.field(0)->font()).family()));
+        QCOMPARE(f.field(0)->font().pointSize(), 12);
+
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
+        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Translation", "FontName"),
+                 journal.toUtf8());
+        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Original", "FontName"),
+                 QByteArray("Tahoma"));
     }
 
     void aCodingWithoutAFontIsNotTaken()
