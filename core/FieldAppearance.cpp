@@ -156,12 +156,12 @@ FieldAppearance parseField(const ProfileText& text, const QString& section,
                                return *n < 0 || *n > 8 ? 8 : *n;
                            });
 
-    const QString first = installedLayouts.value(0);
+    // No layout named: the field leaves the desktop's layout alone.
+    field.layout.clear();
     if (const std::optional<QString> stored = read(text, section, "Layout")) {
         const QString symbol = layoutSymbol(stored->trimmed());
-        field.layout = installedLayouts.contains(symbol) ? symbol : first;
-    } else {
-        field.layout = first;
+        if (!symbol.isEmpty())
+            field.layout = installedLayout(symbol, installedLayouts);
     }
 
     field.readingOrder =
@@ -282,6 +282,13 @@ qint32 rgbToColour(quint32 rgb)
     const quint32 green = (rgb >> 8) & 0xff;
     const quint32 blue = rgb & 0xff;
     return qint32(blue << 16 | green << 8 | red);
+}
+
+QString installedLayout(const QString& symbol, const QStringList& installedLayouts)
+{
+    if (symbol.isEmpty() || installedLayouts.isEmpty() || installedLayouts.contains(symbol))
+        return symbol;
+    return installedLayouts.first();
 }
 
 QString layoutSymbol(const QString& stored)

@@ -136,7 +136,8 @@ private Q_SLOTS:
                 QCOMPARE(f.backColour, -2147483643);
                 // The coding has no default of its own: the field keeps its own.
                 QCOMPARE(f.coding, 3);
-                QCOMPARE(f.layout, QStringLiteral("us"));
+                // No layout named: the desktop's stays.
+                QCOMPARE(f.layout, QString());
                 QCOMPARE(f.readingOrder, ReadingOrder::LeftToRight);
             }
             QCOMPARE(a.splitter, 975.0);
@@ -196,14 +197,31 @@ private Q_SLOTS:
         QTest::newRow("Hebrew by number") << QByteArray("0000040D") << "il";
         QTest::newRow("Dvorak by number") << QByteArray("00010409") << "us(dvorak)";
         QTest::newRow("German by number, not installed") << QByteArray("00000407") << "us";
-        QTest::newRow("unknown number") << QByteArray("00000c1a") << "us";
-        QTest::newRow("empty") << QByteArray("") << "us";
+        QTest::newRow("unknown number: none") << QByteArray("00000c1a") << "";
+        QTest::newRow("empty: none") << QByteArray("") << "";
     }
     void layout()
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, layout);
         QCOMPARE(translation(withTranslationKey("Layout", value)).layout, layout);
+    }
+
+    // Read before the installed layouts are known (at start, without the
+    // window): named layouts stay as they are, to be checked later.
+    void layoutsKeptAsNamedWithoutTheList()
+    {
+        const QByteArray file = "[Original]\nLayout=de\n[Translation]\nLayout=00000419\n"
+                                "[Transcription]\nLayout=\n";
+        const DictionaryAppearance a = AppearanceFile::parse(file, odd());
+        QCOMPARE(a.fields[0].layout, QStringLiteral("de"));
+        QCOMPARE(a.fields[1].layout, QStringLiteral("ru"));
+        QCOMPARE(a.fields[2].layout, QString());
+        QCOMPARE(AppearanceFile::installedLayout(QStringLiteral("de"), Installed),
+                 QStringLiteral("us"));
+        QCOMPARE(AppearanceFile::installedLayout(QStringLiteral("ru"), Installed),
+                 QStringLiteral("ru"));
+        QCOMPARE(AppearanceFile::installedLayout(QString(), Installed), QString());
     }
 
     void numberedLayoutNames_data()
