@@ -44,6 +44,10 @@ struct FieldAppearance
     int coding = 7; // index of the coding menu, 0..8 (7: Cyrillic)
     QString layout; // keyboard layout symbol ("us", "ru", "us(dvorak)")
     ReadingOrder readingOrder = ReadingOrder::LeftToRight;
+    // The language the field's words are spoken in ("ru", "he"), "none" for
+    // a silent field, empty when never chosen (then it is guessed). Kept as
+    // stored, a language without a voice on this desktop included.
+    QString voice;
 };
 
 // What a dictionary's appearance file keeps: the three word fields
@@ -62,7 +66,8 @@ struct DictionaryAppearance
 
 // The appearance file beside each dictionary: sections "Original",
 // "Translation", "Transcription" with eleven keys each, then "General" with
-// the splitters, in that order.
+// the splitters, in that order. A field whose voice was chosen has a twelfth
+// key, "Voice", which older versions ignore.
 namespace AppearanceFile {
 
 // The file's values over `current`: a missing key takes its default, a value
