@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 class TestFrame : public QObject
 {
@@ -258,6 +259,25 @@ private Q_SLOTS:
 
         QApplication::setFont(desktop);
         QTRY_COMPARE(edit->geometry(), before);
+    }
+
+    // The window moves to another screen, or its screen's scale changes: the
+    // window is laid out again without a resize.
+    void aScreenOrScaleChangeLaysTheWindowOutAgain()
+    {
+        GuiFixture f;
+        f.load();
+        f.showActive();
+        QPushButton* edit = f.button(QStringLiteral("cmdEditWords"));
+        const QRect placed = edit->geometry();
+        QWindow* native = f.window().windowHandle();
+        QVERIFY(native && native->screen());
+        edit->setGeometry(0, 0, 1, 1);
+        Q_EMIT native->screen()->logicalDotsPerInchChanged(native->screen()->logicalDotsPerInch());
+        QTRY_COMPARE(edit->geometry(), placed);
+        edit->setGeometry(0, 0, 1, 1);
+        Q_EMIT native->screenChanged(native->screen());
+        QTRY_COMPARE(edit->geometry(), placed);
     }
 };
 
