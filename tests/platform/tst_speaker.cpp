@@ -58,6 +58,8 @@ struct SpeechSandbox
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
         qputenv("XDG_CONFIG_HOME", dir.filePath(QStringLiteral("config")).toUtf8());
         qputenv("ALSA_CONFIG_PATH", asound.fileName().toUtf8());
+        // Else libspeechd would talk to the session's own service.
+        qunsetenv("SPEECHD_ADDRESS");
     }
 
     ~SpeechSandbox()
