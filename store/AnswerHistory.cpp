@@ -257,6 +257,21 @@ QList<AnswerHistory::Entry> AnswerHistory::earliestDue(const QString& vocabulary
     return entries;
 }
 
+int AnswerHistory::rightInARow(const QString& vocabulary, qint64 wordId, int limit) const
+{
+    Connection& c = m_db.connection();
+    if (limit <= 0 || !ours(c))
+        return 0;
+    SqlStatement s = c.prepare(
+        QStringLiteral("SELECT result FROM answer_history WHERE vocabulary = ?1 AND word_id = ?2 "
+                       "ORDER BY answered_at DESC, id DESC LIMIT ?3"));
+    s.bindText(1, storedName(c, vocabulary)).bindInt64(2, wordId).bindInt64(3, limit);
+    int right = 0;
+    while (s.step() && s.type(0) == SQLITE_TEXT && s.utf8(0) == "right")
+        ++right;
+    return right;
+}
+
 bool AnswerHistory::isAnswered(const QString& vocabulary, qint64 wordId) const
 {
     Connection& c = m_db.connection();

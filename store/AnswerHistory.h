@@ -112,6 +112,9 @@ public:
     QList<Entry> memories(const QString& vocabulary) const;
     // Up to `limit` entries with the earliest `dueAt`, earliest first.
     QList<Entry> earliestDue(const QString& vocabulary, int limit) const;
+    // How many of the word's latest answers (on either side) were right in a
+    // row, counting up to `limit`.
+    int rightInARow(const QString& vocabulary, qint64 wordId, int limit) const;
     // Whether the word has any memory (was answered).
     bool isAnswered(const QString& vocabulary, qint64 wordId) const;
     // Replaces the memory of `vocabulary` (after a rebuild from the history)

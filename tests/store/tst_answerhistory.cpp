@@ -214,6 +214,25 @@ private slots:
         QCOMPARE(remembered(*db), memory);
     }
 
+    // Right answers in a row over both sides, the latest first.
+    void rightInARow()
+    {
+        auto db = dictionary(); // house: three right answers
+        AnswerHistory history(*db);
+        const qint64 house = idOf(*db, General, "house");
+        QCOMPARE(history.rightInARow(General, house, 5), 3);
+        QCOMPARE(history.rightInARow(General, house, 2), 2);
+        QVERIFY(history.record(
+            {General, house, AnswerSide::Translation, AnswerResult::Empty, Now + 3600000, 1},
+            WordMemory()));
+        QCOMPARE(history.rightInARow(General, house, 5), 0);
+        QVERIFY(history.record(
+            {General, house, AnswerSide::Translation, AnswerResult::Right, Now + 7200000, 1},
+            WordMemory()));
+        QCOMPARE(history.rightInARow(General, house, 5), 1);
+        QCOMPARE(history.rightInARow(General, idOf(*db, General, "cat"), 5), 0);
+    }
+
     // A move of all words onto a word the destination already holds with the
     // same translation: the histories join, the later memory stays.
     void moveAllJoinsHistories()
