@@ -19,6 +19,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/verbarium \
          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-sound.so" \
+         "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-statistics.so" \
          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-speech.so" \
          ./usr/share/verbarium/Dict.vdb \
          ./usr/share/verbarium/correct.wav ./usr/share/verbarium/bad.wav ./usr/share/verbarium/popup.wav \
@@ -43,7 +44,7 @@ for script in preinst postinst prerm postrm triggers; do
     [[ ! -e $out/control/$script ]] || fail "the package has a $script: $(cat "$out/control/$script")"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 libsqlite3-0 libmdb3 libexpat1 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6multimedia6 libqt6charts6 libsqlite3-0 libmdb3 libexpat1 qt6-qpa-plugins; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 # The speech service is recommended, never required.
