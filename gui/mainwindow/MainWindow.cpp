@@ -43,7 +43,8 @@ QString WindowParts::text(int relativeId) const
 
 MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_parts{*this, m_services, m_state, m_data}
+    : QMainWindow(parent),
+      m_services(services), m_parts{*this, m_services, m_state, m_data, m_checkAction}
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
@@ -102,7 +103,6 @@ void MainWindow::ensureBuilt()
     m_parts.views = add(new ViewController(m_parts));
     m_parts.dictionary->attachViews();
     m_parts.vocabularies = add(new VocabularyController(m_parts));
-    // Update is connected to Check before the test's Check and Next.
     m_parts.records = add(new RecordsController(m_parts));
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
@@ -122,7 +122,9 @@ void MainWindow::ensureBuilt()
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
     m_parts.views->showPin();
-    setCaption(m_parts.buttons->check(), m_parts.text(201));
+    connect(m_parts.buttons->check(), &QPushButton::clicked, this, &MainWindow::checkClicked);
+    connect(&m_checkAction, &CheckActionState::changed, m_parts.language,
+            &LanguageController::showCheckCaption);
     m_parts.language->applyLanguage();
 
     m_state.setTrackSize(false);
@@ -184,6 +186,25 @@ void MainWindow::buildViews()
     setCancelButton(m_parts.buttons->minimize());
     new DefaultButtonKeys(
         this, [this] { return m_defaultButton; }, [this] { return m_cancelButton; });
+}
+
+void MainWindow::checkClicked()
+{
+    switch (m_checkAction.action()) {
+    case CheckAction::Check:
+        m_parts.testing->checkAnswer();
+        return;
+    case CheckAction::Next:
+        m_parts.testing->nextWord();
+        return;
+    case CheckAction::Update:
+        m_parts.records->save();
+        return;
+    case CheckAction::StartShow:
+    case CheckAction::StopShow:
+        m_parts.slideShow->startOrStop();
+        return;
+    }
 }
 
 void MainWindow::setDefaultButton(QPushButton* button)

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/models/CheckAction.h"
 #include "gui/models/WindowState.h"
 #include "store/DataControl.h"
 
@@ -76,10 +77,13 @@ private:
     void holdSlideShowDuringDialogs();
     void buildViews();
     bool queryUnload(UnloadMode mode);
+    // The one handler of `cmdCheck`: what it does is its action.
+    void checkClicked();
 
     const MainWindowServices m_services;
     WindowState m_state;
     DataControl m_data;
+    CheckActionState m_checkAction;
     WindowParts m_parts;
     std::vector<std::unique_ptr<QObject>> m_controllers;
     QPushButton* m_defaultButton = nullptr;

@@ -7,6 +7,7 @@
 class AboutController;
 class Autostart;
 class ButtonColumn;
+class CheckActionState;
 class DataControl;
 class DictionaryController;
 class DocumentOpener;
@@ -71,6 +72,8 @@ struct WindowParts
     const MainWindowServices& services;
     WindowState& state;
     DataControl& data;
+    // What `cmdCheck` does now; its caption follows.
+    CheckActionState& checkAction;
 
     MainToolBars* toolbars = nullptr;
     WordArea* words = nullptr;

@@ -774,10 +774,13 @@ private Q_SLOTS:
         QFETCH(bool, editing);
         GuiFixture f;
         load(f, {}, {QStringLiteral("General:sun")});
-        if (editing)
+        if (editing) {
             f.click(QStringLiteral("cmdEditWords"));
-        else
-            f.button(QStringLiteral("cmdCheck"))->setText(TextTable::text(1203));
+        } else {
+            // An answer judged: the button goes on to the next word.
+            f.click(QStringLiteral("cmdCheck"));
+            QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), TextTable::text(1203));
+        }
         f.switchLanguage(to);
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(),
                  TextTable::text(to + (editing ? 202 : 203)));

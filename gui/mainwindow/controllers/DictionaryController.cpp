@@ -23,6 +23,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -306,15 +307,14 @@ void DictionaryController::enableWordTools()
 void DictionaryController::settleFocus(bool wasEditing)
 {
     const WindowState& state = m_parts.state;
-    ButtonColumn& buttons = *m_parts.buttons;
     if (!state.isTestView()) {
         if (state.isAddingNew() || wasEditing)
-            m_parts.views->hideOrCancel();
+            m_parts.views->cancelEdit();
         else
             m_parts.panel->addNew()->setFocus();
     } else {
-        if (buttons.check()->text() == m_parts.text(203))
-            setCaption(buttons.check(), m_parts.text(201));
+        if (m_parts.checkAction.action() == CheckAction::Next)
+            m_parts.checkAction.setAction(CheckAction::Check);
         if (!m_parts.words->emptyMessage()->isHidden())
             m_parts.toolbars->vocabularyList()->setFocus();
     }

@@ -18,6 +18,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/VocabularyCombo.h"
 
 #include <QAction>
@@ -41,19 +42,21 @@ template <typename Apply> void withText(const Texts& texts, int relativeId, Appl
     }
 }
 
-// A button that shows its state in its caption keeps that state: the
-// caption is looked up among the texts of the previous language.
-void keepState(const Texts& texts, qint32 previousLanguage, QPushButton* button,
-               std::initializer_list<int> ids)
+int captionId(CheckAction action)
 {
-    for (int id : ids) {
-        const QString previous = Texts::textIn(previousLanguage, id);
-        if (!previous.isEmpty() && button->text() == previous) {
-            withText(texts, id, [button](const QString& t) { setCaption(button, t); });
-            return;
-        }
+    switch (action) {
+    case CheckAction::Check:
+        return 201;
+    case CheckAction::Next:
+        return 203;
+    case CheckAction::Update:
+        return 202;
+    case CheckAction::StartShow:
+        return 237;
+    case CheckAction::StopShow:
+        return 238;
     }
-    setCaption(button, button->text());
+    return 201;
 }
 
 void caption(const Texts& texts, QAbstractButton* button, int id)
@@ -115,7 +118,7 @@ void LanguageController::applyLanguage()
         mark->setAccessibleName(t);
     });
     ButtonColumn& buttons = *m_parts.buttons;
-    keepState(texts, m_captionLanguage, buttons.check(), {201, 202, 203, 237, 238});
+    showCheckCaption(m_parts.checkAction.action());
     withText(texts, 128, [&buttons](const QString& t) {
         buttons.rewindForward(0)->setToolTip(t + QStringLiteral(" (PgUp)"));
         buttons.rewindForward(0)->setAccessibleName(t);
@@ -124,7 +127,7 @@ void LanguageController::applyLanguage()
         buttons.rewindForward(1)->setToolTip(t + QStringLiteral(" (PgDn)"));
         buttons.rewindForward(1)->setAccessibleName(t);
     });
-    keepState(texts, m_captionLanguage, buttons.minimize(), {204, 124});
+    caption(texts, buttons.minimize(), m_parts.state.isTestView() ? 204 : 124);
     caption(texts, buttons.about(), 205);
     caption(texts, buttons.options(), 206);
     caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
@@ -133,9 +136,13 @@ void LanguageController::applyLanguage()
         m_parts.appearance->updateMenuCaptions();
     m_parts.tray->updateMenuCaptions();
     m_parts.tray->updateTip();
-    m_captionLanguage = texts.language();
     // The button column and the panel take the new captions' widths.
     m_parts.layout->relayout();
+}
+
+void LanguageController::showCheckCaption(CheckAction action)
+{
+    caption(m_parts.services.texts, m_parts.buttons->check(), captionId(action));
 }
 
 void LanguageController::applyListNames()

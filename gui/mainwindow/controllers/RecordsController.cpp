@@ -35,11 +35,6 @@ RecordsController::RecordsController(WindowParts& parts) : QObject(&parts.window
     connect(panel->addNew(), &QPushButton::clicked, this, &RecordsController::addNew);
     connect(panel->edit(), &QPushButton::clicked, this, &RecordsController::editCurrent);
     connect(panel->deleteWord(), &QPushButton::clicked, this, &RecordsController::deleteWord);
-    // The other captions of Check belong to the test view.
-    connect(parts.buttons->check(), &QPushButton::clicked, this, [this] {
-        if (m_parts.buttons->check()->text() == m_parts.text(202))
-            save();
-    });
     // Only the user's scrolling moves the record (the counter sets the value
     // too); sliderPosition() already holds the new place.
     connect(panel->records(), &QScrollBar::actionTriggered, this,
@@ -106,7 +101,7 @@ void RecordsController::addNew()
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok,
                                        QStringLiteral("cmdAddNew_Click"));
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
         return;
     }
     if (m_parts.services.settings.WhichWords != 0)
@@ -128,7 +123,7 @@ void RecordsController::editCurrent()
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
     }
 }
 
@@ -179,7 +174,7 @@ void RecordsController::showSaveResult(const SaveResult& result)
         afterSave(result.id());
         return;
     case SaveResult::NothingTyped:
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
         return;
     case SaveResult::MissingOriginal:
         messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);

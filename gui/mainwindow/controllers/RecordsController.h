@@ -25,11 +25,12 @@ public:
     void deleteCurrent(bool keepUpdatesOff = false);
     // Starts editing the current word.
     void editCurrent();
+    // Update: saves the word being edited or added.
+    void save();
 
 private:
     void scrollTo(int position);
     void addNew();
-    void save();
     void showSaveResult(const SaveResult& result);
     void afterSave(qint32 id);
     void askForTranslation();

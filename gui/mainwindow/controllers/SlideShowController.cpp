@@ -11,6 +11,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "store/Recordset.h"
 
@@ -38,7 +39,6 @@ SlideShowController::SlideShowController(WindowParts& parts)
             &SlideShowController::chooseSlideShowMode);
     connect(toolbars.action(QStringLiteral("Test")), &QAction::triggered, this,
             &SlideShowController::chooseTestMode);
-    connect(parts.buttons->check(), &QPushButton::clicked, this, &SlideShowController::startOrStop);
     for (int i : {0, 1})
         parts.buttons->rewindForward(i)->installEventFilter(this);
     // Minimizing the window stops the show.
@@ -50,14 +50,13 @@ void SlideShowController::chooseSlideShowMode()
     if (!m_parts.state.isTestView())
         return;
     // Pressed again while in the mode: the show and its history go on.
-    const QString caption = m_parts.buttons->check()->text();
-    if (caption == m_parts.text(237) || caption == m_parts.text(238))
+    if (m_parts.checkAction.isSlideShow())
         return;
     m_show.resetHistory(shownWordId());
     ButtonColumn& buttons = *m_parts.buttons;
     {
         UpdatesGuard frozen(&buttons);
-        setCaption(buttons.check(), m_parts.text(237));
+        m_parts.checkAction.setAction(CheckAction::StartShow);
         buttons.placeCheckBetweenRewindForward(m_parts.layout->twipsPerPixel());
         QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
         // Pressed as the user presses it: OnTop is set and stays set.
@@ -80,18 +79,17 @@ void SlideShowController::chooseTestMode()
         m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
         stop();
         buttons.spanCheckButton(m_parts.layout->twipsPerPixel());
-        setCaption(buttons.check(), m_parts.text(isAnswerShown() ? 203 : 201));
+        m_parts.checkAction.setAction(isAnswerShown() ? CheckAction::Next : CheckAction::Check);
     }
     m_parts.layout->relayout();
 }
 
 void SlideShowController::startOrStop()
 {
-    const QString caption = m_parts.buttons->check()->text();
-    if (caption == m_parts.text(237)) {
+    if (m_parts.checkAction.action() == CheckAction::StartShow) {
         m_show.start();
-        setCaption(m_parts.buttons->check(), m_parts.text(238));
-    } else if (caption == m_parts.text(238)) {
+        m_parts.checkAction.setAction(CheckAction::StopShow);
+    } else if (m_parts.checkAction.action() == CheckAction::StopShow) {
         stop();
     }
 }
@@ -101,7 +99,7 @@ void SlideShowController::stop()
     if (!m_show.isRunning())
         return;
     m_show.stop();
-    setCaption(m_parts.buttons->check(), m_parts.text(237));
+    m_parts.checkAction.setAction(CheckAction::StartShow);
     drawRaised(0, true);
     drawRaised(1, true);
 }

@@ -33,6 +33,8 @@ public:
     // A dialog is open over the window: the pending step waits for it.
     void pause();
     void resume();
+    // Start or Stop on `cmdCheck`.
+    void startOrStop();
     // Rewind (0) and forward (1), by the left mouse button or by Page Up and
     // Page Down: drawn pressed, then the step on release. Only while the
     // show runs; rewind not at the oldest kept word.
@@ -49,7 +51,6 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void startOrStop();
     qint32 shownWordId() const;
     void drawRaised(int index, bool raised);
 

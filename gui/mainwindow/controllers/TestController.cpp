@@ -15,6 +15,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/EngineError.h"
@@ -89,7 +90,6 @@ TestController::TestController(WindowParts& parts)
 void TestController::attachViews()
 {
     WindowParts& parts = m_parts;
-    connect(parts.buttons->check(), &QPushButton::clicked, this, &TestController::checkOrNext);
     // A click and the space bar toggle the box; both come here once the
     // value changed, so the value before is the opposite one.
     QCheckBox* mark = parts.words->markBox();
@@ -184,22 +184,27 @@ void TestController::afterWordDeleted(qint32 id)
         m_cycle.switchOff();
 }
 
-void TestController::checkOrNext()
+template <typename Step> void TestController::reportingFailure(Step step)
 {
-    // "Update" is the editing view's and has its own handler.
-    QPushButton* button = m_parts.buttons->check();
-    const QString caption = button->text();
     try {
-        if (caption == m_parts.text(201)) {
-            check();
-        } else if (caption == m_parts.text(203)) {
-            setCaption(button, m_parts.text(201));
-            popUpNow();
-        }
+        step();
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok, QStringLiteral("cmdCheck_Click"));
     }
+}
+
+void TestController::checkAnswer()
+{
+    reportingFailure([this] { check(); });
+}
+
+void TestController::nextWord()
+{
+    reportingFailure([this] {
+        m_parts.checkAction.setAction(CheckAction::Check);
+        popUpNow();
+    });
 }
 
 void TestController::check()
@@ -235,8 +240,7 @@ void TestController::check()
     // Set after the field was entered: the next entry keeps what is selected
     // now instead of selecting the whole answer.
     m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
-    QPushButton* button = m_parts.buttons->check();
-    setCaption(button, m_parts.text(203));
+    m_parts.checkAction.setAction(CheckAction::Next);
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
 }

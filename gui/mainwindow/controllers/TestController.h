@@ -48,6 +48,10 @@ public:
     // alone for the word shown (the slide show's kept words).
     void chooseWord();
     void chooseSide();
+    // Check: the typed answer judged and the answer shown.
+    void checkAnswer();
+    // Next: the next word at once.
+    void nextWord();
 
     // PopupView
     bool isWindowVisible() const override;
@@ -64,8 +68,9 @@ public:
     void focusAnswer() override;
 
 private:
-    void checkOrNext();
     void check();
+    // Runs a step of Check or Next; an engine failure is shown.
+    template <typename Step> void reportingFailure(Step step);
     void toggleMark();
     void markChanged();
     void storeMark();

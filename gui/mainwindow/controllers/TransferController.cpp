@@ -12,6 +12,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Connection.h"
@@ -197,9 +198,8 @@ void TransferController::moveToTarget()
     window.setUpdatesEnabled(false);
     if (m_wordMoved) {
         if (m_parts.state.isTestView()) {
-            QPushButton* check = m_parts.buttons->check();
-            if (check->text() == m_parts.text(203))
-                setCaption(check, m_parts.text(201));
+            if (m_parts.checkAction.action() == CheckAction::Next)
+                m_parts.checkAction.setAction(CheckAction::Check);
             m_parts.testing->popUpNow();
         } else {
             m_parts.panel->addNew()->setFocus();

@@ -14,6 +14,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "resources/Resources.h"
 
 #include <QAction>
@@ -254,8 +255,7 @@ void TrayController::hideWindow()
         window.hide();
     else
         window.showMinimized();
-    QPushButton* check = m_parts.buttons->check();
-    setCaption(check, m_parts.text(201));
+    m_parts.checkAction.setAction(CheckAction::Check);
     m_parts.words->field(10)->clear();
     m_parts.words->field(11)->clear();
 }

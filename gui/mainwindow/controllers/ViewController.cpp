@@ -19,6 +19,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/models/ToolStates.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
@@ -144,7 +145,7 @@ void ViewController::enterEditMode()
     buttons.minimize()->setEnabled(true);
     setCaption(buttons.minimize(), m_parts.text(124));
     buttons.check()->setEnabled(true);
-    setCaption(buttons.check(), m_parts.text(202));
+    m_parts.checkAction.setAction(CheckAction::Update);
     m_parts.window.setDefaultButton(buttons.check());
     m_parts.window.setCancelButton(buttons.minimize());
 }
@@ -224,13 +225,13 @@ void ViewController::showEditingView()
     m_parts.slideShow->stop();
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
     setCaption(buttons.editWords(), m_parts.text(208));
-    setCaption(buttons.check(), m_parts.text(202));
+    m_parts.checkAction.setAction(CheckAction::Update);
     buttons.spanCheckButton(layout.twipsPerPixel());
     setCaption(buttons.minimize(), m_parts.text(124));
     m_parts.panel->setEnabled(true);
     m_parts.words->showWordTools();
     showFields(true, true, false);
-    hideOrCancel();
+    cancelEdit();
     m_parts.records->showPosition();
     layout.applyMinimumSize();
     layout.setClientTwips(layout.clientWidthTwips(), testHeight + MainLayout::EditingViewExtra);
@@ -247,7 +248,7 @@ void ViewController::showTestView()
     layout.setClientTwips(layout.clientWidthTwips(), editingHeight - MainLayout::EditingViewExtra);
     m_parts.search->clearFindBox();
     if (state.isAddingNew())
-        hideOrCancel();
+        cancelEdit();
     state.setEditing(false);
     setCaption(buttons.editWords(), m_parts.text(207));
     setCaption(buttons.minimize(), m_parts.text(204));
@@ -257,7 +258,7 @@ void ViewController::showTestView()
     const bool hiding = state.isHiding();
     state.setHiding(false);
     if (!m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
-        setCaption(buttons.check(), m_parts.text(201));
+        m_parts.checkAction.setAction(CheckAction::Check);
     applyToolStates();
     if (!hiding && m_parts.window.isVisible())
         m_parts.testing->showWordAfterEditing();
@@ -269,11 +270,17 @@ void ViewController::showTestView()
 
 void ViewController::hideOrCancel()
 {
-    if (m_parts.buttons->minimize()->text() != m_parts.text(124)) {
+    // "Hide" in the test view, "Cancel" in the editing view.
+    if (m_parts.state.isTestView()) {
         m_parts.testing->resetCheckedWords();
         m_parts.tray->hideToTray();
         return;
     }
+    cancelEdit();
+}
+
+void ViewController::cancelEdit()
+{
     m_parts.state.setAddingNew(false);
     m_parts.state.setEditing(false);
     m_parts.records->cancelPendingEdit();

@@ -17,6 +17,8 @@ public:
     void toggleView();
     // "Hide" hides the window to the tray; "Cancel" ends the edit.
     void hideOrCancel();
+    // Ends an edit or a new word without saving; the view stays.
+    void cancelEdit();
     // The original and translation fields; their twins show the other side
     // (the test's typing field) unless `twinsFollow`.
     void showFields(bool original, bool translation, bool twinsFollow);
