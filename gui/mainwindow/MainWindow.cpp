@@ -43,8 +43,9 @@ QString WindowParts::text(int relativeId) const
 
 MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
-    : QMainWindow(parent),
-      m_services(services), m_parts{*this, m_services, m_state, m_data, m_checkAction}
+    : QMainWindow(parent), m_services(services),
+      m_vocabulary(services.settings.TableName, services.settings.ToTableName),
+      m_parts{*this, m_services, m_state, m_data, m_checkAction, m_vocabulary}
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
@@ -53,6 +54,9 @@ MainWindow::MainWindow(const MainWindowServices& services,
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_state.setSizeTwips(startup.width, startup.height);
     m_state.setDatabaseName(startup.databaseName);
+    // The words shown and tested are those of the current vocabulary.
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, &m_data,
+            &DataControl::setRecordSource);
 }
 
 MainWindow::~MainWindow()
@@ -115,9 +119,8 @@ void MainWindow::ensureBuilt()
     m_parts.about = add(new AboutController(m_parts));
     holdSlideShowDuringDialogs();
 
-    SettingsRecord& settings = m_services.settings;
-    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
-    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    const SettingsRecord& settings = m_services.settings;
+    followVocabularies();
     m_parts.search->restoreTool();
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
@@ -186,6 +189,20 @@ void MainWindow::buildViews()
     setCancelButton(m_parts.buttons->minimize());
     new DefaultButtonKeys(
         this, [this] { return m_defaultButton; }, [this] { return m_cancelButton; });
+}
+
+void MainWindow::followVocabularies()
+{
+    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    VocabularyCombo* target = m_parts.panel->targetList();
+    current->setToolTip(m_vocabulary.current());
+    target->setToolTip(m_vocabulary.target());
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, current, &QWidget::setToolTip);
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, m_parts.language,
+            &LanguageController::updateEmptyMessage);
+    connect(&m_vocabulary, &VocabularySelection::targetChanged, target, &QWidget::setToolTip);
+    connect(&m_vocabulary, &VocabularySelection::targetChanged, m_parts.vocabularies,
+            &VocabularyController::setMoveTip);
 }
 
 void MainWindow::checkClicked()
@@ -299,7 +316,11 @@ bool MainWindow::queryUnload(UnloadMode mode)
     const qint32 height = m_state.isTestView()
                               ? m_state.heightTwips()
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
-    m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
+    // The vocabularies chosen are stored with the other settings.
+    SettingsRecord atExit = m_services.settings;
+    atExit.TableName = m_vocabulary.current();
+    atExit.ToTableName = m_vocabulary.target();
+    m_services.settingsStore.writeAtExit(atExit, m_state.databaseName(), height,
                                          m_state.widthTwips());
     if (m_parts.appearance)
         m_parts.appearance->saveAppearance();

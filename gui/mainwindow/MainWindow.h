@@ -3,6 +3,7 @@
 #include "core/AppSettings.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/models/WindowState.h"
 #include "store/DataControl.h"
 
@@ -63,8 +64,6 @@ public:
 Q_SIGNALS:
     // The window has been unloaded: the program ends.
     void unloaded();
-    // The current vocabulary became `table` through the list.
-    void vocabularySwitched(const QString& table);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -76,6 +75,9 @@ private:
     // they are open.
     void holdSlideShowDuringDialogs();
     void buildViews();
+    // The tips, the move button and the empty message follow the chosen
+    // vocabularies.
+    void followVocabularies();
     bool queryUnload(UnloadMode mode);
     // The one handler of `cmdCheck`: what it does is its action.
     void checkClicked();
@@ -84,6 +86,7 @@ private:
     WindowState m_state;
     DataControl m_data;
     CheckActionState m_checkAction;
+    VocabularySelection m_vocabulary;
     WindowParts m_parts;
     std::vector<std::unique_ptr<QObject>> m_controllers;
     QPushButton* m_defaultButton = nullptr;

@@ -36,6 +36,7 @@ class TransferController;
 class TrayController;
 class TrayIcon;
 class ViewController;
+class VocabularySelection;
 class VocabularyController;
 class WindowState;
 class WordArea;
@@ -74,6 +75,8 @@ struct WindowParts
     DataControl& data;
     // What `cmdCheck` does now; its caption follows.
     CheckActionState& checkAction;
+    // The current and the target vocabulary.
+    VocabularySelection& vocabulary;
 
     MainToolBars* toolbars = nullptr;
     WordArea* words = nullptr;

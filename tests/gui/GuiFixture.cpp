@@ -330,6 +330,11 @@ const SettingsRecord& GuiFixture::settings() const
     return m_settings;
 }
 
+const VocabularySelection& GuiFixture::vocabulary() const
+{
+    return w().parts().vocabulary;
+}
+
 const MainLayout& GuiFixture::layoutModel() const
 {
     return w().parts().layout->model();

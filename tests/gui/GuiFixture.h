@@ -32,6 +32,7 @@ class QDialog;
 class QMenu;
 class SettingsStore;
 class TestSet;
+class VocabularySelection;
 struct SettingsRecord;
 
 // Settings keys and values stored before the window starts.
@@ -140,6 +141,8 @@ public:
     bool noSelectAll() const;
     QPushButton* cancelButton() const;
     const SettingsRecord& settings() const;
+    // The current and target vocabulary of the window.
+    const VocabularySelection& vocabulary() const;
     const MainLayout& layoutModel() const;
     QSize clientTwips() const;
     TestSet& testSet() const;

@@ -2,6 +2,8 @@
 // the layout limits and the interface languages.
 #include "tests/gui/GuiFixture.h"
 
+#include "gui/models/VocabularySelection.h"
+
 #include "core/AppSettings.h"
 #include "gui/models/MainLayout.h"
 #include "store/Connection.h"
@@ -108,7 +110,7 @@ private Q_SLOTS:
     {
         GuiFixture f;
         load(f, {}, {}, QStringLiteral("Vanished"));
-        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(),
                  QStringLiteral("General"));
         QVERIFY(f.messages.shown.isEmpty());
@@ -161,7 +163,7 @@ private Q_SLOTS:
         f.load();
         QVERIFY(f.isLoaded());
         QVERIFY(f.messages.shown.isEmpty());
-        QCOMPARE(f.settings().TableName, opened);
+        QCOMPARE(f.vocabulary().current(), opened);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(), opened);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(), opened);
         QCOMPARE(f.field(0)->toPlainText(), opened == QLatin1String("General")
@@ -611,9 +613,9 @@ private Q_SLOTS:
                                                                   : QStringLiteral("Learned");
         f.choose(QStringLiteral("cboVocabularies"), start);
         f.choose(QStringLiteral("cboVocabularies"), current);
-        QCOMPARE(f.settings().TableName, current);
+        QCOMPARE(f.vocabulary().current(), current);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
-        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.vocabulary().target(), target);
         QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))
                      ->icon()
                      .pixmap(Resources::ToolbarImageSize)
@@ -642,7 +644,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
                  QStringLiteral("General"));
-        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
     }
 
     // A scroll over the window must not switch vocabularies: the wheel moves
@@ -663,8 +665,8 @@ private Q_SLOTS:
         for (int notches : {-1, 1, 1}) {
             f.wheel(combo, notches);
             QCOMPARE(combo->currentText(), shown);
-            QCOMPARE(f.settings().TableName, QStringLiteral("General"));
-            QCOMPARE(f.settings().ToTableName, QStringLiteral("Learned"));
+            QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
+            QCOMPARE(f.vocabulary().target(), QStringLiteral("Learned"));
             QCOMPARE(f.recordNumber(), 1);
             QCOMPARE(f.window().focusWidget(), f.button(QStringLiteral("cmdAddNew")));
         }
@@ -675,7 +677,7 @@ private Q_SLOTS:
         combo->setFocus();
         f.wheel(combo, -1);
         QVERIFY(combo->currentText() != shown);
-        QCOMPARE(f.settings().TableName, combo->currentText());
+        QCOMPARE(f.vocabulary().current(), combo->currentText());
     }
 
     void typingATargetSetsTheButtons_data()
@@ -709,7 +711,7 @@ private Q_SLOTS:
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), typed);
         QCOMPARE(f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled(), addNew);
         QCOMPARE(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled(), deletable);
-        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.vocabulary().target(), target);
         if (addNew)
             QVERIFY(!f.button(QStringLiteral("cmdMove_0"))->isEnabled());
     }

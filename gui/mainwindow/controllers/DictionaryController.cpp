@@ -24,6 +24,7 @@
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -69,10 +70,8 @@ DictionaryController::~DictionaryController()
 
 void DictionaryController::setCurrentVocabulary(const QString& table)
 {
-    m_parts.services.settings.TableName = table;
-    // Before the views are built, they take the tip from the settings.
-    if (m_parts.toolbars)
-        m_parts.toolbars->vocabularyList()->setToolTip(table);
+    m_parts.vocabulary.setCurrent(table);
+    // Also when the name stays: opening a file pointed the data elsewhere.
     m_parts.data.setRecordSource(table);
 }
 
@@ -126,11 +125,10 @@ bool DictionaryController::openAtStartup()
     };
     DataControl& data = m_parts.data;
     data.setDatabaseName(m_parts.state.databaseName());
-    data.setRecordSource(m_parts.services.settings.TableName);
-    // A recovery's retry names the vocabulary to try in the settings.
-    if (!step([this, &data] {
-            VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
-        }))
+    data.setRecordSource(m_parts.vocabulary.current());
+    // A recovery's retry makes another vocabulary current.
+    if (!step(
+            [this, &data] { VocabularyRules::openVocabulary(data, m_parts.vocabulary.current()); }))
         return false;
     if (!step([this] {
             if (vocabularyNames().isEmpty())
@@ -180,7 +178,7 @@ bool DictionaryController::fillVocabularyLists()
     const QStringList names = vocabularyNames();
     VocabularyCombo* current = m_parts.toolbars->vocabularyList();
     VocabularyCombo* target = m_parts.panel->targetList();
-    const SettingsRecord& settings = m_parts.services.settings;
+    const VocabularySelection& chosen = m_parts.vocabulary;
     {
         const QSignalBlocker quiet1(current);
         const QSignalBlocker quiet2(target);
@@ -188,15 +186,15 @@ bool DictionaryController::fillVocabularyLists()
         target->clear();
         for (const QString& name : std::as_const(names)) {
             VocabularyController::addSorted(current, name);
-            if (name != settings.TableName)
+            if (name != chosen.current())
                 VocabularyController::addSorted(target, name);
         }
         if (current->count() == 0)
             return false;
-        current->setCurrentIndex(findExact(current, settings.TableName));
-        const int chosen = findExact(target, settings.ToTableName);
-        target->setCurrentIndex(chosen);
-        if (chosen < 0)
+        current->setCurrentIndex(findExact(current, chosen.current()));
+        const int targetAt = findExact(target, chosen.target());
+        target->setCurrentIndex(targetAt);
+        if (targetAt < 0)
             target->setEditText(QString());
     }
     m_parts.vocabularies->rememberCurrent();
@@ -209,7 +207,7 @@ bool DictionaryController::fillVocabularyLists()
 void DictionaryController::upgradeOlderTable()
 {
     DataControl& data = m_parts.data;
-    const QString& table = m_parts.services.settings.TableName;
+    const QString table = m_parts.vocabulary.current();
     Database* db = data.database();
     if (!db || !db->hasTable(table))
         return;
@@ -334,7 +332,7 @@ void DictionaryController::showVocabulary()
 
 void DictionaryController::openCurrentVocabulary()
 {
-    m_parts.data.setRecordSource(m_parts.services.settings.TableName);
+    m_parts.data.setRecordSource(m_parts.vocabulary.current());
     {
         const QSignalBlocker quiet(&m_parts.data);
         skipOnError([this] { m_parts.data.refresh(); });
@@ -350,8 +348,7 @@ void DictionaryController::reopenPrevious(const QString& database, const QString
     data.setDatabaseName(database);
     setCurrentVocabulary(source);
     skipOnError([&data] { data.refresh(); });
-    m_parts.services.settings.ToTableName = target;
-    m_parts.panel->targetList()->setToolTip(target);
+    m_parts.vocabulary.setTarget(target);
     if (fillVocabularyLists()) {
         prepareVocabulary();
         m_parts.buttons->editWords()->setEnabled(true);
@@ -398,7 +395,7 @@ void DictionaryController::newOrOpen(const QString& key)
     m_parts.slideShow->stop();
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
-    const QString oldTarget = m_parts.services.settings.ToTableName;
+    const QString oldTarget = m_parts.vocabulary.target();
     const QString oldName = m_parts.state.databaseName();
     bool retry = false;
     UpdatesGuard frozen(&m_parts.window);
@@ -445,7 +442,6 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
                                                                const QString& path)
 {
     DataControl& data = m_parts.data;
-    SettingsRecord& settings = m_parts.services.settings;
     // Qt's Open dialog has no create prompt: ask before a typed new name
     // becomes a dictionary; No shows the dialog again.
     if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
@@ -455,8 +451,7 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
         return Opening::NotConfirmed;
     if (!openFile(key, path))
         return Opening::Failed;
-    settings.ToTableName = VocabularyRules::Learned;
-    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    m_parts.vocabulary.setTarget(VocabularyRules::Learned);
     m_parts.panel->addVocabulary()->setEnabled(false);
     m_parts.panel->deleteVocabulary()->setEnabled(false);
     bool opened = false;

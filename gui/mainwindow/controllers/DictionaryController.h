@@ -40,7 +40,7 @@ public:
     // Counts the words of the vocabulary just opened, rebuilds the test set
     // and sets the tools.
     void prepareVocabulary();
-    // Opens TableName as the record source and prepares it.
+    // Opens the current vocabulary as the record source and prepares it.
     void openCurrentVocabulary();
     void setCurrentVocabulary(const QString& table);
     // The toolbar's New and Open: asks for a file until one opens or the

@@ -19,6 +19,7 @@
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/VocabularyCombo.h"
 
 #include <QAction>
@@ -108,7 +109,7 @@ void LanguageController::applyLanguage()
             action->setToolTip(t);
         });
     }
-    m_parts.vocabularies->setMoveTip(m_parts.panel->targetList()->currentText());
+    m_parts.vocabularies->setMoveTip(m_parts.vocabulary.target());
     applyListNames();
     applyFieldNames();
     updateEmptyMessage();
@@ -220,7 +221,7 @@ void LanguageController::updateEmptyMessage()
     QLabel* message = m_parts.words->emptyMessage();
     withText(m_parts.services.texts, 214, [this, message](const QString& before) {
         withText(m_parts.services.texts, 215, [this, message, &before](const QString& after) {
-            message->setText(before + m_parts.toolbars->vocabularyList()->currentText() + after);
+            message->setText(before + m_parts.vocabulary.current() + after);
         });
     });
     message->setAccessibleName(message->text().trimmed());

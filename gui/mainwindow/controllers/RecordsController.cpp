@@ -14,6 +14,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -189,8 +190,8 @@ void RecordsController::showSaveResult(const SaveResult& result)
         words.field(result.field())->setFocus();
         return;
     case SaveResult::Duplicate:
-        messages.show(m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
-                          m_parts.text(269) + m_parts.text(271),
+        messages.show(m_parts.text(254) + m_parts.vocabulary.current() + m_parts.text(269) +
+                          m_parts.text(271),
                       MessageBoxes::Icon::Warning);
         words.field(0)->setFocus();
         return;
@@ -248,7 +249,7 @@ void RecordsController::askForTranslation()
 
 void RecordsController::deleteWord()
 {
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
+    const QString current = m_parts.vocabulary.current();
     const QString keeping =
         current == VocabularyRules::Learned ? VocabularyRules::General : VocabularyRules::Learned;
     const auto answer = m_parts.services.messages.show(

@@ -13,6 +13,7 @@
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Connection.h"
@@ -130,8 +131,8 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
 
 void TransferController::move(int index)
 {
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
-    const QString target = m_parts.panel->targetList()->currentText();
+    const QString current = m_parts.vocabulary.current();
+    const QString target = m_parts.vocabulary.target();
     if (index == 1) {
         if (m_parts.services.messages.show(
                 m_parts.text(265) + current + m_parts.text(266) + target + m_parts.text(267),
@@ -171,15 +172,14 @@ void TransferController::moveWord(const QString& source, const QString& destinat
 void TransferController::copyCurrentWord()
 {
     WaitCursor wait;
-    copyWord(m_parts.toolbars->vocabularyList()->currentText(),
-             m_parts.panel->targetList()->currentText());
+    copyWord(m_parts.vocabulary.current(), m_parts.vocabulary.target());
 }
 
 void TransferController::copyAllWords()
 {
     m_parts.panel->moveArrow(1)->setFrameShadow(QFrame::Raised);
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
-    const QString target = m_parts.panel->targetList()->currentText();
+    const QString current = m_parts.vocabulary.current();
+    const QString target = m_parts.vocabulary.target();
     if (m_parts.services.messages.show(
             m_parts.text(264) + current + m_parts.text(266) + target + m_parts.text(255),
             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),

@@ -21,6 +21,7 @@
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/CheckAction.h"
 #include "gui/models/ToolStates.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
@@ -128,7 +129,7 @@ void ViewController::enableMovingIfPossible()
         return;
     }
     const QString target = panel.targetList()->currentText();
-    if (!target.isEmpty() && target.trimmed() != m_parts.toolbars->vocabularyList()->currentText())
+    if (!target.isEmpty() && target.trimmed() != m_parts.vocabulary.current())
         enableMoving(true);
 }
 

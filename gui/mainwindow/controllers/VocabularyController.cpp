@@ -13,6 +13,7 @@
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -126,9 +127,8 @@ void VocabularyController::setMoveTip(const QString& target)
 
 void VocabularyController::setTarget(const QString& name)
 {
-    m_parts.services.settings.ToTableName = name;
-    m_parts.panel->targetList()->setToolTip(name);
-    setMoveTip(name);
+    // The list's tip and the move button's tip follow the selection.
+    m_parts.vocabulary.setTarget(name);
 }
 
 void VocabularyController::targetEdited()
@@ -136,7 +136,7 @@ void VocabularyController::targetEdited()
     EditingPanel& panel = *m_parts.panel;
     const QString typed = panel.targetList()->currentText();
     const QString name = typed.trimmed();
-    if (name.isEmpty() || name == m_parts.toolbars->vocabularyList()->currentText()) {
+    if (name.isEmpty() || name == m_parts.vocabulary.current()) {
         panel.deleteVocabulary()->setEnabled(false);
         panel.addVocabulary()->setEnabled(false);
         m_parts.views->enableMoving(false);
@@ -147,10 +147,8 @@ void VocabularyController::targetEdited()
         panel.addVocabulary()->setEnabled(false);
         if (ownEnabled(panel.edit()))
             m_parts.views->enableMoving(true);
-        m_parts.services.settings.ToTableName = typed;
-        panel.targetList()->setToolTip(typed);
+        setTarget(typed);
         updateMoveImage();
-        setMoveTip(typed);
         return;
     }
     panel.deleteVocabulary()->setEnabled(false);
@@ -171,7 +169,7 @@ void VocabularyController::targetChosen()
             else if (ownEnabled(panel.addNew()))
                 m_parts.views->enableMovingIfPossible();
             panel.deleteVocabulary()->setEnabled(
-                !VocabularyRules::isStandard(m_parts.services.settings.ToTableName));
+                !VocabularyRules::isStandard(m_parts.vocabulary.target()));
             panel.addVocabulary()->setEnabled(false);
         }
     } else if (m_listClosed) {
@@ -182,19 +180,19 @@ void VocabularyController::targetChosen()
     }
 }
 
+void VocabularyController::removeTargetEntry(const QString& name)
+{
+    VocabularyCombo* target = m_parts.panel->targetList();
+    const QSignalBlocker quiet(target);
+    const int at = findExact(target, name);
+    if (at >= 0)
+        target->removeItem(at);
+}
+
 void VocabularyController::chooseTargetAfterSwitch()
 {
-    SettingsRecord& settings = m_parts.services.settings;
+    const QString& current = m_parts.vocabulary.current();
     VocabularyCombo* target = m_parts.panel->targetList();
-    {
-        const QSignalBlocker quiet(target);
-        const int current = findExact(target, settings.TableName);
-        if (current >= 0)
-            target->removeItem(current);
-    }
-    settings.TableName = m_parts.toolbars->vocabularyList()->currentText();
-    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
-
     int generalAt = -1, learnedAt = -1, partnerAt = -1, sourceAt = -1;
     for (int i = 0; i < target->count(); ++i) {
         const QString item = target->itemText(i);
@@ -202,11 +200,11 @@ void VocabularyController::chooseTargetAfterSwitch()
             generalAt = i;
         } else if (item == VocabularyRules::Learned) {
             learnedAt = i;
-        } else if (item == settings.TableName + LearnedSuffix) {
+        } else if (item == current + LearnedSuffix) {
             partnerAt = i;
             break;
         }
-        if (settings.TableName == item + LearnedSuffix) {
+        if (current == item + LearnedSuffix) {
             sourceAt = i;
             break;
         }
@@ -239,8 +237,8 @@ void VocabularyController::chooseTargetAfterSwitch()
 
 void VocabularyController::updateMoveImage()
 {
-    const QString& table = m_parts.services.settings.TableName;
-    const QString& target = m_parts.services.settings.ToTableName;
+    const QString& table = m_parts.vocabulary.current();
+    const QString& target = m_parts.vocabulary.target();
     if (table == target + LearnedSuffix)
         m_moveImage = Resources::ImageMoveBack;
     else if (target != VocabularyRules::General)
@@ -283,17 +281,15 @@ void VocabularyController::targetClosedUp()
 
 void VocabularyController::switchVocabulary()
 {
-    SettingsRecord& settings = m_parts.services.settings;
-    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    const QString chosen = m_parts.toolbars->vocabularyList()->currentText();
     m_parts.slideShow->stop();
-    settings.TableName = current->currentText();
-    current->setToolTip(settings.TableName);
-    addSorted(m_parts.panel->targetList(), m_listText);
+    // The vocabulary left becomes a possible target, the chosen one no more.
+    addSorted(m_parts.panel->targetList(), m_parts.vocabulary.current());
+    m_parts.vocabulary.setCurrent(chosen);
+    removeTargetEntry(chosen);
     chooseTargetAfterSwitch();
     m_parts.dictionary->openCurrentVocabulary();
-    Q_EMIT m_parts.window.vocabularySwitched(settings.TableName);
     rememberCurrent();
-    m_parts.language->updateEmptyMessage();
 }
 
 bool VocabularyController::createVocabulary(const QString& name)
@@ -338,10 +334,8 @@ void VocabularyController::addVocabulary()
     panel.addVocabulary()->setEnabled(false);
     if (ownEnabled(panel.edit()))
         m_parts.views->enableMoving(true);
-    m_parts.services.settings.ToTableName = panel.targetList()->currentText();
-    panel.targetList()->setToolTip(m_parts.services.settings.ToTableName);
+    setTarget(panel.targetList()->currentText());
     updateMoveImage();
-    setMoveTip(m_parts.services.settings.ToTableName);
     messages.show(m_parts.text(254) + name + m_parts.text(256), MessageBoxes::Icon::Warning);
 }
 
@@ -378,7 +372,7 @@ void VocabularyController::deleteVocabulary()
             return;
         }
     }
-    m_parts.services.settings.TableName = name;
+    removeTargetEntry(name);
     {
         const QSignalBlocker quiet(current);
         const int at = findExact(current, name);

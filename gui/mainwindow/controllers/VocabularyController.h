@@ -44,6 +44,7 @@ private:
     // After a switch: the partner ("X Learned" or back to "X"), else
     // Learned or General, becomes the target.
     void chooseTargetAfterSwitch();
+    void removeTargetEntry(const QString& name);
     void setTarget(const QString& name);
     bool createVocabulary(const QString& name);
     void addVocabulary();
