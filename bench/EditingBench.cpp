@@ -6,6 +6,7 @@
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
 #include "core/QtTickSource.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/StdRandomSource.h"
 #include "core/Texts.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     }
     SettingsStore settingsStore(ini);
     const SettingsStore::StartupValues startup = startUp(settingsStore);
-    SettingsRecord settings = startup.settings;
+    Settings settings(startup.settings);
     const Texts texts(settings);
     YesMessageBoxes messages;
     LinuxTrayIcon tray;

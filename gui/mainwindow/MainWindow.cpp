@@ -1,5 +1,6 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/Settings.h"
 #include "core/Texts.h"
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/AboutController.h"
@@ -44,7 +45,7 @@ QString WindowParts::text(int relativeId) const
 MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
     : QMainWindow(parent), m_services(services),
-      m_vocabulary(services.settings.TableName, services.settings.ToTableName),
+      m_vocabulary(services.settings.values().TableName, services.settings.values().ToTableName),
       m_parts{*this, m_services, m_state, m_data, m_checkAction, m_vocabulary}
 {
     setObjectName(QStringLiteral("FMain"));
@@ -119,12 +120,18 @@ void MainWindow::ensureBuilt()
     m_parts.about = add(new AboutController(m_parts));
     holdSlideShowDuringDialogs();
 
-    const SettingsRecord& settings = m_services.settings;
+    const SettingsRecord& settings = m_services.settings.values();
     followVocabularies();
     m_parts.search->restoreTool();
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
     m_parts.views->showPin();
+    connect(&m_services.settings, &Settings::changed, this, [this](SettingKey key) {
+        if (key == SettingKey::OnTop) {
+            m_parts.views->showPin();
+            applyOnTop();
+        }
+    });
     connect(m_parts.buttons->check(), &QPushButton::clicked, this, &MainWindow::checkClicked);
     connect(&m_checkAction, &CheckActionState::changed, m_parts.language,
             &LanguageController::showCheckCaption);
@@ -154,7 +161,7 @@ void MainWindow::holdSlideShowDuringDialogs()
     connect(m_parts.options, &OptionsController::aboutToOpen, show, &SlideShowController::pause);
     connect(m_parts.options, &OptionsController::closed, show, [this, show] {
         // No words to show any more: the show ends instead of going on.
-        if (m_services.settings.WordsCount == 0)
+        if (m_services.settings.values().WordsCount == 0)
             show->stop();
         else
             show->resume();
@@ -240,7 +247,7 @@ void MainWindow::setCancelButton(QPushButton* button)
 
 void MainWindow::applyOnTop()
 {
-    const bool onTop = m_services.settings.OnTop != 0;
+    const bool onTop = m_services.settings.values().OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag hides a shown window; keep it where it was,
@@ -302,7 +309,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 bool MainWindow::queryUnload(UnloadMode mode)
 {
     // Without a notification area there is nowhere to hide to: close exits.
-    if (m_services.settings.HideToSysTray != 0 && !m_state.isExitRequested() &&
+    if (m_services.settings.values().HideToSysTray != 0 && !m_state.isExitRequested() &&
         mode < ClosedBySystem && m_services.tray.isAvailable()) {
         if (m_parts.tray)
             m_parts.tray->hideToTray();
@@ -317,7 +324,7 @@ bool MainWindow::queryUnload(UnloadMode mode)
                               ? m_state.heightTwips()
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
     // The vocabularies chosen are stored with the other settings.
-    SettingsRecord atExit = m_services.settings;
+    SettingsRecord atExit = m_services.settings.values();
     atExit.TableName = m_vocabulary.current();
     atExit.ToTableName = m_vocabulary.target();
     m_services.settingsStore.writeAtExit(atExit, m_state.databaseName(), height,

@@ -26,6 +26,7 @@ class OptionsController;
 class RandomSource;
 class RecordsController;
 class SearchController;
+class Settings;
 class SettingsStore;
 class SlideShowController;
 class SoundPlayer;
@@ -46,7 +47,7 @@ struct SettingsRecord;
 struct MainWindowServices
 {
     SettingsStore& settingsStore;
-    SettingsRecord& settings; // the settings in force, read at start-up
+    Settings& settings; // the settings in force, read at start-up
     const Texts& texts;
     MessageBoxes& messages;
     TrayIcon& tray;

@@ -93,7 +93,7 @@ QMainWindow& GuiFixture::start()
     m_window.reset();
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);
-    m_settings = startup.settings;
+    m_settings.setValues(startup.settings);
     MainWindowServices services{*store,    m_settings, m_texts,   messages,
                                 tray,      sound,      documents, keyboard ? *keyboard : layouts,
                                 autostart, timer,      random,    &files};
@@ -327,7 +327,12 @@ QPushButton* GuiFixture::cancelButton() const
 
 const SettingsRecord& GuiFixture::settings() const
 {
-    return m_settings;
+    return m_settings.values();
+}
+
+void GuiFixture::changeSettings(const std::function<void(SettingsRecord&)>& edit)
+{
+    m_settings.change(edit);
 }
 
 const VocabularySelection& GuiFixture::vocabulary() const
@@ -370,7 +375,7 @@ bool GuiFixture::unload(Closing how)
 
 void GuiFixture::switchLanguage(qint32 language)
 {
-    m_settings.Language = language;
+    m_settings.change([language](SettingsRecord& s) { s.Language = language; });
     w().parts().language->applyLanguage();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "core/Texts.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "tests/fakes/FakeAutostart.h"
@@ -141,6 +142,8 @@ public:
     bool noSelectAll() const;
     QPushButton* cancelButton() const;
     const SettingsRecord& settings() const;
+    // Changes the settings in force, as the program's own code would.
+    void changeSettings(const std::function<void(SettingsRecord&)>& edit);
     // The current and target vocabulary of the window.
     const VocabularySelection& vocabulary() const;
     const MainLayout& layoutModel() const;
@@ -184,7 +187,7 @@ private:
     [[noreturn]] static void missing(const char* type, const QString& name);
     MainWindow& w() const;
 
-    SettingsRecord m_settings;
+    Settings m_settings;
     Texts m_texts{m_settings};
     std::unique_ptr<MainWindow> m_window;
     int m_unloadedSignals = 0;

@@ -353,7 +353,7 @@ private Q_SLOTS:
         SlideFixture f;
         f.start();
         // Changed in memory only, as the options dialog would until OK.
-        const_cast<SettingsRecord&>(f.settings()).MSecBeforeNext = 4200;
+        f.changeSettings([](SettingsRecord& s) { s.MSecBeforeNext = 4200; });
         QTest::keyClick(f.check(), Qt::Key_Shift);
         QCOMPARE(f.stored(QStringLiteral("MSecBeforeNext")), QStringLiteral("4200"));
     }

@@ -299,7 +299,7 @@ void DictionaryController::enableWordTools()
     } else {
         m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
     }
-    mark->setEnabled(m_parts.services.settings.WhichWords != 0);
+    mark->setEnabled(m_parts.services.settings.values().WhichWords != 0);
 }
 
 void DictionaryController::settleFocus(bool wasEditing)

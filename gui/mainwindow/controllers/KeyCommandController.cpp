@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
@@ -96,7 +97,7 @@ bool KeyCommandController::windowKeyDown(const QKeyEvent* key)
 {
     switch (key->key()) {
     case Qt::Key_F1:
-        m_parts.services.documents.open(Paths::helpPage(m_parts.services.settings.Language,
+        m_parts.services.documents.open(Paths::helpPage(m_parts.services.settings.values().Language,
                                                         m_parts.state.isTestView() ? 1 : 2));
         return true;
     case Qt::Key_PageUp:
@@ -130,25 +131,26 @@ void KeyCommandController::windowKeyUp(const QKeyEvent* key)
     }
     // Kept at once: the show runs for hours and the program may be ended
     // any time.
-    SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     SettingsStore& store = m_parts.services.settingsStore;
-    store.writeNumber(QStringLiteral("MSecBeforeAnswer"), settings.MSecBeforeAnswer);
-    store.writeNumber(QStringLiteral("MSecBeforeNext"), settings.MSecBeforeNext);
+    store.write(SettingKey::MSecBeforeAnswer, settings);
+    store.write(SettingKey::MSecBeforeNext, settings);
     store.sync();
 }
 
 void KeyCommandController::changeWaits(const QKeyEvent* key)
 {
-    SettingsRecord& settings = m_parts.services.settings;
-    qint32* wait = nullptr;
+    qint32 SettingsRecord::*wait = nullptr;
     if (withoutKeypad(key) == Qt::NoModifier)
-        wait = &settings.MSecBeforeAnswer;
+        wait = &SettingsRecord::MSecBeforeAnswer;
     else if (withoutKeypad(key) == Qt::ControlModifier)
-        wait = &settings.MSecBeforeNext;
+        wait = &SettingsRecord::MSecBeforeNext;
     if (!wait)
         return;
-    const int change = key->key() == Qt::Key_Plus ? WaitStep : -WaitStep;
-    *wait = std::clamp(*wait + change, ShortestWait, LongestWait);
+    const int step = key->key() == Qt::Key_Plus ? WaitStep : -WaitStep;
+    m_parts.services.settings.change([wait, step](SettingsRecord& s) {
+        s.*wait = std::clamp(s.*wait + step, ShortestWait, LongestWait);
+    });
 }
 
 bool KeyCommandController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key)

@@ -105,7 +105,7 @@ void RecordsController::addNew()
         m_parts.views->cancelEdit();
         return;
     }
-    if (m_parts.services.settings.WhichWords != 0)
+    if (m_parts.services.settings.values().WhichWords != 0)
         words.markBox()->setEnabled(true);
     m_parts.state.setAddingNew(true);
 }

@@ -31,7 +31,7 @@ TickSource* tickSourceOf(const MainWindowServices& services, QObject* owner)
 
 SlideShowController::SlideShowController(WindowParts& parts)
     : QObject(&parts.window), m_parts(parts), m_timer(tickSourceOf(parts.services, this)),
-      m_show(*m_timer, *this, parts.services.settings)
+      m_show(*m_timer, *this, parts.services.settings.values())
 {
     m_timer->stop();
     MainToolBars& toolbars = *parts.toolbars;
@@ -60,7 +60,7 @@ void SlideShowController::chooseSlideShowMode()
         buttons.placeCheckBetweenRewindForward(m_parts.layout->twipsPerPixel());
         QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
         // Pressed as the user presses it: OnTop is set and stays set.
-        if (m_parts.services.settings.OnTop == 0)
+        if (m_parts.services.settings.values().OnTop == 0)
             pin->trigger();
         pin->setEnabled(false);
         // After the pin, which shows the window anew.

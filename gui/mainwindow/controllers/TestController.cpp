@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "gui/GuiLog.h"
 #include "gui/SoundEffects.h"
 #include "gui/dialogs/MessageBoxes.h"
@@ -112,7 +113,7 @@ void TestController::attachViews()
 
 void TestController::start()
 {
-    const qint32 secTimes = m_parts.services.settings.SecTimes;
+    const qint32 secTimes = m_parts.services.settings.values().SecTimes;
     m_cycle.setSecTimes(secTimes > 0 ? secTimes : 24);
     m_cycle.startCounting();
 }
@@ -124,7 +125,7 @@ void TestController::popUpNow()
 
 void TestController::showWordAfterEditing()
 {
-    m_cycle.setNewWordOnPopup(m_parts.services.settings.WhichWords != 0 &&
+    m_cycle.setNewWordOnPopup(m_parts.services.settings.values().WhichWords != 0 &&
                               !m_parts.words->markBox()->isChecked());
     popUpNow();
     m_cycle.setNewWordOnPopup(true);
@@ -132,18 +133,20 @@ void TestController::showWordAfterEditing()
 
 bool TestController::rebuildTestSet()
 {
-    const bool empty =
-        m_testSet.rebuild(m_parts.data, m_parts.services.settings, m_parts.state.recordCount());
-    if (empty)
+    Settings& settings = m_parts.services.settings;
+    const TestSet::Rebuilt rebuilt =
+        m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
+    takeCounting(rebuilt.counting);
+    if (rebuilt.noTestWords)
         m_cycle.switchOff();
-    return empty;
+    return rebuilt.noTestWords;
 }
 
 void TestController::chooseWord()
 {
     if (Recordset* rs = m_parts.data.recordset()) {
         try {
-            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings,
+            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings.values(),
                                 m_parts.state.recordCount());
         } catch (const std::exception& e) {
             // The side is still chosen for whatever record is current.
@@ -155,9 +158,14 @@ void TestController::chooseWord()
 
 void TestController::chooseSide()
 {
-    if (const std::optional<bool> original =
-            m_choice.chooseSide(m_parts.services.settings.TestWords, m_parts.state.recordCount()))
+    if (const std::optional<bool> original = m_choice.chooseSide(
+            m_parts.services.settings.values().TestWords, m_parts.state.recordCount()))
         m_parts.views->showFields(*original, !*original, false);
+}
+
+void TestController::takeCounting(const TestSet::Counting& counting)
+{
+    m_parts.services.settings.change([&counting](SettingsRecord& s) { counting.applyTo(s); });
 }
 
 void TestController::closeTestSet()
@@ -173,13 +181,17 @@ void TestController::afterWordSaved(qint32 id)
     if (Recordset* rs = m_parts.data.recordset())
         skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
     const bool ticked = m_parts.words->markBox()->isChecked();
-    skipOnError([&] { m_testSet.wordSaved(id, ticked, testField, m_parts.services.settings); });
+    skipOnError([&] {
+        takeCounting(
+            m_testSet.wordSaved(id, ticked, testField, m_parts.services.settings.values()));
+    });
 }
 
 void TestController::afterWordDeleted(qint32 id)
 {
     bool off = false;
-    skipOnError([&] { off = m_testSet.wordDeleted(m_parts.data, id, m_parts.services.settings); });
+    skipOnError(
+        [&] { off = m_testSet.wordDeleted(m_parts.data, id, m_parts.services.settings.values()); });
     if (off)
         m_cycle.switchOff();
 }
@@ -210,7 +222,7 @@ void TestController::nextWord()
 void TestController::check()
 {
     WordArea& words = *m_parts.words;
-    const SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     const bool original = !words.field(10)->isHidden();
     QPlainTextEdit* typed = words.field(original ? 10 : 11);
     QPlainTextEdit* correct = words.field(original ? 0 : 1);
@@ -270,13 +282,14 @@ void TestController::markChanged()
         qCInfo(lcWindow) << "marking skipped:" << e.text();
         return;
     }
-    const TestSet::Mark result =
-        m_testSet.markWord(id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings, [this] {
+    const TestSet::Marking marking = m_testSet.markWord(
+        id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings.values(), [this] {
             return m_parts.services.messages.show(m_parts.text(277), MessageBoxes::Icon::Question,
                                                   MessageBoxes::Buttons::YesNo) ==
                    MessageBoxes::Answer::Yes;
         });
-    switch (result) {
+    takeCounting(marking.counting);
+    switch (marking.mark) {
     case TestSet::Mark::Unchanged:
         return;
     case TestSet::Mark::Refused:
@@ -399,7 +412,7 @@ void TestController::hideWindow()
 
 void TestController::playPopupSound()
 {
-    playSoundEffect(m_parts.services.sound, m_parts.services.settings,
+    playSoundEffect(m_parts.services.sound, m_parts.services.settings.values(),
                     Paths::effectSound(QStringLiteral("popup.wav")));
 }
 

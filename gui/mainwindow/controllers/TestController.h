@@ -74,6 +74,8 @@ private:
     void toggleMark();
     void markChanged();
     void storeMark();
+    // WhichWords and WordsCount as the test set left them.
+    void takeCounting(const TestSet::Counting& counting);
 
     WindowParts& m_parts;
     TestSet m_testSet;

@@ -165,7 +165,7 @@ void TrayController::activated(TrayIcon::Activation reason)
 {
     if (!m_parts.state.isLoaded() || m_menuOpen || m_menu->isVisible())
         return;
-    const quint8 singleClick = m_parts.services.settings.SingleClick;
+    const quint8 singleClick = m_parts.services.settings.values().SingleClick;
     switch (reason) {
     case TrayIcon::Activation::Trigger:
         if (singleClick != 0)

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "core/SharedProcedures.h"
 #include "gui/SoundEffects.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -48,13 +49,12 @@ ViewController::ViewController(WindowParts& parts) : QObject(&parts.window), m_p
 
 void ViewController::dictionaryAction(const QString& key)
 {
-    const SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     if (key == QLatin1String("Pin")) {
         // The action has toggled itself already.
+        // The pin's picture and the window follow the setting.
         const bool pinned = m_parts.toolbars->action(key)->isChecked();
-        m_parts.services.settings.OnTop = pinned ? 1 : 0;
-        showPin();
-        m_parts.window.applyOnTop();
+        m_parts.services.settings.change([pinned](SettingsRecord& s) { s.OnTop = pinned ? 1 : 0; });
     } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
         m_parts.dictionary->newOrOpen(key);
     } else if (key == QLatin1String("Sound")) {
@@ -67,7 +67,7 @@ void ViewController::dictionaryAction(const QString& key)
 
 void ViewController::showPin()
 {
-    const bool pinned = m_parts.services.settings.OnTop != 0;
+    const bool pinned = m_parts.services.settings.values().OnTop != 0;
     QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
     pin->setChecked(pinned);
     pin->setIcon(Resources::toolbarIcon(pinned ? Resources::ImagePinOn : Resources::ImagePinOff));
@@ -103,7 +103,7 @@ void ViewController::applyTranscriptionVisibility()
     }
     const bool original = !words.field(0)->isHidden();
     const bool translation = !words.field(1)->isHidden();
-    const qint32 show = m_parts.services.settings.ShowPronounce;
+    const qint32 show = m_parts.services.settings.values().ShowPronounce;
     const bool shown = original == translation
                            ? original
                            : ((show & 1) && original) || ((show & 2) && translation);
@@ -173,7 +173,7 @@ void ViewController::applyToolStates()
     ButtonColumn& buttons = *m_parts.buttons;
     const bool hasRecords = state.recordCount() > 0;
     const Tools t = toolsFor(stateOf(state.isTestView(), state.isEditing(), hasRecords), hasRecords,
-                             m_parts.services.settings.WhichWords != 0);
+                             m_parts.services.settings.values().WhichWords != 0);
     panel.setEnabled(t.panelEnabled);
     for (int i = 0; i < 3; ++i)
         m_parts.words->field(i)->setReadOnly(t.fieldsReadOnly);
