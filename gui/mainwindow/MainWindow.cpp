@@ -216,7 +216,7 @@ void MainWindow::checkClicked()
 {
     switch (m_checkAction.action()) {
     case CheckAction::Check:
-        m_parts.testing->checkAnswer();
+        m_parts.testing->checkTypedAnswer();
         return;
     case CheckAction::Next:
         m_parts.testing->nextWord();

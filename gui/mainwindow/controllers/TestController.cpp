@@ -206,7 +206,7 @@ template <typename Step> void TestController::reportingFailure(Step step)
     }
 }
 
-void TestController::checkAnswer()
+void TestController::checkTypedAnswer()
 {
     reportingFailure([this] { check(); });
 }

@@ -49,7 +49,7 @@ public:
     void chooseWord();
     void chooseSide();
     // Check: the typed answer judged and the answer shown.
-    void checkAnswer();
+    void checkTypedAnswer();
     // Next: the next word at once.
     void nextWord();
 
