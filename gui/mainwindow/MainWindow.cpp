@@ -76,12 +76,21 @@ bool MainWindow::load()
     m_controllers.emplace_back(tray);
     m_parts.tray = tray;
     tray->addStartingIcon();
+    // The dialogs belong to the window, built when first needed.
+    connect(tray, &TrayController::optionsRequested, this, [this] {
+        ensureBuilt();
+        m_parts.options->openFromTray();
+    });
+    connect(tray, &TrayController::aboutRequested, this, [this] {
+        ensureBuilt();
+        m_parts.about->openFromTray();
+    });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // A program resting in the tray needs the dictionary, the test set and
     // the popup cycle, not the views: those are built when the window is
     // first needed, so that the hidden start loads no fonts.
-    m_parts.testing = new TestController(m_parts);
+    m_parts.testing = new TestController(m_parts, *tray);
     m_controllers.emplace_back(m_parts.testing);
     m_parts.dictionary = new DictionaryController(m_parts);
     m_controllers.emplace_back(m_parts.dictionary);
@@ -119,6 +128,7 @@ void MainWindow::ensureBuilt()
     m_parts.options = add(new OptionsController(m_parts));
     m_parts.about = add(new AboutController(m_parts));
     holdSlideShowDuringDialogs();
+    wireControllers();
 
     const SettingsRecord& settings = m_services.settings.values();
     followVocabularies();
@@ -153,6 +163,46 @@ void MainWindow::setVisible(bool visible)
     if (visible)
         ensureBuilt();
     QMainWindow::setVisible(visible);
+}
+
+void MainWindow::wireControllers()
+{
+    ViewController* views = m_parts.views;
+    TestController* testing = m_parts.testing;
+    RecordsController* records = m_parts.records;
+    SlideShowController* show = m_parts.slideShow;
+    VocabularyController* vocabularies = m_parts.vocabularies;
+    DictionaryController* dictionary = m_parts.dictionary;
+    // The views: hiding, the edit's end, the way between the two views.
+    connect(views, &ViewController::hideRequested, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::hideRequested, m_parts.tray, &TrayController::hideToTray);
+    connect(views, &ViewController::editCancelled, records, &RecordsController::cancelPendingEdit);
+    connect(views, &ViewController::editingViewShown, records, &RecordsController::showPosition);
+    connect(views, &ViewController::testViewLeft, show, &SlideShowController::stop);
+    connect(views, &ViewController::nothingToShow, show, &SlideShowController::stop);
+    connect(views, &ViewController::testViewEntered, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::wordWantedAfterEditing, testing,
+            &TestController::showWordAfterEditing);
+    connect(views, &ViewController::testViewReady, show, &SlideShowController::restoreMode);
+    connect(views, &ViewController::movingEnabled, vocabularies,
+            &VocabularyController::applyMoveImage);
+    connect(m_parts.layout, &LayoutController::wordAreaPlaced, views,
+            &ViewController::applyTranscriptionVisibility);
+    // The vocabularies: a choice opens it, new lists are remembered.
+    connect(vocabularies, &VocabularyController::vocabularyChosen, dictionary,
+            &DictionaryController::openCurrentVocabulary);
+    connect(dictionary, &DictionaryController::listsFilled, vocabularies,
+            &VocabularyController::listsFilled);
+    connect(dictionary, &DictionaryController::listsFilled, m_parts.language,
+            &LanguageController::updateWindowTitle);
+    // Words moved away.
+    TransferController* transfer = m_parts.transfer;
+    connect(transfer, &TransferController::wordMovedAway, records,
+            &RecordsController::afterWordRemoved);
+    connect(transfer, &TransferController::editWanted, records, &RecordsController::editCurrent);
+    connect(transfer, &TransferController::currentVocabularyChanged, dictionary,
+            &DictionaryController::prepareVocabulary);
+    connect(transfer, &TransferController::nextWordWanted, testing, &TestController::popUpNow);
 }
 
 void MainWindow::holdSlideShowDuringDialogs()

@@ -74,6 +74,8 @@ private:
     // The options dialog and the about box hold a running slide show while
     // they are open.
     void holdSlideShowDuringDialogs();
+    // What one controller announces, another does: the wiring of the tree.
+    void wireControllers();
     void buildViews();
     // The tips, the move button and the empty message follow the chosen
     // vocabularies.

@@ -17,7 +17,6 @@
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
-#include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -56,6 +55,9 @@ void DictionaryController::attachViews()
                                                            QString::fromLatin1(fields[i])));
         m_parts.data.bind(m_bound.back().get());
     }
+    for (const QString key : {QStringLiteral("New"), QStringLiteral("Open")})
+        connect(m_parts.toolbars->action(key), &QAction::triggered, this,
+                [this, key] { newOrOpen(key); });
     m_bound.push_back(std::make_unique<BoundCheckBox>(m_parts.words->markBox()));
     m_parts.data.bind(m_bound.back().get());
     // The record made current while there were no fields to show it.
@@ -185,9 +187,9 @@ bool DictionaryController::fillVocabularyLists()
         current->clear();
         target->clear();
         for (const QString& name : std::as_const(names)) {
-            VocabularyController::addSorted(current, name);
+            current->addSorted(name);
             if (name != chosen.current())
-                VocabularyController::addSorted(target, name);
+                target->addSorted(name);
         }
         if (current->count() == 0)
             return false;
@@ -197,10 +199,7 @@ bool DictionaryController::fillVocabularyLists()
         if (targetAt < 0)
             target->setEditText(QString());
     }
-    m_parts.vocabularies->rememberCurrent();
-    m_parts.vocabularies->targetEdited();
-    m_parts.vocabularies->setMoveTip(target->currentText());
-    m_parts.language->updateWindowTitle();
+    Q_EMIT listsFilled();
     return true;
 }
 

@@ -47,6 +47,10 @@ public:
     // user gives up, then restores what was open.
     void newOrOpen(const QString& key);
 
+Q_SIGNALS:
+    // Both vocabulary lists hold the open dictionary's vocabularies.
+    void listsFilled();
+
 private:
     // The word count and the test set of the vocabulary just opened; true
     // when the test set is empty.

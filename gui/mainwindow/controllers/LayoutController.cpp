@@ -3,7 +3,6 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -171,7 +170,8 @@ void LayoutController::relayout()
     m_parts.buttons->fitToWidth(g.picMainControlPanel.width(), tpp);
     placeWordArea(g);
     m_parts.panel->setGeometry(pixels(g.fraDataControlPanel));
-    m_parts.views->applyTranscriptionVisibility();
+    // Whether the transcription fits is the layout's to say.
+    Q_EMIT wordAreaPlaced();
     m_parts.panel->place(g.fraDataControlPanel.width(), widths, tpp);
     window.setUpdatesEnabled(updates);
 }

@@ -38,6 +38,11 @@ public:
     void relayout();
     const MainLayout& model() const { return m_layout; }
 
+Q_SIGNALS:
+    // The word area has its new geometry: the transcription column may
+    // have appeared or gone.
+    void wordAreaPlaced();
+
 private:
     void placeWordArea(const MainLayout::Geometry& g);
 

@@ -264,12 +264,10 @@ void RecordsController::deleteWord()
     deleteCurrent();
 }
 
-void RecordsController::deleteCurrent(bool keepUpdatesOff)
+void RecordsController::deleteCurrent()
 {
-    WindowState& state = m_parts.state;
-    DataControl& data = m_parts.data;
     m_parts.window.setUpdatesEnabled(false);
-    Recordset* rs = data.recordset();
+    Recordset* rs = m_parts.data.recordset();
     int p = 0;
     qint32 id = 0;
     if (rs) {
@@ -277,10 +275,19 @@ void RecordsController::deleteCurrent(bool keepUpdatesOff)
         skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
         skipOnError([&] { rs->deleteRecord(); });
     }
+    afterWordRemoved(p, id, false);
+}
+
+void RecordsController::afterWordRemoved(int position, qint32 id, bool keepUpdatesOff)
+{
+    WindowState& state = m_parts.state;
+    DataControl& data = m_parts.data;
+    m_parts.window.setUpdatesEnabled(false);
+    int p = position;
     state.setRecordCount(state.recordCount() - 1);
     m_parts.panel->enableRecords(true, state.recordCount());
     skipOnError([&data] { data.refresh(); });
-    rs = data.recordset();
+    Recordset* rs = data.recordset();
     m_parts.testing->afterWordDeleted(id);
     bool empty = true;
     if (rs)

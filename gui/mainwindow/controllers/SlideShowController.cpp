@@ -69,6 +69,12 @@ void SlideShowController::chooseSlideShowMode()
     m_parts.layout->relayout();
 }
 
+void SlideShowController::restoreMode()
+{
+    if (m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
+        chooseSlideShowMode();
+}
+
 void SlideShowController::chooseTestMode()
 {
     if (!m_parts.state.isTestView())

@@ -22,6 +22,9 @@ public:
     // window stays on top and Pin is disabled; the history holds the shown
     // word. Nothing in the editing view or when the mode is set up already.
     void chooseSlideShowMode();
+    // The test view again: the slide-show mode chosen before (or in) the
+    // editing view is set up again.
+    void restoreMode();
     // "Test": Pin enabled, a running show stopped, Check spans the column
     // again as "Check", or "Next" while the answer is shown. Nothing in the
     // editing view.

@@ -9,7 +9,6 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
@@ -82,9 +81,9 @@ private:
 
 } // namespace
 
-TestController::TestController(WindowParts& parts)
-    : QObject(&parts.window), m_parts(parts), m_testSet(parts.services.random),
-      m_choice(parts.services.random), m_cycle(parts.services.timer, *this, 24)
+TestController::TestController(WindowParts& parts, PopupTray& tray)
+    : QObject(&parts.window), m_parts(parts), m_tray(tray), m_testSet(parts.services.random),
+      m_choice(parts.services.random), m_cycle(parts.services.timer, *this, tray, 24)
 {
 }
 
@@ -297,7 +296,7 @@ void TestController::markChanged()
         return;
     case TestSet::Mark::TestingBack:
         m_cycle.setEnabled(true);
-        m_parts.tray->enableDisableCommand(true);
+        m_tray.setDisableCommandEnabled(true);
         m_parts.buttons->check()->setEnabled(true);
         break;
     case TestSet::Mark::TestingOff:
@@ -334,31 +333,6 @@ bool TestController::isWindowVisible() const
     return m_parts.window.isVisible() && !m_parts.window.isMinimized();
 }
 
-void TestController::showTestingEnabled(bool enabled)
-{
-    m_parts.tray->showTestingEnabled(enabled);
-}
-
-void TestController::setDisableCommandEnabled(bool enabled)
-{
-    m_parts.tray->enableDisableCommand(enabled);
-}
-
-void TestController::addTrayIcon(TrayPicture picture)
-{
-    m_parts.tray->add(picture);
-}
-
-void TestController::modifyTrayIcon(TrayPicture picture)
-{
-    m_parts.tray->modify(picture);
-}
-
-void TestController::deleteTrayIcon()
-{
-    m_parts.tray->removeIcon();
-}
-
 bool TestController::showTestWord(bool newWord)
 {
     // The first popup builds the window.
@@ -393,21 +367,6 @@ bool TestController::showTestWord(bool newWord)
     else
         chooseSide();
     return hasWords;
-}
-
-void TestController::animateFromTray()
-{
-    m_parts.tray->animateFromTray();
-}
-
-void TestController::showWindow()
-{
-    m_parts.tray->showWindow();
-}
-
-void TestController::hideWindow()
-{
-    m_parts.tray->hideWindow();
 }
 
 void TestController::playPopupSound()

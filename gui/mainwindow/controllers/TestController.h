@@ -18,8 +18,9 @@ class TestController : public QObject, public PopupView
 {
     Q_OBJECT
 public:
-    // Counts and builds the test set before the window has views.
-    explicit TestController(WindowParts& parts);
+    // Counts and builds the test set before the window has views; the
+    // popup cycle shows itself in `tray`.
+    TestController(WindowParts& parts, PopupTray& tray);
     // Check, the mark box and the keys of the views just built.
     void attachViews();
 
@@ -55,15 +56,7 @@ public:
 
     // PopupView
     bool isWindowVisible() const override;
-    void showTestingEnabled(bool enabled) override;
-    void setDisableCommandEnabled(bool enabled) override;
-    void addTrayIcon(TrayPicture picture) override;
-    void modifyTrayIcon(TrayPicture picture) override;
-    void deleteTrayIcon() override;
     bool showTestWord(bool newWord) override;
-    void animateFromTray() override;
-    void showWindow() override;
-    void hideWindow() override;
     void playPopupSound() override;
     void focusAnswer() override;
 
@@ -78,6 +71,7 @@ private:
     void takeCounting(const TestSet::Counting& counting);
 
     WindowParts& m_parts;
+    PopupTray& m_tray;
     TestSet m_testSet;
     WordChoice m_choice;
     PopupCycle m_cycle;

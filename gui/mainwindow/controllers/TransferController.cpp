@@ -4,9 +4,6 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
-#include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -16,7 +13,6 @@
 #include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
-#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
@@ -85,7 +81,12 @@ bool TransferController::copyWord(const QString& source, const QString& destinat
     Recordset* current = m_parts.data.recordset();
     if (!db || !current)
         return false;
-    const TransferResult result = WordTransfer(*db).copyWord(*current, destination);
+    return showResult(WordTransfer(*db).copyWord(*current, destination), destination, "CopyRecord");
+}
+
+bool TransferController::showResult(const TransferResult& result, const QString& destination,
+                                    const char* title)
+{
     MessageBoxes& messages = m_parts.services.messages;
     switch (result.outcome()) {
     case TransferResult::Done:
@@ -94,13 +95,13 @@ bool TransferController::copyWord(const QString& source, const QString& destinat
         messages.show(m_parts.text(254) + destination + m_parts.text(269) + m_parts.text(270),
                       MessageBoxes::Icon::Warning);
         if (!m_parts.state.isTestView())
-            m_parts.records->editCurrent();
+            Q_EMIT editWanted();
         return false;
     case TransferResult::Refused:
         // Any other refusal names the engine's reason; the word stays.
         messages.show(result.error() ? result.error()->text() : QString(),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
-                      QStringLiteral("CopyRecord"));
+                      QLatin1String(title));
         return false;
     }
     return false;
@@ -115,13 +116,14 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
     {
         WaitCursor wait;
         // Copy and removal in one transaction: a crash loses or doubles
-        // nothing.
-        logRefusal(WordTransfer(*db).moveAll(source, destination), "moving all words");
+        // nothing. Done means the source is empty now.
+        const TransferResult moved = WordTransfer(*db).moveAll(source, destination);
+        logRefusal(moved, "moving all words");
+        all = moved.outcome() == TransferResult::Done;
         if (m_parts.data.recordSource() == source) {
             skipOnError([this] { m_parts.data.refresh(); });
-            m_parts.dictionary->prepareVocabulary();
+            Q_EMIT currentVocabularyChanged();
         }
-        skipOnError([&] { all = db->tableDef(source).recordCount() == 0; });
         m_parts.panel->enableRecords(true, m_parts.state.recordCount());
     }
     if (!all)
@@ -150,23 +152,23 @@ void TransferController::move(int index)
 
 void TransferController::moveWord(const QString& source, const QString& destination)
 {
+    // The data control's record set is the one named `source`.
+    Q_UNUSED(source);
     Database* db = m_parts.data.database();
+    Recordset* current = m_parts.data.recordset();
     m_wordMoved = false;
-    if (!db)
+    if (!db || !current)
         return;
-    // The copy and the deletion are one change: a crash between them must
-    // not leave the word in both vocabularies.
-    try {
-        Transaction transaction(db->connection());
-        m_wordMoved = copyWord(source, destination);
-        if (m_wordMoved)
-            m_parts.records->deleteCurrent(m_keepLocked);
-        transaction.commit();
-    } catch (const EngineError& e) {
-        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdMove_Click"));
-        m_wordMoved = false;
-    }
+    int position = 0;
+    qint32 id = 0;
+    skipOnError([&] { position = qMax(current->absolutePosition(), 0); });
+    skipOnError([&] { id = current->value(QStringLiteral("id")).toInt(); });
+    // The copy and the deletion are one change (the store's rule): a crash
+    // between them leaves the word in exactly one vocabulary.
+    m_wordMoved =
+        showResult(WordTransfer(*db).moveWord(*current, destination), destination, "cmdMove_Click");
+    if (m_wordMoved)
+        Q_EMIT wordMovedAway(position, id, m_keepLocked);
 }
 
 void TransferController::copyCurrentWord()
@@ -200,7 +202,7 @@ void TransferController::moveToTarget()
         if (m_parts.state.isTestView()) {
             if (m_parts.checkAction.action() == CheckAction::Next)
                 m_parts.checkAction.setAction(CheckAction::Check);
-            m_parts.testing->popUpNow();
+            Q_EMIT nextWordWanted();
         } else {
             m_parts.panel->addNew()->setFocus();
         }

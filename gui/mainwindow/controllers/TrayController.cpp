@@ -4,9 +4,7 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/OptionsController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
@@ -54,15 +52,9 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     connect(m_disable, &QAction::triggered, this,
             [this] { m_parts.testing->cycle().toggleEnabled(); });
     connect(m_exit, &QAction::triggered, this, &TrayController::exit);
-    // The dialogs belong to the window, built when first needed.
-    connect(m_options, &QAction::triggered, this, [this] {
-        m_parts.window.ensureBuilt();
-        m_parts.options->openFromTray();
-    });
-    connect(m_about, &QAction::triggered, this, [this] {
-        m_parts.window.ensureBuilt();
-        m_parts.about->openFromTray();
-    });
+    // The dialogs belong to the window.
+    connect(m_options, &QAction::triggered, this, &TrayController::optionsRequested);
+    connect(m_about, &QAction::triggered, this, &TrayController::aboutRequested);
     // A tray click while the menu is open must neither open a second menu
     // nor show the window.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_menuOpen = true; });

@@ -7,14 +7,8 @@
 #include "gui/SoundEffects.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
-#include "gui/mainwindow/controllers/SlideShowController.h"
-#include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
-#include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -55,14 +49,13 @@ void ViewController::dictionaryAction(const QString& key)
         // The pin's picture and the window follow the setting.
         const bool pinned = m_parts.toolbars->action(key)->isChecked();
         m_parts.services.settings.change([pinned](SettingsRecord& s) { s.OnTop = pinned ? 1 : 0; });
-    } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
-        m_parts.dictionary->newOrOpen(key);
     } else if (key == QLatin1String("Sound")) {
         playSoundEffect(
             m_parts.services.sound, settings,
             Paths::wordSound(m_parts.state.databaseName(), m_parts.words->field(0)->toPlainText()));
     }
-    // Test and SlideShow switch modes with the slide show.
+    // New and Open belong to the dictionary; Test and SlideShow switch modes
+    // with the slide show.
 }
 
 void ViewController::showPin()
@@ -116,7 +109,7 @@ void ViewController::enableMoving(bool enabled)
     m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(enabled);
     m_parts.panel->move(0)->setEnabled(enabled);
     m_parts.panel->move(1)->setEnabled(enabled);
-    m_parts.vocabularies->applyMoveImage();
+    Q_EMIT movingEnabled(enabled);
 }
 
 void ViewController::enableMovingIfPossible()
@@ -157,7 +150,7 @@ void ViewController::showEmptyVocabulary(bool empty)
     const bool testView = m_parts.state.isTestView();
     // No word left to show: a running slide show ends.
     if (empty && testView)
-        m_parts.slideShow->stop();
+        Q_EMIT nothingToShow();
     m_parts.words->showEmptyMessage(empty && testView);
     if (empty && testView)
         showFields(false, false, true);
@@ -223,7 +216,7 @@ void ViewController::showEditingView()
     const int testHeight = state.heightTwips();
     state.setTestView(false);
     // The slide show and its disabled pin end with the test view.
-    m_parts.slideShow->stop();
+    Q_EMIT testViewLeft();
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
     setCaption(buttons.editWords(), m_parts.text(208));
     m_parts.checkAction.setAction(CheckAction::Update);
@@ -233,7 +226,7 @@ void ViewController::showEditingView()
     m_parts.words->showWordTools();
     showFields(true, true, false);
     cancelEdit();
-    m_parts.records->showPosition();
+    Q_EMIT editingViewShown();
     layout.applyMinimumSize();
     layout.setClientTwips(layout.clientWidthTwips(), testHeight + MainLayout::EditingViewExtra);
 }
@@ -255,26 +248,24 @@ void ViewController::showTestView()
     setCaption(buttons.minimize(), m_parts.text(204));
     buttons.minimize()->setEnabled(true);
     m_parts.window.setCancelButton(buttons.minimize());
-    m_parts.testing->resetCheckedWords();
+    Q_EMIT testViewEntered();
     const bool hiding = state.isHiding();
     state.setHiding(false);
     if (!m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
         m_parts.checkAction.setAction(CheckAction::Check);
     applyToolStates();
     if (!hiding && m_parts.window.isVisible())
-        m_parts.testing->showWordAfterEditing();
+        Q_EMIT wordWantedAfterEditing();
     // The slide-show mode chosen before (or in) the editing view is set up
     // again: "Start" between rewind and forward, a history of the shown word.
-    if (m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
-        m_parts.slideShow->chooseSlideShowMode();
+    Q_EMIT testViewReady();
 }
 
 void ViewController::hideOrCancel()
 {
     // "Hide" in the test view, "Cancel" in the editing view.
     if (m_parts.state.isTestView()) {
-        m_parts.testing->resetCheckedWords();
-        m_parts.tray->hideToTray();
+        Q_EMIT hideRequested();
         return;
     }
     cancelEdit();
@@ -284,7 +275,7 @@ void ViewController::cancelEdit()
 {
     m_parts.state.setAddingNew(false);
     m_parts.state.setEditing(false);
-    m_parts.records->cancelPendingEdit();
+    Q_EMIT editCancelled();
     updateSoundButton();
     applyToolStates();
     m_parts.panel->addNew()->setFocus();

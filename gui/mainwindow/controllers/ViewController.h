@@ -39,6 +39,24 @@ public:
     // Sound is enabled when the shown original has a sound file.
     void updateSoundButton();
 
+Q_SIGNALS:
+    // "Hide" in the test view: the window goes to the tray.
+    void hideRequested();
+    // The edit of a word ended without saving: the record is to drop it.
+    void editCancelled();
+    // The editing view was left for the test view, and its tools are set.
+    void testViewEntered();
+    // The test view is ready again after the editing view.
+    void testViewReady();
+    // A test word is wanted at once (the editing view was left while shown).
+    void wordWantedAfterEditing();
+    // The editing view is shown, or the test view has no word to show.
+    void testViewLeft();
+    void nothingToShow();
+    void editingViewShown();
+    // The moving tools were enabled or disabled.
+    void movingEnabled(bool enabled);
+
 private:
     void showEditingView();
     void showTestView();

@@ -5,8 +5,6 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
@@ -84,17 +82,11 @@ VocabularyController::VocabularyController(WindowParts& parts)
             &VocabularyController::deleteVocabulary);
 }
 
-void VocabularyController::addSorted(QComboBox* combo, const QString& name)
+void VocabularyController::listsFilled()
 {
-    int at = 0;
-    while (at < combo->count() &&
-           QString::compare(combo->itemText(at), name, Qt::CaseInsensitive) <= 0)
-        ++at;
-    const QString typed = combo->isEditable() ? combo->currentText() : QString();
-    combo->insertItem(at, name);
-    // Inserting into an empty editable box would select the new item.
-    if (combo->isEditable())
-        combo->setEditText(typed);
+    rememberCurrent();
+    targetEdited();
+    setMoveTip(m_parts.panel->targetList()->currentText());
 }
 
 void VocabularyController::rememberCurrent()
@@ -284,11 +276,11 @@ void VocabularyController::switchVocabulary()
     const QString chosen = m_parts.toolbars->vocabularyList()->currentText();
     m_parts.slideShow->stop();
     // The vocabulary left becomes a possible target, the chosen one no more.
-    addSorted(m_parts.panel->targetList(), m_parts.vocabulary.current());
+    m_parts.panel->targetList()->addSorted(m_parts.vocabulary.current());
     m_parts.vocabulary.setCurrent(chosen);
     removeTargetEntry(chosen);
     chooseTargetAfterSwitch();
-    m_parts.dictionary->openCurrentVocabulary();
+    Q_EMIT vocabularyChosen();
     rememberCurrent();
 }
 
@@ -308,8 +300,8 @@ bool VocabularyController::createVocabulary(const QString& name)
     }
     VocabularyCombo* target = m_parts.panel->targetList();
     const QSignalBlocker quiet(target);
-    addSorted(m_parts.toolbars->vocabularyList(), name);
-    addSorted(target, name);
+    m_parts.toolbars->vocabularyList()->addSorted(name);
+    target->addSorted(name);
     target->setCurrentIndex(findExact(target, name));
     return true;
 }

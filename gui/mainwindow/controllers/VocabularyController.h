@@ -18,9 +18,9 @@ class VocabularyController : public QObject
 public:
     explicit VocabularyController(WindowParts& parts);
 
-    // Adds a name to a list, sorted without regard to letter case.
-    static void addSorted(QComboBox* combo, const QString& name);
-
+    // Both lists were filled anew: the entries remembered, the target's
+    // buttons and the move tip.
+    void listsFilled();
     // Remembers the current list's entry, restored when a drop-down closes
     // without a confirmed choice.
     void rememberCurrent();
@@ -31,6 +31,10 @@ public:
     // The move button's picture: back to the source or on to the target.
     void updateMoveImage();
     void applyMoveImage();
+
+Q_SIGNALS:
+    // The user chose another current vocabulary; it is to be opened.
+    void vocabularyChosen();
 
 private:
     // A list opened: no choice confirmed yet, its entry remembered.
