@@ -1,5 +1,7 @@
 #include "testing/TestSet.h"
 
+#include "testing/TestingLog.h"
+
 #include "core/RandomSource.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTestSet, "verbarium.testing")
-
 // A draw from an unbuilt RestWords tries this many random ids before the
 // list is read: ids left by deletions or taken by marks are passed over.
 constexpr int MaxProbes = 256;
@@ -30,11 +30,15 @@ const QString Words = QStringLiteral("Words");
 const QString Id = QStringLiteral("id");
 
 // Runs one step; an engine failure skips it and the caller goes on.
-template <typename Step> void skipOnFailure(Step&& step)
+// A step that may fail on one table: the set goes on without it, and the
+// failure is logged with the place of the call.
+template <typename Step>
+void skipOnFailure(Step&& step, const std::source_location where = std::source_location::current())
 {
     try {
         step();
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text(), where);
     }
 }
 
@@ -50,7 +54,8 @@ int countOf(const Recordset* recordset)
 {
     try {
         return recordset ? recordset->recordCount() : 0;
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text());
         return 0;
     }
 }
@@ -183,7 +188,7 @@ void TestSet::startRest(DataControl& data)
             m_restLastId = range->second;
         }
     } catch (const EngineError& e) {
-        qCWarning(lcTestSet) << "RestWords left empty:" << e.number() << e.description();
+        qCWarning(lcTesting) << "RestWords left empty:" << e.number() << e.description();
         m_restBuilt = true;
     }
 }
@@ -205,11 +210,11 @@ void TestSet::buildRest() const
                     m_rest.push_back(wordId);
             }
         } catch (const EngineError& e) {
-            qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild:"
+            qCWarning(lcTesting) << "RestWords holds only the words added since the rebuild:"
                                  << e.number() << e.description();
         }
     } else {
-        qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild: the "
+        qCWarning(lcTesting) << "RestWords holds only the words added since the rebuild: the "
                                 "vocabulary"
                              << m_restVocabulary << "is no longer open";
     }
@@ -345,7 +350,8 @@ qint32 TestSet::moveWords(DataControl& data, bool toTest, qint32& amount)
     if (inTransaction) {
         try {
             dictionary->commitTrans();
-        } catch (const EngineError&) {
+        } catch (const EngineError& e) {
+            logSkippedStep(e.text());
             skipOnFailure([&] { dictionary->rollback(); });
         }
     }

@@ -56,6 +56,7 @@ private slots:
     void rebuildsByWhichWords_data();
     void rebuildsByWhichWords();
     void rebuildReplacesTheStore();
+    void skippedStepsAreLogged();
     void moveWordsReportsShortfall();
     void moveWordsLeavesTheShownRecordAlone();
     void marking_data();
@@ -143,6 +144,29 @@ void TestTestSet::rebuildsByWhichWords()
         for (qint32 id : test)
             QVERIFY(tickedBefore.contains(id));
     }
+}
+
+void TestTestSet::skippedStepsAreLogged()
+{
+    // A vocabulary that is gone: every step on it is skipped, and each skip
+    // leaves one line in the testing category, naming where and why.
+    VocabularyFixture fixture(3, 0);
+    fixture.dat.setRecordSource(QStringLiteral("Vanished"));
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (QByteArray(context.category) == "verbarium.testing")
+                logged << m;
+        });
+    SettingsRecord settings = settingsFor(2, 2);
+    TestSet set(m_random);
+    QVERIFY(rebuild(set, fixture.dat, settings, fixture.count()));
+    qInstallMessageHandler(previous);
+    const QStringList skips = logged.filter(QStringLiteral("step skipped in"));
+    QVERIFY(!skips.isEmpty());
+    for (const QString& line : skips)
+        QVERIFY2(line.contains(QLatin1String("TestSet.cpp:")), qPrintable(line));
 }
 
 void TestTestSet::rebuildReplacesTheStore()
