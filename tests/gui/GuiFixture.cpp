@@ -315,11 +315,6 @@ bool GuiFixture::keepsLocked() const
     return w().parts().transfer->keepsLocked();
 }
 
-bool GuiFixture::noSelectAll() const
-{
-    return w().parts().testing->keepsSelection();
-}
-
 QPushButton* GuiFixture::cancelButton() const
 {
     return w().cancelButton();

@@ -139,7 +139,6 @@ public:
     bool transcriptionShown() const;
     bool wordMoved() const;
     bool keepsLocked() const;
-    bool noSelectAll() const;
     QPushButton* cancelButton() const;
     const SettingsRecord& settings() const;
     // Changes the settings in force, as the program's own code would.

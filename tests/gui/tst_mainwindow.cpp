@@ -16,6 +16,7 @@
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -692,6 +693,9 @@ private Q_SLOTS:
         QTest::newRow("standard") << "Learned" << false << false << "Learned";
         QTest::newRow("the current one") << "General" << false << false << "Learned";
         QTest::newRow("Cyrillic new name") << "Слова" << true << false << "Learned";
+        // No vocabulary can be named so: Add stays disabled.
+        QTest::newRow("empty") << "" << false << false << "Learned";
+        QTest::newRow("spaces only") << "   " << false << false << "Learned";
     }
     void typingATargetSetsTheButtons()
     {
@@ -714,6 +718,32 @@ private Q_SLOTS:
         QCOMPARE(f.vocabulary().target(), target);
         if (addNew)
             QVERIFY(!f.button(QStringLiteral("cmdMove_0"))->isEnabled());
+    }
+
+    void enterInTheTargetLineIsAPick()
+    {
+        GuiFixture f;
+        load(f, {QStringLiteral("English")}, {QStringLiteral("General:cat")});
+        f.click(QStringLiteral("cmdEditWords"));
+        auto* target = f.find<QComboBox>(QStringLiteral("cboUserVocabs"));
+        // The list opened and left without a choice first.
+        target->setFocus();
+        target->showPopup();
+        QTRY_VERIFY(target->view()->isVisible());
+        target->hidePopup();
+        QCoreApplication::processEvents();
+        QCOMPARE(target->currentText(), QStringLiteral("Learned"));
+
+        f.typeTarget(QStringLiteral("English"));
+        QTest::keyClick(target->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(target->currentText(), QStringLiteral("English"));
+        QCOMPARE(f.vocabulary().target(), QStringLiteral("English"));
+        QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))->toolTip(),
+                 QStringLiteral("Move To > English"));
+        QVERIFY(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
+        QVERIFY(!f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
     }
 
     void editingViewIsTallerAndEnablesThePanel()

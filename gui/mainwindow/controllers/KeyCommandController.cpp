@@ -46,6 +46,19 @@ bool onKeypad(const QKeyEvent* key)
 {
     return key->modifiers().testFlag(Qt::KeypadModifier);
 }
+
+// The standard X keymap turns Ctrl+Alt+keypad minus into XF86Prev_VMode (a
+// video mode switch), which Qt knows by no key: the key is also recognised
+// by its X key code and that keysym.
+constexpr quint32 KeypadMinusKeyCode = 82;
+constexpr quint32 PrevVModeKeysym = 0x1008FE23;
+
+bool isKeypadMinus(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Minus && onKeypad(key)) ||
+           key->nativeScanCode() == KeypadMinusKeyCode ||
+           key->nativeVirtualKey() == PrevVModeKeysym;
+}
 } // namespace
 
 KeyCommandController::KeyCommandController(WindowParts& parts)
@@ -123,12 +136,18 @@ void KeyCommandController::windowKeyUp(const QKeyEvent* key)
         break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        if (onKeypad(key))
+        if (onKeypad(key)) {
             changeWaits(key);
+            storeWaits();
+        }
         break;
     default:
         break;
     }
+}
+
+void KeyCommandController::storeWaits()
+{
     // Kept at once: the show runs for hours and the program may be ended
     // any time.
     const SettingsRecord& settings = m_parts.services.settings.values();
@@ -158,9 +177,9 @@ bool KeyCommandController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* 
     const Qt::KeyboardModifiers mods = withoutKeypad(key);
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     QString insert;
-    if (key->key() == Qt::Key_Minus && onKeypad(key) && mods == Qt::ControlModifier)
+    if (isKeypadMinus(key) && mods == Qt::ControlModifier)
         insert = QString(QChar(0x2013)); // en dash
-    else if (key->key() == Qt::Key_Minus && onKeypad(key) && mods == ctrlAlt)
+    else if (isKeypadMinus(key) && mods == ctrlAlt)
         insert = QString(QChar(0x2014)); // em dash
     else if (key->key() == Qt::Key_Period && mods == ctrlAlt)
         insert = QString(QChar(0x2026)); // horizontal ellipsis

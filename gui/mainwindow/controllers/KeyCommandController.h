@@ -34,6 +34,8 @@ private:
     bool fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key);
     void fieldEntered(QPlainTextEdit* field, Qt::FocusReason reason);
     void changeWaits(const QKeyEvent* key);
+    // The keypad's plus and minus store the waits at once.
+    void storeWaits();
     QPlainTextEdit* wordField(QObject* object) const;
 
     WindowParts& m_parts;

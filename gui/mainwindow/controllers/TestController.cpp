@@ -240,7 +240,12 @@ void TestController::check()
     }
     typed->clear();
     m_parts.views->showFields(true, true, false);
+    // The check's own entry into the answer keeps the caret after a wrong or
+    // empty answer; the flag is set before the focus moves and gone after
+    // it, so the next entry from the keyboard selects the whole field.
+    m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
     correct->setFocus();
+    m_keepSelection = false;
     // The revealed answer is read, not edited: its caret stays hidden until
     // the next word.
     correct->setCursorWidth(0);
@@ -248,9 +253,6 @@ void TestController::check()
     cursor.setPosition(answer.selectionStart());
     cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
     correct->setTextCursor(cursor);
-    // Set after the field was entered: the next entry keeps what is selected
-    // now instead of selecting the whole answer.
-    m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
     m_parts.checkAction.setAction(CheckAction::Next);
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();

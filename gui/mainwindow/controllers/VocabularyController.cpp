@@ -19,6 +19,7 @@
 #include "store/VocabularyRules.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -68,6 +69,9 @@ VocabularyController::VocabularyController(WindowParts& parts)
         targetChosen();
     });
     connect(target, &QComboBox::editTextChanged, this, [this] { targetEdited(); });
+    // Enter in the edit line picks the name typed there, as a choice in the
+    // list does; marked before the list itself answers the key.
+    target->lineEdit()->installEventFilter(this);
     connect(target, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
     // While the target box has the focus, Enter creates the typed vocabulary.
     connect(target, &VocabularyCombo::gotFocus, this, [this, target] {
@@ -80,6 +84,16 @@ VocabularyController::VocabularyController(WindowParts& parts)
             &VocabularyController::addVocabulary);
     connect(parts.panel->deleteVocabulary(), &QPushButton::clicked, this,
             &VocabularyController::deleteVocabulary);
+}
+
+bool VocabularyController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && watched == m_parts.panel->targetList()->lineEdit()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_listPicked = true;
+    }
+    return false;
 }
 
 void VocabularyController::listsFilled()

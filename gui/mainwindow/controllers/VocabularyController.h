@@ -37,6 +37,7 @@ Q_SIGNALS:
     void vocabularyChosen();
 
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A list opened: no choice confirmed yet, its entry remembered.
     void droppedDown(const QComboBox* list);
     void rememberEntry(const QComboBox* list);
