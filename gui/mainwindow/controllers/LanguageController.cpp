@@ -172,7 +172,7 @@ void LanguageController::applyFieldNames()
     for (int i = 0; i < 3; ++i) {
         withText(texts, fieldNames[i], [&texts, &words, i](const QString& field) {
             words.field(i)->setAccessibleName(field);
-            words.field(i + 10)->setAccessibleName(field);
+            words.twin(i)->setAccessibleName(field);
             words.fieldTools(i)->setAccessibleName(field);
             const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
                                                       {words.directionImage(i), 233},

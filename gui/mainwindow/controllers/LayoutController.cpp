@@ -186,7 +186,7 @@ void LayoutController::placeWordArea(const MainLayout::Geometry& g)
     words.vSplitter()->setGeometry(pixels(g.imgVSplitter));
     for (int i = 0; i < 3; ++i) {
         words.field(i)->setGeometry(pixels(g.txtField[i]));
-        words.field(i + 10)->setGeometry(pixels(g.txtField[i]));
+        words.twin(i)->setGeometry(pixels(g.txtField[i]));
         words.fieldTools(i)->setGeometry(pixels(g.picFieldTools[i]));
     }
 }

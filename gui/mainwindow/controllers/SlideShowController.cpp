@@ -194,8 +194,7 @@ QString SlideShowController::answerText() const
 
 void SlideShowController::revealAnswer()
 {
-    WordArea& words = *m_parts.words;
-    words.field(words.field(10)->isHidden() ? 11 : 10)->clear();
+    m_parts.words->answerBox()->clear();
     m_parts.views->showFields(true, true, false);
 }
 

@@ -222,10 +222,8 @@ void TestController::check()
 {
     WordArea& words = *m_parts.words;
     const SettingsRecord& settings = m_parts.services.settings.values();
-    const bool original = !words.field(10)->isHidden();
-    QPlainTextEdit* typed = words.field(original ? 10 : 11);
-    QPlainTextEdit* correct = words.field(original ? 0 : 1);
-    const AnswerCheck answer = checkAnswer(typed->toPlainText(), correct->toPlainText());
+    QPlainTextEdit* correct = words.field(words.asksOriginal() ? 0 : 1);
+    const AnswerCheck answer = checkAnswer(words.typedAnswer(), correct->toPlainText());
     switch (answer.verdict()) {
     case AnswerCheck::Verdict::Right:
         playSoundEffect(m_parts.services.sound, settings,
@@ -238,7 +236,7 @@ void TestController::check()
     case AnswerCheck::Verdict::Empty:
         break;
     }
-    typed->clear();
+    words.answerBox()->clear();
     m_parts.views->showFields(true, true, false);
     // The check's own entry into the answer keeps the caret after a wrong or
     // empty answer; the flag is set before the focus moves and gone after
@@ -382,7 +380,7 @@ void TestController::focusAnswer()
     if (!m_parts.state.isTestView())
         return;
     WordArea& words = *m_parts.words;
-    QPlainTextEdit* box = !words.field(10)->isHidden() ? words.field(10) : words.field(11);
+    QPlainTextEdit* box = words.answerBox();
     if (!box->isHidden())
         box->setFocus();
 }

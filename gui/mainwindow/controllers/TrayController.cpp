@@ -248,6 +248,5 @@ void TrayController::hideWindow()
     else
         window.showMinimized();
     m_parts.checkAction.setAction(CheckAction::Check);
-    m_parts.words->field(10)->clear();
-    m_parts.words->field(11)->clear();
+    m_parts.words->clearTypedAnswers();
 }

@@ -77,11 +77,7 @@ void ViewController::updateSoundButton()
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)
 {
-    WordArea& words = *m_parts.words;
-    words.field(0)->setVisible(original);
-    words.field(1)->setVisible(translation);
-    words.field(10)->setVisible(twinsFollow ? original : !original);
-    words.field(11)->setVisible(twinsFollow ? translation : !translation);
+    m_parts.words->showSides(original, translation, twinsFollow);
     m_twinsFollow = twinsFollow;
     applyTranscriptionVisibility();
 }
@@ -91,7 +87,7 @@ void ViewController::applyTranscriptionVisibility()
     WordArea& words = *m_parts.words;
     if (!m_parts.layout->model().isPronounceShown() || !words.emptyMessage()->isHidden()) {
         words.field(2)->hide();
-        words.field(12)->hide();
+        words.twin(2)->hide();
         return;
     }
     const bool original = !words.field(0)->isHidden();
@@ -100,8 +96,7 @@ void ViewController::applyTranscriptionVisibility()
     const bool shown = original == translation
                            ? original
                            : ((show & 1) && original) || ((show & 2) && translation);
-    words.field(2)->setVisible(shown);
-    words.field(12)->setVisible(m_twinsFollow ? shown : !shown);
+    words.showTranscription(shown, m_twinsFollow);
 }
 
 void ViewController::enableMoving(bool enabled)
