@@ -121,7 +121,7 @@ int main(int argc, char** argv)
     double now = 1000; // the search pause is always over
     MainWindowServices services{settingsStore, settings, texts,     messages, tray,  sound,
                                 documents,     layouts,  autostart, timer,    random};
-    services.timeOfDay = [&now] { return now += 1; };
+    services.clock = [&now] { return now += 1; };
     MainWindow w(services, startup);
     const auto button = [&w](const char* name) {
         return w.findChild<QPushButton*>(QString::fromLatin1(name));

@@ -61,7 +61,9 @@ struct MainWindowServices
     TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
     // The slide show's phases; none: a timer of its own.
     TickSource* slideShow = nullptr;
-    std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+    // Seconds on a steady clock, for the search box's typing pause; none:
+    // the system's steady clock.
+    std::function<double()> clock = nullptr;
     FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
 };
 

@@ -177,7 +177,7 @@ public:
     ScriptedFileDialogs files;
     FakeTickSource delay;      // the search box's 50 ms pause
     ScriptedFontChooser fonts; // the options dialog's font and colour dialogs
-    double now = 1000;         // seconds since midnight, for the search box
+    double now = 1000;         // seconds on the search box's steady clock
     // The slide show's phases.
     FakeTickSource slideShow;
     std::unique_ptr<SettingsStore> store;
