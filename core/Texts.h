@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextIds.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,6 +19,7 @@ public:
     qint32 language() const { return m_language; }
     // Throws TextTable::TextNotFound for an id without a usable row.
     QString text(int relativeId) const;
+    QString text(TextId id) const { return text(int(id)); }
     // The text in another language; empty when it has no usable row.
     static QString textIn(qint32 language, int relativeId);
 

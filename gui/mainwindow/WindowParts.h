@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextIds.h"
+
 #include <QString>
 
 #include <functional>
@@ -103,5 +105,6 @@ struct WindowParts
     AboutController* about = nullptr;
 
     // The text of the interface language.
+    QString text(TextId id) const { return text(int(id)); }
     QString text(int relativeId) const;
 };

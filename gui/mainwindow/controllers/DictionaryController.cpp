@@ -100,7 +100,7 @@ DictionaryController::Step DictionaryController::recover(int number, const QStri
         m_parts.state.setLoaded(true);
         return Step::Leave;
     case Recovery::Fatal:
-        messages.show(m_parts.text(276), MessageBoxes::Icon::Critical);
+        messages.show(m_parts.text(TextId::DatabaseAlreadyOpen), MessageBoxes::Icon::Critical);
         m_parts.window.setLoadFailed();
         m_parts.state.requestExit();
         return Step::Leave;
@@ -434,7 +434,8 @@ QString DictionaryController::askForFile(const QString& key, const QString& curr
         return QString();
     return key == QLatin1String("New")
                ? files->getSaveFileName(&m_parts.window, current)
-               : files->getOpenFileName(&m_parts.window, current, m_parts.text(300));
+               : files->getOpenFileName(&m_parts.window, current,
+                                        m_parts.text(TextId::WordListFilter));
 }
 
 DictionaryController::Opening DictionaryController::openChosen(const QString& key,
@@ -444,7 +445,8 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
     // Qt's Open dialog has no create prompt: ask before a typed new name
     // becomes a dictionary; No shows the dialog again.
     if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
-        m_parts.services.messages.show(path + QStringLiteral("\r\n") + m_parts.text(278),
+        m_parts.services.messages.show(path + QStringLiteral("\r\n") +
+                                           m_parts.text(TextId::CreateDictionaryQuestion),
                                        MessageBoxes::Icon::Question,
                                        MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
         return Opening::NotConfirmed;

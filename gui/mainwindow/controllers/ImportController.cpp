@@ -57,24 +57,27 @@ QString scratchName(const QString& target)
 QString ImportController::importIntoNewDictionary(const QString& listPath)
 {
     MessageBoxes& messages = m_parts.services.messages;
-    const QString title = m_parts.text(304);
+    const QString title = m_parts.text(TextId::ImportTitle);
     const QString target = WordImport::newDictionaryPath(
         listPath, QFileInfo(Paths::defaultDatabaseName()).absolutePath());
-    if (messages.show(m_parts.text(301).arg(QDir::toNativeSeparators(listPath),
-                                            QDir::toNativeSeparators(target)),
-                      MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
-                      title) != MessageBoxes::Answer::Yes)
+    if (messages.show(
+            m_parts.text(TextId::ImportQuestion)
+                .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(target)),
+            MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+            title) != MessageBoxes::Answer::Yes)
         return QString();
     const bool replacing = QFileInfo::exists(target);
     if (replacing) {
         if (sameFile(target, m_parts.data.databaseName())) {
-            messages.show(m_parts.text(311).arg(QDir::toNativeSeparators(target)),
-                          MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
+            messages.show(
+                m_parts.text(TextId::DictionaryInUse).arg(QDir::toNativeSeparators(target)),
+                MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
             return QString();
         }
-        if (messages.show(m_parts.text(302).arg(QDir::toNativeSeparators(target)),
-                          MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
-                          MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+        if (messages.show(
+                m_parts.text(TextId::ReplaceQuestion).arg(QDir::toNativeSeparators(target)),
+                MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
+                MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return QString();
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -84,7 +87,8 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
     ImportReport result;
     try {
         WaitCursor wait;
-        QProgressDialog dialog(m_parts.text(303), m_parts.text(124), 0, 1000, &m_parts.window);
+        QProgressDialog dialog(m_parts.text(TextId::Importing), m_parts.text(TextId::Cancel), 0,
+                               1000, &m_parts.window);
         dialog.setObjectName(QStringLiteral("importProgress"));
         dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
@@ -94,14 +98,15 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         result = WordImport::intoNewDictionary(listPath, building, QString(), &progress);
     } catch (const WordListError& e) {
         const QString file = QDir::toNativeSeparators(listPath);
-        const QString text = e.reason() == WordListError::Cancelled ? m_parts.text(312)
+        const QString text = e.reason() == WordListError::Cancelled
+                                 ? m_parts.text(TextId::ImportCancelled)
                              : e.reason() == WordListError::CannotOpen
-                                 ? m_parts.text(309).arg(file)
-                                 : m_parts.text(310).arg(file);
+                                 ? m_parts.text(TextId::ListCannotBeOpened).arg(file)
+                                 : m_parts.text(TextId::NotAWordList).arg(file);
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
         return QString();
     } catch (const EngineError& e) {
-        messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(313),
+        messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(TextId::ImportFailed),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
         return QString();
     }
@@ -110,7 +115,7 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
     if (replacing && std::rename(QFile::encodeName(building).constData(),
                                  QFile::encodeName(target).constData()) != 0) {
         QFile::remove(building);
-        messages.show(m_parts.text(314).arg(QDir::toNativeSeparators(target)),
+        messages.show(m_parts.text(TextId::CannotWrite).arg(QDir::toNativeSeparators(target)),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
         return QString();
     }
@@ -120,7 +125,7 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
 
 void ImportController::report(const ImportReport& result)
 {
-    QStringList lines{m_parts.text(305).arg(result.imported)};
+    QStringList lines{m_parts.text(TextId::WordsImported).arg(result.imported)};
     const std::pair<SkippedWord::Reason, int> reasons[] = {
         {SkippedWord::Duplicate, 306}, {SkippedWord::TooLong, 307}, {SkippedWord::Empty, 308}};
     for (const auto& [reason, text] : reasons) {
@@ -129,5 +134,5 @@ void ImportController::report(const ImportReport& result)
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
-                                   m_parts.text(304));
+                                   m_parts.text(TextId::ImportTitle));
 }

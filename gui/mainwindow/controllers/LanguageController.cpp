@@ -43,21 +43,21 @@ template <typename Apply> void withText(const Texts& texts, int relativeId, Appl
     }
 }
 
-int captionId(CheckAction action)
+TextId captionId(CheckAction action)
 {
     switch (action) {
     case CheckAction::Check:
-        return 201;
+        return TextId::Check;
     case CheckAction::Next:
-        return 203;
+        return TextId::Next;
     case CheckAction::Update:
-        return 202;
+        return TextId::Update;
     case CheckAction::StartShow:
-        return 237;
+        return TextId::StartShow;
     case CheckAction::StopShow:
-        return 238;
+        return TextId::StopShow;
     }
-    return 201;
+    return TextId::Check;
 }
 
 void caption(const Texts& texts, QAbstractButton* button, int id)
@@ -128,7 +128,8 @@ void LanguageController::applyLanguage()
         buttons.rewindForward(1)->setToolTip(t + QStringLiteral(" (PgDn)"));
         buttons.rewindForward(1)->setAccessibleName(t);
     });
-    caption(texts, buttons.minimize(), m_parts.state.isTestView() ? 204 : 124);
+    caption(texts, buttons.minimize(),
+            int(m_parts.state.isTestView() ? TextId::Hide : TextId::Cancel));
     caption(texts, buttons.about(), 205);
     caption(texts, buttons.options(), 206);
     caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
@@ -143,7 +144,7 @@ void LanguageController::applyLanguage()
 
 void LanguageController::showCheckCaption(CheckAction action)
 {
-    caption(m_parts.services.texts, m_parts.buttons->check(), captionId(action));
+    caption(m_parts.services.texts, m_parts.buttons->check(), int(captionId(action)));
 }
 
 void LanguageController::applyListNames()

@@ -63,9 +63,10 @@ void OptionsController::open(bool fromTray)
              services.documents, services.fonts ? *services.fonts : *m_ownFonts,
              QCoreApplication::applicationFilePath(),
              [this] {
-                 return m_parts.services.messages.show(
-                            m_parts.text(150), MessageBoxes::Icon::Question,
-                            MessageBoxes::Buttons::OkCancel) == MessageBoxes::Answer::Ok;
+                 return m_parts.services.messages.show(m_parts.text(TextId::DisableTestingQuestion),
+                                                       MessageBoxes::Icon::Question,
+                                                       MessageBoxes::Buttons::OkCancel) ==
+                        MessageBoxes::Answer::Ok;
              }},
             fieldSamples(), &m_parts.window);
         m_dialog = &dialog;

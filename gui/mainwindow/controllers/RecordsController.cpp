@@ -178,20 +178,21 @@ void RecordsController::showSaveResult(const SaveResult& result)
         m_parts.views->cancelEdit();
         return;
     case SaveResult::MissingOriginal:
-        messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);
+        messages.show(m_parts.text(TextId::EnterOriginal), MessageBoxes::Icon::Warning);
         words.field(0)->setFocus();
         return;
     case SaveResult::MissingTranslation:
         askForTranslation();
         return;
     case SaveResult::TooLong:
-        messages.show(QString::number(result.excess()) + m_parts.text(257),
+        messages.show(QString::number(result.excess()) + m_parts.text(TextId::SymbolsTooMany),
                       MessageBoxes::Icon::Warning);
         words.field(result.field())->setFocus();
         return;
     case SaveResult::Duplicate:
-        messages.show(m_parts.text(254) + m_parts.vocabulary.current() + m_parts.text(269) +
-                          m_parts.text(271),
+        messages.show(m_parts.text(TextId::VocabularyOpen) + m_parts.vocabulary.current() +
+                          m_parts.text(TextId::HasOriginalClose) +
+                          m_parts.text(TextId::ChangeOriginalFirst),
                       MessageBoxes::Icon::Warning);
         words.field(0)->setFocus();
         return;
@@ -242,7 +243,8 @@ void RecordsController::askForTranslation()
     } else if (focused == words.field(2)) {
         words.field(1)->setFocus();
     } else {
-        m_parts.services.messages.show(m_parts.text(259), MessageBoxes::Icon::Warning);
+        m_parts.services.messages.show(m_parts.text(TextId::EnterTranslation),
+                                       MessageBoxes::Icon::Warning);
         words.field(1)->setFocus();
     }
 }
@@ -253,8 +255,8 @@ void RecordsController::deleteWord()
     const QString keeping =
         current == VocabularyRules::Learned ? VocabularyRules::General : VocabularyRules::Learned;
     const auto answer = m_parts.services.messages.show(
-        m_parts.text(260) + keeping + m_parts.text(261), MessageBoxes::Icon::Question,
-        MessageBoxes::Buttons::YesNoCancel);
+        m_parts.text(TextId::MoveWordOpen) + keeping + m_parts.text(TextId::MoveWordClose),
+        MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNoCancel);
     if (answer == MessageBoxes::Answer::Yes) {
         if (!m_parts.transfer->copyWord(current, keeping))
             return;

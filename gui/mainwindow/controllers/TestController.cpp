@@ -283,9 +283,9 @@ void TestController::markChanged()
     }
     const TestSet::Marking marking = m_testSet.markWord(
         id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings.values(), [this] {
-            return m_parts.services.messages.show(m_parts.text(277), MessageBoxes::Icon::Question,
-                                                  MessageBoxes::Buttons::YesNo) ==
-                   MessageBoxes::Answer::Yes;
+            return m_parts.services.messages.show(
+                       m_parts.text(TextId::OnlyChosenQuestion), MessageBoxes::Icon::Question,
+                       MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
         });
     takeCounting(marking.counting);
     switch (marking.mark) {

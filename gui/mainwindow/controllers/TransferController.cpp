@@ -92,7 +92,9 @@ bool TransferController::showResult(const TransferResult& result, const QString&
     case TransferResult::Done:
         return true;
     case TransferResult::Duplicate:
-        messages.show(m_parts.text(254) + destination + m_parts.text(269) + m_parts.text(270),
+        messages.show(m_parts.text(TextId::VocabularyOpen) + destination +
+                          m_parts.text(TextId::HasOriginalClose) +
+                          m_parts.text(TextId::ChangeItPlease),
                       MessageBoxes::Icon::Warning);
         if (!m_parts.state.isTestView())
             Q_EMIT editWanted();
@@ -127,7 +129,8 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
         m_parts.panel->enableRecords(true, m_parts.state.recordCount());
     }
     if (!all)
-        m_parts.services.messages.show(m_parts.text(272) + destination + m_parts.text(273),
+        m_parts.services.messages.show(m_parts.text(TextId::SomeWordsNotMovedOpen) + destination +
+                                           m_parts.text(TextId::QuoteClose),
                                        MessageBoxes::Icon::Warning);
 }
 
@@ -137,7 +140,8 @@ void TransferController::move(int index)
     const QString target = m_parts.vocabulary.target();
     if (index == 1) {
         if (m_parts.services.messages.show(
-                m_parts.text(265) + current + m_parts.text(266) + target + m_parts.text(267),
+                m_parts.text(TextId::MoveAllOpen) + current + m_parts.text(TextId::FromToMiddle) +
+                    target + m_parts.text(TextId::VocabularySureQuestionClose),
                 MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
                 MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return;
@@ -183,7 +187,8 @@ void TransferController::copyAllWords()
     const QString current = m_parts.vocabulary.current();
     const QString target = m_parts.vocabulary.target();
     if (m_parts.services.messages.show(
-            m_parts.text(264) + current + m_parts.text(266) + target + m_parts.text(255),
+            m_parts.text(TextId::CopyAllOpen) + current + m_parts.text(TextId::FromToMiddle) +
+                target + m_parts.text(TextId::VocabularySureClose),
             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
             MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;

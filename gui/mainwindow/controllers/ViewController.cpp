@@ -132,7 +132,7 @@ void ViewController::enterEditMode()
     panel.addNew()->setEnabled(false);
     enableMoving(false);
     buttons.minimize()->setEnabled(true);
-    setCaption(buttons.minimize(), m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Cancel));
     buttons.check()->setEnabled(true);
     m_parts.checkAction.setAction(CheckAction::Update);
     m_parts.window.setDefaultButton(buttons.check());
@@ -213,10 +213,10 @@ void ViewController::showEditingView()
     // The slide show and its disabled pin end with the test view.
     Q_EMIT testViewLeft();
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
-    setCaption(buttons.editWords(), m_parts.text(208));
+    setCaption(buttons.editWords(), m_parts.text(TextId::TestView));
     m_parts.checkAction.setAction(CheckAction::Update);
     buttons.spanCheckButton(layout.twipsPerPixel());
-    setCaption(buttons.minimize(), m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Cancel));
     m_parts.panel->setEnabled(true);
     m_parts.words->showWordTools();
     showFields(true, true, false);
@@ -239,8 +239,8 @@ void ViewController::showTestView()
     if (state.isAddingNew())
         cancelEdit();
     state.setEditing(false);
-    setCaption(buttons.editWords(), m_parts.text(207));
-    setCaption(buttons.minimize(), m_parts.text(204));
+    setCaption(buttons.editWords(), m_parts.text(TextId::EditWords));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Hide));
     buttons.minimize()->setEnabled(true);
     m_parts.window.setCancelButton(buttons.minimize());
     Q_EMIT testViewEntered();

@@ -330,7 +330,8 @@ void VocabularyController::addVocabulary()
     if (!createVocabulary(name))
         return;
     if (const std::optional<QString> partner = VocabularyRules::offeredPartner(name)) {
-        if (messages.show(m_parts.text(274) + *partner + m_parts.text(275),
+        if (messages.show(m_parts.text(TextId::AddLearnedOpen) + *partner +
+                              m_parts.text(TextId::AddLearnedClose),
                           MessageBoxes::Icon::Question,
                           MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes)
             createVocabulary(*partner);
@@ -342,7 +343,9 @@ void VocabularyController::addVocabulary()
         m_parts.views->enableMoving(true);
     setTarget(panel.targetList()->currentText());
     updateMoveImage();
-    messages.show(m_parts.text(254) + name + m_parts.text(256), MessageBoxes::Icon::Warning);
+    messages.show(m_parts.text(TextId::VocabularyOpen) + name +
+                      m_parts.text(TextId::VocabularyCreatedClose),
+                  MessageBoxes::Icon::Warning);
 }
 
 void VocabularyController::deleteVocabulary()
@@ -356,7 +359,8 @@ void VocabularyController::deleteVocabulary()
     const QString receiving = VocabularyRules::receivingVocabulary(listed);
     const QString name = panel.targetList()->currentText().trimmed();
     const auto answer =
-        messages.show(m_parts.text(262) + receiving + m_parts.text(263),
+        messages.show(m_parts.text(TextId::MoveWordsFirstOpen) + receiving +
+                          m_parts.text(TextId::MoveWordsFirstClose),
                       MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNoCancel);
     if (answer != MessageBoxes::Answer::Yes && answer != MessageBoxes::Answer::No)
         return;
@@ -369,7 +373,8 @@ void VocabularyController::deleteVocabulary()
             *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
         if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
             panel.enableRecords(true, m_parts.state.recordCount());
-            messages.show(m_parts.text(272) + receiving + m_parts.text(273),
+            messages.show(m_parts.text(TextId::SomeWordsNotMovedOpen) + receiving +
+                              m_parts.text(TextId::QuoteClose),
                           MessageBoxes::Icon::Warning);
             return;
         }
