@@ -219,8 +219,8 @@ template <typename T> T SettingsStore::readKey(const SettingRow& row, T fallback
         case SettingRule::Language: {
             // The text table has no other language: any other base would ask
             // it for ids it does not hold.
-            const T system = T(defaultLanguageBase());
-            return oneOf<T>(readNumber(key, system), {0, 1000, 2000}, system);
+            const qint32 system = defaultLanguageBase();
+            return T(oneOf<qint32>(readNumber<qint32>(key, system), {0, 1000, 2000}, system));
         }
         case SettingRule::Text:
             break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/Settings.h"
 #include "core/TextIds.h"
 
 #include <QString>
@@ -28,7 +29,6 @@ class OptionsController;
 class RandomSource;
 class RecordsController;
 class SearchController;
-class Settings;
 class SettingsStore;
 class SlideShowController;
 class SoundPlayer;
