@@ -46,7 +46,7 @@ MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
     : QMainWindow(parent), m_services(services),
       m_vocabulary(services.settings.values().TableName, services.settings.values().ToTableName),
-      m_parts{*this, m_services, m_state, m_data, m_checkAction, m_vocabulary}
+      m_parts{*this, m_services, m_state, m_data, m_looks, m_checkAction, m_vocabulary}
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
@@ -379,8 +379,12 @@ bool MainWindow::queryUnload(UnloadMode mode)
     atExit.ToTableName = m_vocabulary.target();
     m_services.settingsStore.writeAtExit(atExit, m_state.databaseName(), height,
                                          m_state.widthTwips());
+    // The look read at start is written back even when the window was
+    // never built: a hand-edited file comes back corrected.
     if (m_parts.appearance)
         m_parts.appearance->saveAppearance();
+    else
+        m_looks.save();
     if (m_parts.tray)
         m_parts.tray->removeIcon();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/models/AppearanceModel.h"
 #include "gui/models/CheckAction.h"
 #include "gui/models/VocabularySelection.h"
 #include "gui/models/WindowState.h"
@@ -89,6 +90,7 @@ private:
     DataControl m_data;
     CheckActionState m_checkAction;
     VocabularySelection m_vocabulary;
+    AppearanceModel m_looks;
     WindowParts m_parts;
     std::vector<std::unique_ptr<QObject>> m_controllers;
     QPushButton* m_defaultButton = nullptr;

@@ -8,6 +8,7 @@
 #include <functional>
 
 class AboutController;
+class AppearanceModel;
 class Autostart;
 class ButtonColumn;
 class CheckActionState;
@@ -78,6 +79,8 @@ struct WindowParts
     const MainWindowServices& services;
     WindowState& state;
     DataControl& data;
+    // The open dictionary's field look, kept without widgets.
+    AppearanceModel& looks;
     // What `cmdCheck` does now; its caption follows.
     CheckActionState& checkAction;
     // The current and the target vocabulary.

@@ -22,6 +22,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/AppearanceModel.h"
 #include "gui/models/CheckAction.h"
 #include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
@@ -143,6 +144,8 @@ bool DictionaryController::openAtStartup()
         }))
         return false;
     disableTestingWhenEmpty();
+    // The look is read, or its file written, without the window.
+    m_parts.looks.open(m_parts.state.databaseName());
     m_openedAtStartup = true;
     return true;
 }
