@@ -189,6 +189,10 @@ void RecordsController::showSaveResult(const SaveResult& result)
                       MessageBoxes::Icon::Warning);
         words.field(result.field())->setFocus();
         return;
+    case SaveResult::HoldsNul:
+        messages.show(m_parts.text(409), MessageBoxes::Icon::Warning);
+        words.field(result.field())->setFocus();
+        return;
     case SaveResult::Duplicate:
         messages.show(m_parts.text(TextId::VocabularyOpen) + m_parts.vocabulary.current() +
                           m_parts.text(TextId::HasOriginalClose) +
