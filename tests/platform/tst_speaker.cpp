@@ -115,6 +115,17 @@ int loudSamples(QByteArrayView raw)
 
 SpeechSandbox* sandbox = nullptr;
 
+// Counts the warnings of the speech category, which say why a word was not spoken.
+QtMessageHandler previousHandler = nullptr;
+int speechWarnings = 0;
+
+void countSpeechWarnings(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtWarningMsg && qstrcmp(context.category, "verbarium.speech") == 0)
+        ++speechWarnings;
+    previousHandler(type, context, text);
+}
+
 } // namespace
 
 class TestSpeaker : public QObject
@@ -135,6 +146,30 @@ private Q_SLOTS:
         // Tried once: the second word is silent without another line.
         speaker.say(QStringLiteral("water"), {QLocale::English});
         QCOMPARE(finished.size(), 2);
+    }
+
+    void aServiceThatCannotBeReachedSaysNothingAndOneLineSaysWhy()
+    {
+        QVERIFY2(sandbox->problem.isEmpty(), qPrintable(sandbox->problem));
+        const QByteArray nowhere =
+            "unix_socket:" + sandbox->dir.filePath(QStringLiteral("nowhere.sock")).toUtf8();
+        qputenv("SPEECHD_ADDRESS", nowhere);
+        const int heard = loudSamples(sandbox->audio());
+        speechWarnings = 0;
+        previousHandler = qInstallMessageHandler(countSpeechWarnings);
+        {
+            QtSpeaker speaker;
+            QSignalSpy finished(&speaker, &Speaker::finished);
+            speaker.say(QStringLiteral("дом"), {QLocale::Russian});
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 60000);
+            speaker.say(QStringLiteral("вода"), {QLocale::Russian});
+            QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 2, 60000);
+            QVERIFY(!speaker.isSpeaking());
+        }
+        qInstallMessageHandler(previousHandler);
+        qunsetenv("SPEECHD_ADDRESS");
+        QCOMPARE(speechWarnings, 1);
+        QCOMPARE(loudSamples(sandbox->audio()), heard);
     }
 
     void realServiceSynthesisesWordsInTheirVoices()
