@@ -39,7 +39,7 @@ QValueAxis* countAxis(double maximum)
 {
     auto* axis = new QValueAxis;
     axis->setRange(0, std::max(1.0, maximum));
-    axis->setLabelFormat(QStringLiteral("%d"));
+    axis->setLabelFormat(QStringLiteral("%.0f"));
     axis->applyNiceNumbers();
     return axis;
 }
@@ -127,7 +127,7 @@ public:
         answers->addSeries(perDay);
         answers->legend()->setVisible(true);
         answers->legend()->setAlignment(Qt::AlignBottom);
-        attachAxes(answers, perDay, days, countAxis(mostAnswers));
+        attachAxes(answers, perDay, days, countAxis(mostAnswers), false);
         setChart(0, answers);
 
         QChart* learnedChart = newChart(c.learned);
@@ -181,12 +181,13 @@ public:
 
 private:
     static void attachAxes(QChart* chart, QAbstractBarSeries* series, const QStringList& categories,
-                           QValueAxis* values)
+                           QValueAxis* values, bool labels = true)
     {
         auto* axis = new QBarCategoryAxis;
         axis->append(categories);
-        // Every label would not fit: a few of them are shown.
         axis->setLabelsAngle(-90);
+        // Thirty dates do not fit under the bars: the title says what they are.
+        axis->setLabelsVisible(labels);
         chart->addAxis(axis, Qt::AlignBottom);
         series->attachAxis(axis);
         chart->addAxis(values, Qt::AlignLeft);
