@@ -3,19 +3,23 @@
 #include "core/AppSettings.h"
 #include "core/Paths.h"
 #include "core/Texts.h"
+#include "platform/SingleInstance.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/VocabularyRules.h"
 #include "store/WordBatch.h"
 #include "wordlists/WordExport.h"
 #include "wordlists/WordImport.h"
+#include "wordlists/WordList.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cstdio>
 #include <unistd.h>
 
@@ -24,6 +28,72 @@ namespace {
 
 const char* const Options[] = {"import", "export", "list",     "dictionary", "vocabulary", "output",
                                "help",   "h",      "help-all", "version",    "v",          "?"};
+// The options Qt's window system takes for itself (a session manager
+// restarts the program with -session), with and without a value.
+const char* const WindowOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "title",         "name",
+    "style",           "stylesheet",         "qmljsdebugger"};
+const char* const WindowFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+bool listed(QByteArrayView name, const auto& names)
+{
+    for (const char* known : names) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+// Edits (insert, delete, change, swap two neighbours) between two names.
+qsizetype distance(const QString& a, const QString& b)
+{
+    QList<QList<qsizetype>> d(a.size() + 1, QList<qsizetype>(b.size() + 1));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The option meant by a mistyped one, when one is close enough.
+QString closestOption(const QString& name)
+{
+    QString best;
+    qsizetype bestDistance = 3;
+    for (const char* option : Options) {
+        const QString known = QLatin1String(option);
+        if (known.size() < 4)
+            continue;
+        const qsizetype d = distance(name.toLower(), known);
+        if (d < bestDistance && d < known.size() / 2) {
+            best = QStringLiteral("--") + known;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// The option as the user wrote it, up to a "=".
+QString asWritten(const QStringList& arguments, const QString& name)
+{
+    for (const QString& argument : arguments.sliced(1)) {
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (option.startsWith(QLatin1Char('-')) &&
+            QStringView(option).sliced(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+            return option;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
 
 void out(const QString& text)
 {
@@ -97,6 +167,12 @@ public:
         case WordListError::CannotOpen:
             err(t(309).arg(file));
             break;
+        case WordListError::Folder:
+            err(t(433).arg(file));
+            return Failure;
+        case WordListError::NotAFile:
+            err(t(434).arg(file));
+            return Failure;
         case WordListError::NotAWordList:
         case WordListError::UnknownFormat:
             err(t(310).arg(file));
@@ -160,6 +236,11 @@ public:
             }
             out(t(326).arg(s.place).arg(s.original, t(word)));
         }
+        // Words skipped beside words imported are no failure; no word at all is.
+        if (report.imported == 0) {
+            err(t(435));
+            return NothingImported;
+        }
         return Success;
     }
 
@@ -210,33 +291,66 @@ private:
 
 } // namespace
 
-bool isRequested(int argc, char** argv)
+Request requestOf(int argc, char** argv)
 {
+    bool terminal = false;
+    bool optionsEnded = false;
+    QList<QByteArray> files;
     for (int i = 1; i < argc; ++i) {
         QByteArrayView arg(argv[i]);
-        if (!arg.startsWith('-'))
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
             continue;
-        arg = arg.sliced(arg.startsWith("--") ? 2 : 1);
-        if (const qsizetype equals = arg.indexOf('='); equals >= 0)
-            arg = arg.first(equals);
-        for (const char* option : Options) {
-            if (arg == option)
-                return true;
+        }
+        if (optionsEnded || arg.size() < 2 || !arg.startsWith('-')) {
+            files.append(arg.toByteArray());
+            continue;
+        }
+        QByteArrayView name = arg.sliced(arg.startsWith("--") ? 2 : 1);
+        const qsizetype equals = name.indexOf('=');
+        if (equals >= 0)
+            name = name.first(equals);
+        if (listed(name, WindowOptionsWithValue)) {
+            if (equals < 0)
+                ++i;
+        } else if (!listed(name, WindowFlags)) {
+            // Ours, or unknown: the terminal side reports what is wrong.
+            terminal = true;
         }
     }
-    return false;
+    Request request;
+    if (terminal || files.size() > 1) {
+        request.kind = Request::Terminal;
+    } else if (files.size() == 1) {
+        request.kind = Request::OpenFile;
+        request.file = QFileInfo(QFile::decodeName(files.first())).absoluteFilePath();
+    }
+    return request;
 }
+
+namespace {
+
+void nameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Verbarium"));
+    QCoreApplication::setApplicationName(QStringLiteral("verbarium"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
+}
+
+// The texts in the language of the settings.
+SettingsRecord settingsForTexts()
+{
+    const SettingsStore store;
+    return store.readAtStartup(Paths::defaultDatabaseName()).settings;
+}
+
+} // namespace
 
 int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Verbarium"));
-    QCoreApplication::setApplicationName(QStringLiteral("verbarium"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
-
-    const SettingsStore store;
-    const SettingsRecord settings = store.readAtStartup(Paths::defaultDatabaseName()).settings;
-    const Texts texts(settings);
+    nameTheApplication();
+    const Texts texts(settingsForTexts());
     const Runner runner(texts);
 
     QCommandLineParser parser;
@@ -255,9 +369,17 @@ int run(int argc, char** argv)
                                     QStringLiteral("FILE"));
     const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
     parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list});
-    if (!parser.parse(QCoreApplication::arguments())) {
-        err(parser.errorText());
-        err(runner.t(322));
+    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!parser.parse(arguments)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            err(runner.t(425).arg(asWritten(arguments, unknown.first())));
+            if (const QString meant = closestOption(unknown.first()); !meant.isEmpty())
+                err(runner.t(426).arg(meant));
+        } else {
+            err(parser.errorText());
+        }
+        err(runner.t(427));
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -275,9 +397,15 @@ int run(int argc, char** argv)
     const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
     const bool outputOnly = parser.isSet(exportFrom) || !parser.isSet(output);
     const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
+    if (actions == 0 && parser.positionalArguments().size() > 1) {
+        err(runner.t(432));
+        err(runner.t(427));
+        return Usage;
+    }
     if (actions != 1 || !exportReady || !importOnly || !outputOnly || !vocabularyFits ||
         !parser.positionalArguments().isEmpty()) {
         err(runner.t(322));
+        err(runner.t(427));
         return Usage;
     }
     if (parser.isSet(import))
@@ -287,6 +415,44 @@ int run(int argc, char** argv)
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
     return runner.list(parser.value(list));
+}
+
+} // namespace CommandLine
+
+namespace CommandLine {
+
+std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
+                                 SingleInstance& instance, bool displayAvailable)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const Texts texts(settingsForTexts());
+    const Runner runner(texts);
+    if (!QFileInfo::exists(file)) {
+        err(runner.t(429).arg(file));
+        return Failure;
+    }
+    if (!instance.tryAcquire()) {
+        if (instance.handOver(file))
+            return Success;
+        err(runner.t(431).arg(file));
+        return Failure;
+    }
+    if (displayAvailable)
+        return std::nullopt;
+    if (WordLists::isWordList(file))
+        return runner.import(file, QString(), QString());
+    err(runner.t(430));
+    return Failure;
+}
+
+int withoutDisplay(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const Texts texts(settingsForTexts());
+    err(texts.text(430));
+    return Failure;
 }
 
 } // namespace CommandLine

@@ -94,10 +94,11 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         result = WordImport::intoNewDictionary(listPath, building, QString(), &progress);
     } catch (const WordListError& e) {
         const QString file = QDir::toNativeSeparators(listPath);
-        const QString text = e.reason() == WordListError::Cancelled ? m_parts.text(312)
-                             : e.reason() == WordListError::CannotOpen
-                                 ? m_parts.text(309).arg(file)
-                                 : m_parts.text(310).arg(file);
+        const QString text = e.reason() == WordListError::Cancelled    ? m_parts.text(312)
+                             : e.reason() == WordListError::CannotOpen ? m_parts.text(309).arg(file)
+                             : e.reason() == WordListError::Folder     ? m_parts.text(433).arg(file)
+                             : e.reason() == WordListError::NotAFile   ? m_parts.text(434).arg(file)
+                                                                     : m_parts.text(310).arg(file);
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
         return QString();
     } catch (const EngineError& e) {

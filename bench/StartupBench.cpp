@@ -1,0 +1,119 @@
+// startup-bench: how long the built program takes, from its start until it
+// is ready to quiz (its event loop runs, the tray menu answers), on a
+// 1 000 000-word dictionary: the first start on a dictionary never opened
+// before (no cache of checked sort keys, no word marked for the test yet)
+// and a later start on the same one. The program runs offscreen and says
+// when it is ready on a debug line. Prints "name value unit" lines (the
+// median of the runs). Not a test: nothing here passes or fails.
+#include "bench/BenchSupport.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/VocabularyRules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int Words = 1000000;
+constexpr int Runs = 5;
+
+void createVocabulary(const QString& path, int words)
+{
+    auto db = Database::create(path);
+    VocabularyRules::createTable(*db, VocabularyRules::General);
+    auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
+    db->beginTrans();
+    for (int i = 0; i < words; ++i) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
+        rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
+        rs->setValue(QStringLiteral("test"), false);
+        rs->update();
+    }
+    db->commitTrans();
+}
+
+// Milliseconds from the start of the program in `home` to its ready line;
+// the program is then ended as the system ends it.
+double timeToReady(const QString& home)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/runtime"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("verbarium.start.debug=true"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    QElapsedTimer timer;
+    timer.start();
+    program.start(QStringLiteral(VERBARIUM_BINARY), QStringList());
+    QByteArray said;
+    double ms = -1;
+    while (program.waitForReadyRead(60000) || program.state() == QProcess::Running) {
+        said += program.readAllStandardError();
+        if (said.contains("ready to quiz")) {
+            ms = double(timer.nsecsElapsed()) / 1e6;
+            break;
+        }
+        if (timer.elapsed() > 60000)
+            break;
+    }
+    program.terminate();
+    if (!program.waitForFinished(30000))
+        program.kill();
+    if (ms < 0)
+        std::fprintf(stderr, "the program never said it was ready:\n%s\n", said.constData());
+    return ms;
+}
+
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    // This process's own cache of checked keys stays apart from the runs'.
+    qputenv("XDG_CACHE_HOME", dir.filePath(QStringLiteral("bench-cache")).toUtf8());
+    qputenv("XDG_RUNTIME_DIR", dir.path().toUtf8());
+    const QString master = dir.filePath(QStringLiteral("master.vdb"));
+    createVocabulary(master, Words);
+
+    QList<double> first;
+    QList<double> later;
+    for (int run = 0; run < Runs; ++run) {
+        const QString home = dir.filePath(QStringLiteral("run%1").arg(run));
+        for (const char* folder : {"config/Verbarium", "data", "cache", "runtime"})
+            QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
+        QFile::setPermissions(home + QStringLiteral("/runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString dictionary = home + QStringLiteral("/data/Big.vdb");
+        QFile::copy(master, dictionary);
+        QFile settings(home + QStringLiteral("/config/Verbarium/Verbarium.conf"));
+        if (!settings.open(QIODevice::WriteOnly))
+            return 1;
+        settings.write("[Settings]\nDatabaseName=" + dictionary.toUtf8() + "\nTableName=General\n");
+        settings.close();
+        first.append(timeToReady(home));
+        later.append(timeToReady(home));
+        QFile::remove(dictionary);
+    }
+    print("ready_first_start_1000000_ms", median(first), "ms");
+    print("ready_later_start_1000000_ms", median(later), "ms");
+    return 0;
+}
