@@ -54,6 +54,8 @@ double timeToReady(const QString& home)
     env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("verbarium.start.debug=true"));
     QProcess program;
     program.setProcessEnvironment(env);
+    // The ready line comes on standard error: wait for that channel.
+    program.setReadChannel(QProcess::StandardError);
     QElapsedTimer timer;
     timer.start();
     program.start(QStringLiteral(VERBARIUM_BINARY), QStringList());
