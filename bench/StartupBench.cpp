@@ -1,8 +1,9 @@
 // startup-bench: how long the built program takes, from its start until it
 // is ready to quiz (its event loop runs, the tray menu answers), on a
 // 1 000 000-word dictionary: the first start on a dictionary never opened
-// before (no cache of checked sort keys, no word marked for the test yet)
-// and a later start on the same one. The program runs offscreen and says
+// before (no cache of checked sort keys, no word marked for the test yet),
+// a later start on the same one, and the first start on one whose words are
+// all marked (count mode then clears all marks but ten). The program runs offscreen and says
 // when it is ready on a debug line. Prints "name value unit" lines (the
 // median of the runs). Not a test: nothing here passes or fails.
 #include "bench/BenchSupport.h"
@@ -16,6 +17,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 
@@ -96,26 +99,42 @@ int main(int argc, char** argv)
     const QString master = dir.filePath(QStringLiteral("master.vdb"));
     createVocabulary(master, Words);
 
+    const QString allMarked = dir.filePath(QStringLiteral("marked.vdb"));
+    QFile::copy(master, allMarked);
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(QFile::encodeName(allMarked).constData(), &db);
+        sqlite3_exec(db, "UPDATE General SET test = 1", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
     QList<double> first;
     QList<double> later;
-    for (int run = 0; run < Runs; ++run) {
+    QList<double> marked;
+    for (int run = 0; run < 2 * Runs; ++run) {
+        const bool markedRun = run >= Runs;
         const QString home = dir.filePath(QStringLiteral("run%1").arg(run));
         for (const char* folder : {"config/Verbarium", "data", "cache", "runtime"})
             QDir().mkpath(home + QLatin1Char('/') + QLatin1String(folder));
         QFile::setPermissions(home + QStringLiteral("/runtime"),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         const QString dictionary = home + QStringLiteral("/data/Big.vdb");
-        QFile::copy(master, dictionary);
+        QFile::copy(markedRun ? allMarked : master, dictionary);
         QFile settings(home + QStringLiteral("/config/Verbarium/Verbarium.conf"));
         if (!settings.open(QIODevice::WriteOnly))
             return 1;
         settings.write("[Settings]\nDatabaseName=" + dictionary.toUtf8() + "\nTableName=General\n");
         settings.close();
-        first.append(timeToReady(home));
-        later.append(timeToReady(home));
+        if (markedRun) {
+            marked.append(timeToReady(home));
+        } else {
+            first.append(timeToReady(home));
+            later.append(timeToReady(home));
+        }
         QFile::remove(dictionary);
     }
     print("ready_first_start_1000000_ms", median(first), "ms");
     print("ready_later_start_1000000_ms", median(later), "ms");
+    print("ready_first_start_1000000_all_marked_ms", median(marked), "ms");
     return 0;
 }
