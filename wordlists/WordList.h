@@ -17,6 +17,9 @@ struct ListedWord
     qint64 place = 0;
     // Chosen for testing, where the list keeps such a mark.
     bool marked = false;
+    // The code page (1251, 1252) its line was read in, in a list whose
+    // other lines are UTF-8; 0 when read as the rest of the list.
+    int codePage = 0;
 };
 
 // The words a list gives one vocabulary, under the name the list uses.
@@ -39,7 +42,9 @@ public:
         NotAFile,      // a named pipe, a device or a socket: never opened
         NotAWordList,  // binary, truncated or malformed content
         UnknownFormat, // a file name ending none of the readers knows
-        Cancelled
+        Cancelled,
+        NoWords, // read, but no word with both an original and a translation
+        SameFile // the list to read or write is the dictionary itself
     };
 
     WordListError(Reason reason, QString detail);
@@ -82,5 +87,8 @@ namespace WordLists {
 std::unique_ptr<WordListReader> readerFor(const QString& path);
 // Whether readerFor knows the file name's ending.
 bool isWordList(const QString& path);
+// Whether both names reach one file (the same name, a symbolic or a hard
+// link): compares the files, not the names. False when either is missing.
+bool sameFile(const QString& a, const QString& b);
 
 } // namespace WordLists
