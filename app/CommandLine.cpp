@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/ForeignNames.h"
 #include "core/AppSettings.h"
 #include "core/Paths.h"
 #include "core/Texts.h"
@@ -192,12 +193,16 @@ public:
         return Failure;
     }
 
-    int import(const QString& list, const QString& dictionary, const QString& vocabulary) const
+    // `namedAs` names the new dictionary when none is given (the list's own
+    // path, unless the list is read through a link).
+    int import(const QString& list, const QString& dictionary, const QString& vocabulary,
+               const QString& namedAs = QString()) const
     {
-        const QString target =
-            dictionary.isEmpty() ? WordImport::newDictionaryPath(
-                                       list, QFileInfo(Paths::defaultDatabaseName()).absolutePath())
-                                 : dictionary;
+        const QString target = dictionary.isEmpty()
+                                   ? WordImport::newDictionaryPath(
+                                         namedAs.isEmpty() ? list : namedAs,
+                                         QFileInfo(Paths::defaultDatabaseName()).absolutePath())
+                                   : dictionary;
         // The user's data folder may not exist before the first start.
         if (dictionary.isEmpty())
             QDir().mkpath(QFileInfo(target).absolutePath());
@@ -341,7 +346,9 @@ Request requestOf(int argc, char** argv)
         }
     }
     Request request;
-    if (terminal || files.size() > 1) {
+    // A name Qt cannot hold is answered by the terminal side.
+    const bool foreign = files.size() == 1 && !ForeignNames::representable(files.first());
+    if (terminal || files.size() > 1 || foreign) {
         request.kind = Request::Terminal;
     } else if (files.size() == 1) {
         request.kind = Request::OpenFile;
@@ -359,7 +366,8 @@ void nameTheApplication()
     QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
 }
 
-// The texts in the language of the settings.
+// The settings that choose the language of the texts (a Texts reads them
+// at every look-up: keep them alive beside it).
 SettingsRecord settingsForTexts()
 {
     const SettingsStore store;
@@ -372,7 +380,8 @@ int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
-    const Texts texts(settingsForTexts());
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings);
     const Runner runner(texts);
 
     QCommandLineParser parser;
@@ -392,7 +401,8 @@ int run(int argc, char** argv)
     const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
     parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list});
     parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
-    const QStringList arguments = QCoreApplication::arguments();
+    ForeignNames names;
+    const QStringList arguments = names.arguments(argc, argv);
     if (!parser.parse(arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
             err(runner.t(425).arg(asWritten(arguments, unknown.first())));
@@ -413,6 +423,16 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
+    // A name that is not valid UTF-8 is refused where it would be opened as
+    // a dictionary or written: never used under another name.
+    for (const QString& value : parser.positionalArguments() +
+                                    QStringList{parser.value(dictionary), parser.value(exportFrom),
+                                                parser.value(output), parser.value(list)}) {
+        if (names.isForeign(value)) {
+            err(runner.t(436).arg(names.shown(value)));
+            return Failure;
+        }
+    }
     const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list);
     const bool exportReady =
         !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
@@ -430,9 +450,21 @@ int run(int argc, char** argv)
         err(runner.t(427));
         return Usage;
     }
-    if (parser.isSet(import))
-        return runner.import(parser.value(import), parser.value(dictionary),
-                             parser.value(vocabulary));
+    if (parser.isSet(import)) {
+        const QString given = parser.value(import);
+        const std::optional<QString> readable = names.forReading(given);
+        if (!readable) {
+            err(runner.t(309).arg(names.shown(given)));
+            return Failure;
+        }
+        const std::optional<QString> namedAs = names.forNaming(given);
+        if (!namedAs && !parser.isSet(dictionary)) {
+            err(runner.t(437).arg(names.shown(given)));
+            return Usage;
+        }
+        return runner.import(*readable, parser.value(dictionary),
+                             names.shown(parser.value(vocabulary)), namedAs.value_or(QString()));
+    }
     if (parser.isSet(exportFrom))
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
@@ -448,7 +480,8 @@ std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
-    const Texts texts(settingsForTexts());
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings);
     const Runner runner(texts);
     if (!QFileInfo::exists(file)) {
         err(runner.t(429).arg(file));
@@ -472,7 +505,8 @@ int withoutDisplay(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
-    const Texts texts(settingsForTexts());
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings);
     err(texts.text(430));
     return Failure;
 }

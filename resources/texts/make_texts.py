@@ -25,7 +25,7 @@ RELATIVE_IDS = [
     # word lists in and out: refusals and reports
     *range(400, 410),
     # hostile command lines and files
-    *range(425, 436),
+    *range(425, 438),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000
 CODE_PAGES = {RUSSIAN: "cp1251", GERMAN: "cp1252"}

@@ -16,8 +16,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using VocabularyRules::General;
 
@@ -481,6 +483,63 @@ private slots:
         sqlite3_close(other);
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(english(311).arg(vdb)), qPrintable(r.err));
+    }
+
+    // A file name that is not valid UTF-8 passes as the bytes given: a word
+    // list is read (and the new dictionary named after it, its bad bytes as
+    // "_"); a dictionary or an export under such a name is refused, never
+    // written under another name.
+    void fileNamesThatAreNotUtf8()
+    {
+        const QString folder = path("bytes");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray list = QFile::encodeName(folder) + "/w\xe9rter.csv";
+        {
+            const int fd = ::open(list.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "tree,Baum\n", 10), ssize_t(10));
+            ::close(fd);
+        }
+        // QProcess passes arguments as text: the shell passes the bytes.
+        const auto runBytes = [this](const QByteArray& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment());
+            process.start(QStringLiteral("/bin/bash"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" ") + QString::fromLatin1(arguments),
+                           QStringLiteral(VERBARIUM_BINARY)});
+            process.waitForFinished(60000);
+            return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                       QString::fromUtf8(process.readAllStandardError())};
+        };
+        const QByteArray quotedFolder = "'" + QFile::encodeName(folder) + "'";
+        const QString vdb = nextPath(".vdb");
+        Run r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv' --dictionary '" +
+                         QFile::encodeName(vdb) + "'");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(1)), qPrintable(r.out + r.err));
+        {
+            auto db = Database::open(vdb);
+            QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"tree=Baum"});
+        }
+        r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv'");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(QFileInfo::exists(folder + "/w_rter.vdb"), qPrintable(r.out + r.err));
+
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        r = runBytes("--export '" + QFile::encodeName(vdb) + "' --vocabulary General --output " +
+                     quotedFolder + "$'/\\xff.csv'");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.csv")), qPrintable(r.err));
+        r = runBytes("--import '" + QFile::encodeName(path("c1.csv")) + "' --dictionary " +
+                     quotedFolder + "$'/\\xff.vdb'");
+        QCOMPARE(r.status, 1);
+        r = runBytes(quotedFolder + "$'/\\xff.vdb'");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.vdb")), qPrintable(r.err));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+        // The scratch folder's removal could not name the list.
+        QCOMPARE(::unlink(list.constData()), 0);
     }
 
     void roundTrip_data()
