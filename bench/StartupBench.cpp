@@ -6,6 +6,7 @@
 // all marked (count mode then clears all marks but ten). The program runs offscreen and says
 // when it is ready on a debug line. Prints "name value unit" lines (the
 // median of the runs). Not a test: nothing here passes or fails.
+#include "bench/BenchDictionary.h"
 #include "bench/BenchSupport.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -26,22 +27,6 @@ namespace {
 
 constexpr int Words = 1000000;
 constexpr int Runs = 5;
-
-void createVocabulary(const QString& path, int words)
-{
-    auto db = Database::create(path);
-    VocabularyRules::createTable(*db, VocabularyRules::General);
-    auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
-    db->beginTrans();
-    for (int i = 0; i < words; ++i) {
-        rs->addNew();
-        rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
-        rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
-        rs->setValue(QStringLiteral("test"), false);
-        rs->update();
-    }
-    db->commitTrans();
-}
 
 // Milliseconds from the start of the program in `home` to its ready line;
 // the program is then ended as the system ends it.

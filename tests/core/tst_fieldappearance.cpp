@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include <fcntl.h>
@@ -26,6 +27,21 @@ const QStringList Installed = {QStringLiteral("us"), QStringLiteral("ru"), QStri
 QByteArray withTranslationKey(const QByteArray& key, const QByteArray& value)
 {
     return "[Translation]\n" + key + "=" + value + "\n";
+}
+
+// What the appearance file's log category says while `work` runs.
+QStringList appearanceLog(const std::function<void()>& work)
+{
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (QLatin1String(context.category) == QLatin1String("verbarium.appearance"))
+                said.append(m);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    return said;
 }
 
 DictionaryAppearance odd()
@@ -546,20 +562,15 @@ private Q_SLOTS:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });
-        static QStringList said;
-        said.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (QLatin1String(context.category) == QLatin1String("verbarium.appearance"))
-                    said.append(m);
-            });
         QStringList loaded;
-        for (const QString& path : {pipe, pipe, folder, huge}) {
-            if (AppearanceFile::load(path, odd(), Installed))
-                loaded.append(path);
-        }
-        const bool saved = AppearanceFile::save(pipe, freshAppearance());
-        qInstallMessageHandler(previous);
+        bool saved = true;
+        const QStringList said = appearanceLog([&] {
+            for (const QString& path : {pipe, pipe, folder, huge}) {
+                if (AppearanceFile::load(path, odd(), Installed))
+                    loaded.append(path);
+            }
+            saved = AppearanceFile::save(pipe, freshAppearance());
+        });
         done = true;
         writer.join();
         QCOMPARE(loaded, QStringList());
@@ -581,16 +592,12 @@ private Q_SLOTS:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const QString path = notAFolder + QStringLiteral("/Dict.ini");
-        static QStringList said;
-        said.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (QLatin1String(context.category) == QLatin1String("verbarium.appearance"))
-                    said.append(m);
-            });
-        const bool first = AppearanceFile::save(path, freshAppearance());
-        const bool second = AppearanceFile::save(path, freshAppearance());
-        qInstallMessageHandler(previous);
+        bool first = true;
+        bool second = true;
+        const QStringList said = appearanceLog([&] {
+            first = AppearanceFile::save(path, freshAppearance());
+            second = AppearanceFile::save(path, freshAppearance());
+        });
         QVERIFY(!first);
         QVERIFY(!second);
         QCOMPARE(said.size(), 1);
