@@ -6,12 +6,12 @@
 
 class SingleInstance;
 
-// The terminal side of the program: importing and exporting word lists and
-// listing vocabularies, without a window, a tray icon or the single-instance
-// lock; and the checks before a file named on the command line is opened in
-// the window. Errors go to standard error with a non-zero status: 1 when the
-// work failed, 2 for arguments that do not make sense, 3 when an import
-// found no word to add.
+// The terminal side of the program: importing and exporting word lists,
+// listing vocabularies, the statistics and the history of answers, without a
+// window, a tray icon or the single-instance lock; and the checks before a
+// file named on the command line is opened in the window. Errors go to
+// standard error with a non-zero status: 1 when the work failed, 2 for
+// arguments that do not make sense, 3 when an import found no word to add.
 namespace CommandLine {
 
 enum Status

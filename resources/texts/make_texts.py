@@ -26,6 +26,8 @@ RELATIVE_IDS = [
     *range(400, 410),
     # hostile command lines and files
     *range(425, 438),
+    # learning memory: statistics, history, by-memory options
+    *range(500, 527),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000
 CODE_PAGES = {RUSSIAN: "cp1251", GERMAN: "cp1252"}
