@@ -480,7 +480,7 @@ int run(int argc, char** argv)
     QCoreApplication app(argc, argv);
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
-    const Texts texts(settings);
+    const Texts texts(settings.Language);
     const Runner runner(texts);
 
     QCommandLineParser parser;
@@ -592,7 +592,7 @@ std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
     QCoreApplication app(argc, argv);
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
-    const Texts texts(settings);
+    const Texts texts(settings.Language);
     const Runner runner(texts);
     if (!QFileInfo::exists(file)) {
         err(runner.t(429).arg(file));
@@ -617,7 +617,7 @@ int withoutDisplay(int argc, char** argv)
     QCoreApplication app(argc, argv);
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
-    const Texts texts(settings);
+    const Texts texts(settings.Language);
     err(texts.text(430));
     return Failure;
 }
