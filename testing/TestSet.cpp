@@ -199,7 +199,7 @@ bool TestSet::keepOnlyDrawn(DataControl& data, qint32 keep)
             kept.push_back(testWords->value(Id).toLongLong());
         }
     } catch (const EngineError& e) {
-        qCWarning(lcTestSet) << "test set read word by word:" << e.number() << e.description();
+        qCWarning(lcTesting) << "test set read word by word:" << e.number() << e.description();
         return false;
     }
     Recordset* vocabulary = data.recordset();
@@ -211,7 +211,7 @@ bool TestSet::keepOnlyDrawn(DataControl& data, qint32 keep)
     try {
         Statements::unmarkAllBut(*dictionary, data.recordSource(), kept);
     } catch (const EngineError& e) {
-        qCWarning(lcTestSet) << "marks cleared word by word:" << e.number() << e.description();
+        qCWarning(lcTesting) << "marks cleared word by word:" << e.number() << e.description();
         return false;
     }
     m_testWords.reset();
