@@ -14,6 +14,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "options/FontChooser.h"
 #include "platform/linux/DesktopDocumentOpener.h"
+#include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
 #include "platform/linux/QtSoundPlayer.h"
@@ -21,11 +22,16 @@
 #include "platform/linux/XkbKeyboardLayouts.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace Application {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcStart, "verbarium.start", QtInfoMsg)
+
 void chooseDisplayPlatform()
 {
     // Wayland forbids the stay-on-top and pop-to-front the program exists
@@ -40,15 +46,25 @@ void chooseDisplayPlatform()
 int Main(int argc, char** argv)
 {
     // The terminal side needs no window and must not meet a running copy.
-    if (CommandLine::isRequested(argc, argv))
+    const CommandLine::Request request = CommandLine::requestOf(argc, argv);
+    if (request.kind == CommandLine::Request::Terminal)
         return CommandLine::run(argc, argv);
 
-    // A second copy ends before it touches the display: no window, no message.
-    LockFileSingleInstance instance;
-    if (!instance.tryAcquire())
-        return 0;
-
     chooseDisplayPlatform();
+    LockFileSingleInstance instance;
+    if (request.kind == CommandLine::Request::OpenFile) {
+        // A running copy is handed the file; without a display a word list
+        // is imported in the terminal.
+        if (const std::optional<int> status = CommandLine::beforeOpening(
+                argc, argv, request.file, instance, DisplayCheck::available()))
+            return *status;
+    } else {
+        // A second copy ends before it touches the display: no window, no message.
+        if (!instance.tryAcquire())
+            return 0;
+        if (!DisplayCheck::available())
+            return CommandLine::withoutDisplay(argc, argv);
+    }
     SafeApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Verbarium"));
     QApplication::setApplicationName(QStringLiteral("Verbarium"));
@@ -94,6 +110,12 @@ int Main(int argc, char** argv)
     }
     if (window.isUnloaded())
         return 0;
+    instance.acceptHandOvers([&window](const QString& file) { window.openGivenFile(file); });
+    // Once the event loop runs the program answers: the start-up benchmark
+    // waits for this line.
+    QTimer::singleShot(0, &app, [] { qCDebug(lcStart) << "ready to quiz"; });
+    if (request.kind == CommandLine::Request::OpenFile)
+        QTimer::singleShot(0, &window, [&window, &request] { window.openGivenFile(request.file); });
     return app.exec();
 }
 

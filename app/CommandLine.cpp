@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "app/ForeignNames.h"
 #include "core/AppSettings.h"
 #include "core/Paths.h"
 #include "core/Texts.h"
+#include "platform/SingleInstance.h"
 #include "store/AnswerHistory.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -12,17 +14,18 @@
 #include "testing/VocabularyStatistics.h"
 #include "wordlists/WordExport.h"
 #include "wordlists/WordImport.h"
+#include "wordlists/WordList.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
-
 #include <cstdio>
 #include <unistd.h>
 
@@ -32,6 +35,72 @@ namespace {
 const char* const Options[] = {"import",     "export",     "list",   "stats", "history",
                                "dictionary", "vocabulary", "output", "help",  "h",
                                "help-all",   "version",    "v",      "?"};
+// The options Qt's window system takes for itself (a session manager
+// restarts the program with -session), with and without a value.
+const char* const WindowOptionsWithValue[] = {
+    "platform",        "platformpluginpath", "platformtheme", "plugin",
+    "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "session",
+    "display",         "geometry",           "title",         "name",
+    "style",           "stylesheet",         "qmljsdebugger"};
+const char* const WindowFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+bool listed(QByteArrayView name, const auto& names)
+{
+    for (const char* known : names) {
+        if (name == known)
+            return true;
+    }
+    return false;
+}
+
+// Edits (insert, delete, change, swap two neighbours) between two names.
+qsizetype distance(const QString& a, const QString& b)
+{
+    QList<QList<qsizetype>> d(a.size() + 1, QList<qsizetype>(b.size() + 1));
+    for (qsizetype i = 0; i <= a.size(); ++i)
+        d[i][0] = i;
+    for (qsizetype j = 0; j <= b.size(); ++j)
+        d[0][j] = j;
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype change = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// The option meant by a mistyped one, when one is close enough.
+QString closestOption(const QString& name)
+{
+    QString best;
+    qsizetype bestDistance = 3;
+    for (const char* option : Options) {
+        const QString known = QLatin1String(option);
+        if (known.size() < 4)
+            continue;
+        const qsizetype d = distance(name.toLower(), known);
+        if (d < bestDistance && d < known.size() / 2) {
+            best = QStringLiteral("--") + known;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+// The option as the user wrote it, up to a "=".
+QString asWritten(const QStringList& arguments, const QString& name)
+{
+    for (const QString& argument : arguments.sliced(1)) {
+        const QString option = argument.section(QLatin1Char('='), 0, 0);
+        if (option.startsWith(QLatin1Char('-')) &&
+            QStringView(option).sliced(option.startsWith(QLatin1String("--")) ? 2 : 1) == name)
+            return option;
+    }
+    return (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+}
 
 void out(const QString& text)
 {
@@ -105,6 +174,12 @@ public:
         case WordListError::CannotOpen:
             err(t(309).arg(file));
             break;
+        case WordListError::Folder:
+            err(t(433).arg(file));
+            return Failure;
+        case WordListError::NotAFile:
+            err(t(434).arg(file));
+            return Failure;
         case WordListError::NotAWordList:
         case WordListError::UnknownFormat:
             err(t(310).arg(file));
@@ -124,12 +199,16 @@ public:
         return Failure;
     }
 
-    int import(const QString& list, const QString& dictionary, const QString& vocabulary) const
+    // `namedAs` names the new dictionary when none is given (the list's own
+    // path, unless the list is read through a link).
+    int import(const QString& list, const QString& dictionary, const QString& vocabulary,
+               const QString& namedAs = QString()) const
     {
-        const QString target =
-            dictionary.isEmpty() ? WordImport::newDictionaryPath(
-                                       list, QFileInfo(Paths::defaultDatabaseName()).absolutePath())
-                                 : dictionary;
+        const QString target = dictionary.isEmpty()
+                                   ? WordImport::newDictionaryPath(
+                                         namedAs.isEmpty() ? list : namedAs,
+                                         QFileInfo(Paths::defaultDatabaseName()).absolutePath())
+                                   : dictionary;
         // The user's data folder may not exist before the first start.
         if (dictionary.isEmpty())
             QDir().mkpath(QFileInfo(target).absolutePath());
@@ -178,6 +257,11 @@ public:
                     word = r.word;
             }
             out(t(326).arg(s.place).arg(s.original, t(word)));
+        }
+        // Words skipped beside words imported are no failure; no word at all is.
+        if (report.imported == 0) {
+            err(t(435));
+            return NothingImported;
         }
         return Success;
     }
@@ -333,32 +417,69 @@ private:
 
 } // namespace
 
-bool isRequested(int argc, char** argv)
+Request requestOf(int argc, char** argv)
 {
+    bool terminal = false;
+    bool optionsEnded = false;
+    QList<QByteArray> files;
     for (int i = 1; i < argc; ++i) {
         QByteArrayView arg(argv[i]);
-        if (!arg.startsWith('-'))
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
             continue;
-        arg = arg.sliced(arg.startsWith("--") ? 2 : 1);
-        if (const qsizetype equals = arg.indexOf('='); equals >= 0)
-            arg = arg.first(equals);
-        for (const char* option : Options) {
-            if (arg == option)
-                return true;
+        }
+        if (optionsEnded || arg.size() < 2 || !arg.startsWith('-')) {
+            files.append(arg.toByteArray());
+            continue;
+        }
+        QByteArrayView name = arg.sliced(arg.startsWith("--") ? 2 : 1);
+        const qsizetype equals = name.indexOf('=');
+        if (equals >= 0)
+            name = name.first(equals);
+        if (listed(name, WindowOptionsWithValue)) {
+            if (equals < 0)
+                ++i;
+        } else if (!listed(name, WindowFlags)) {
+            // Ours, or unknown: the terminal side reports what is wrong.
+            terminal = true;
         }
     }
-    return false;
+    Request request;
+    // A name Qt cannot hold is answered by the terminal side.
+    const bool foreign = files.size() == 1 && !ForeignNames::representable(files.first());
+    if (terminal || files.size() > 1 || foreign) {
+        request.kind = Request::Terminal;
+    } else if (files.size() == 1) {
+        request.kind = Request::OpenFile;
+        request.file = QFileInfo(QFile::decodeName(files.first())).absoluteFilePath();
+    }
+    return request;
 }
+
+namespace {
+
+void nameTheApplication()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Verbarium"));
+    QCoreApplication::setApplicationName(QStringLiteral("verbarium"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
+}
+
+// The settings that choose the language of the texts (a Texts reads them
+// at every look-up: keep them alive beside it).
+SettingsRecord settingsForTexts()
+{
+    const SettingsStore store;
+    return store.readAtStartup(Paths::defaultDatabaseName()).settings;
+}
+
+} // namespace
 
 int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Verbarium"));
-    QCoreApplication::setApplicationName(QStringLiteral("verbarium"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VERBARIUM_VERSION));
-
-    const SettingsStore store;
-    const SettingsRecord settings = store.readAtStartup(Paths::defaultDatabaseName()).settings;
+    nameTheApplication();
+    const SettingsRecord settings = settingsForTexts();
     const Texts texts(settings.Language);
     const Runner runner(texts);
 
@@ -381,9 +502,18 @@ int run(int argc, char** argv)
     const QCommandLineOption history(QStringLiteral("history"), runner.t(505),
                                      QStringLiteral("DICT"));
     parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
-    if (!parser.parse(QCoreApplication::arguments())) {
-        err(parser.errorText());
-        err(runner.t(322));
+    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
+    ForeignNames names;
+    const QStringList arguments = names.arguments(argc, argv);
+    if (!parser.parse(arguments)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            err(runner.t(425).arg(asWritten(arguments, unknown.first())));
+            if (const QString meant = closestOption(unknown.first()); !meant.isEmpty())
+                err(runner.t(426).arg(meant));
+        } else {
+            err(parser.errorText());
+        }
+        err(runner.t(427));
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
@@ -395,6 +525,17 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
+    // A name that is not valid UTF-8 is refused where it would be opened as
+    // a dictionary or written: never used under another name.
+    for (const QString& value :
+         parser.positionalArguments() +
+             QStringList{parser.value(dictionary), parser.value(exportFrom), parser.value(output),
+                         parser.value(list), parser.value(stats), parser.value(history)}) {
+        if (names.isForeign(value)) {
+            err(runner.t(436).arg(names.shown(value)));
+            return Failure;
+        }
+    }
     const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list) +
                         parser.isSet(stats) + parser.isSet(history);
     const bool exportReady =
@@ -404,14 +545,32 @@ int run(int argc, char** argv)
     const bool outputOnly =
         parser.isSet(exportFrom) || parser.isSet(history) || !parser.isSet(output);
     const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
+    if (actions == 0 && parser.positionalArguments().size() > 1) {
+        err(runner.t(432));
+        err(runner.t(427));
+        return Usage;
+    }
     if (actions != 1 || !exportReady || !historyReady || !importOnly || !outputOnly ||
         !vocabularyFits || !parser.positionalArguments().isEmpty()) {
         err(runner.t(322));
+        err(runner.t(427));
         return Usage;
     }
-    if (parser.isSet(import))
-        return runner.import(parser.value(import), parser.value(dictionary),
-                             parser.value(vocabulary));
+    if (parser.isSet(import)) {
+        const QString given = parser.value(import);
+        const std::optional<QString> readable = names.forReading(given);
+        if (!readable) {
+            err(runner.t(309).arg(names.shown(given)));
+            return Failure;
+        }
+        const std::optional<QString> namedAs = names.forNaming(given);
+        if (!namedAs && !parser.isSet(dictionary)) {
+            err(runner.t(437).arg(names.shown(given)));
+            return Usage;
+        }
+        return runner.import(*readable, parser.value(dictionary),
+                             names.shown(parser.value(vocabulary)), namedAs.value_or(QString()));
+    }
     if (parser.isSet(exportFrom))
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
@@ -421,6 +580,46 @@ int run(int argc, char** argv)
         return runner.history(parser.value(history), parser.value(vocabulary),
                               parser.value(output));
     return runner.list(parser.value(list));
+}
+
+} // namespace CommandLine
+
+namespace CommandLine {
+
+std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
+                                 SingleInstance& instance, bool displayAvailable)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings.Language);
+    const Runner runner(texts);
+    if (!QFileInfo::exists(file)) {
+        err(runner.t(429).arg(file));
+        return Failure;
+    }
+    if (!instance.tryAcquire()) {
+        if (instance.handOver(file))
+            return Success;
+        err(runner.t(431).arg(file));
+        return Failure;
+    }
+    if (displayAvailable)
+        return std::nullopt;
+    if (WordLists::isWordList(file))
+        return runner.import(file, QString(), QString());
+    err(runner.t(430));
+    return Failure;
+}
+
+int withoutDisplay(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings.Language);
+    err(texts.text(430));
+    return Failure;
 }
 
 } // namespace CommandLine

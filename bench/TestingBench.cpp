@@ -2,6 +2,7 @@
 // mode, and the test-set rebuild on 100 000 and 1 000 000 words. Prints one
 // line per measurement: "name value unit". Not a test: nothing here passes or
 // fails.
+#include "bench/BenchDictionary.h"
 #include "bench/BenchSupport.h"
 #include "core/StdRandomSource.h"
 #include "core/TickSource.h"
@@ -25,22 +26,6 @@ namespace {
 
 constexpr int Words = 100000;
 constexpr int ManyWords = 1000000;
-
-void createVocabulary(const QString& path, int words)
-{
-    auto db = Database::create(path);
-    VocabularyRules::createTable(*db, VocabularyRules::General);
-    auto rs = db->openRecordset(VocabularyRules::General, Database::Dynaset, Database::AppendOnly);
-    db->beginTrans();
-    for (int i = 0; i < words; ++i) {
-        rs->addNew();
-        rs->setValue(QStringLiteral("original"), QStringLiteral("word%1").arg(i));
-        rs->setValue(QStringLiteral("translation"), QStringLiteral("translation %1").arg(i));
-        rs->setValue(QStringLiteral("test"), false);
-        rs->update();
-    }
-    db->commitTrans();
-}
 
 // Each timed rebuild starts with no word ticked and picks 95 at random, as
 // a start in count mode after the user untied the set does.

@@ -2,6 +2,7 @@
 
 #include "core/CodePage.h"
 #include "core/ProfileText.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -18,6 +19,21 @@ Q_LOGGING_CATEGORY(lcAppearance, "verbarium.appearance")
 namespace AppearanceFile {
 
 namespace {
+
+// An appearance file holds a few dozen short lines.
+constexpr qint64 MaxFileBytes = 1024 * 1024;
+
+// A file that cannot be read or written is said once per process, not at
+// every vocabulary shown.
+void reportOnce(const QString& what, const QString& path, const QString& message)
+{
+    static QSet<QString> reported;
+    const QString key = what + QLatin1Char('\n') + path;
+    if (reported.contains(key))
+        return;
+    reported.insert(key);
+    qCInfo(lcAppearance).noquote() << message;
+}
 
 const char* const Sections[] = {"Original", "Translation", "Transcription"};
 const QString General = QStringLiteral("General");
@@ -232,26 +248,30 @@ QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearanc
 std::optional<DictionaryAppearance> load(const QString& path, const DictionaryAppearance& current,
                                          const QStringList& installedLayouts)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.exists())
-            qCInfo(lcAppearance) << "appearance file not read:" << path << file.errorString();
+    const RegularFile::Contents contents = RegularFile::read(path, MaxFileBytes);
+    if (!contents.bytes) {
+        if (!contents.missing)
+            reportOnce(QStringLiteral("read"), path,
+                       QStringLiteral("appearance file not read, defaults used: %1 (%2)")
+                           .arg(path, contents.refusal));
         return std::nullopt;
     }
-    return parse(file.readAll(), current, installedLayouts);
+    return parse(*contents.bytes, current, installedLayouts);
 }
 
 bool save(const QString& path, const DictionaryAppearance& appearance)
 {
-    QByteArray existing;
-    bool exists = false;
-    {
-        QFile old(path);
-        if (old.open(QIODevice::ReadOnly)) {
-            existing = old.readAll();
-            exists = true;
-        }
+    // Only a missing or regular file is replaced: a pipe or device in its
+    // place stays as the user left it.
+    if (!RegularFile::replaceable(path)) {
+        reportOnce(
+            QStringLiteral("write"), path,
+            QStringLiteral("appearance file left unwritten: %1 is not a regular file").arg(path));
+        return false;
     }
+    const std::optional<QByteArray> old = RegularFile::read(path, MaxFileBytes).bytes;
+    const bool exists = old.has_value();
+    const QByteArray existing = old.value_or(QByteArray());
     const QByteArray bytes = render(existing, appearance);
     // A file that already says it all stays untouched, in its own code page.
     if (exists && bytes == existing)
@@ -262,11 +282,9 @@ bool save(const QString& path, const DictionaryAppearance& appearance)
     file.setDirectWriteFallback(true);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
         return true;
-    static QSet<QString> reported;
-    if (!reported.contains(path)) {
-        reported.insert(path);
-        qCInfo(lcAppearance) << "appearance file left unwritten:" << path << file.errorString();
-    }
+    reportOnce(
+        QStringLiteral("write"), path,
+        QStringLiteral("appearance file left unwritten: %1 %2").arg(path, file.errorString()));
     return false;
 }
 

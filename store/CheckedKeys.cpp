@@ -1,6 +1,7 @@
 #include "store/CheckedKeys.h"
 
 #include "core/Paths.h"
+#include "core/RegularFile.h"
 #include "store/StoreLog.h"
 
 #include <QDataStream>
@@ -52,6 +53,8 @@ constexpr quint32 CacheMagic = 0x564b4331; // "VKC1"
 constexpr int CacheVersion = QDataStream::Qt_6_0;
 // Enough for the dictionaries one user switches between.
 constexpr int CacheEntries = 32;
+// Far above what CacheEntries entries take; a larger file is not ours.
+constexpr qint64 CacheMaxBytes = 4 * 1024 * 1024;
 
 QHash<QString, Entry>& files()
 {
@@ -103,12 +106,26 @@ std::optional<FileState> currentState(const QString& path)
     return state;
 }
 
+// Says once per process why the cache was not used.
+void reportCache(const QString& message)
+{
+    static bool reported = false;
+    if (!reported)
+        qCInfo(storeLog).noquote() << message;
+    reported = true;
+}
+
 QList<Stored> readCache()
 {
-    QFile file(Paths::checkedKeysCache());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = Paths::checkedKeysCache();
+    const RegularFile::Contents contents = RegularFile::read(path, CacheMaxBytes);
+    if (!contents.bytes) {
+        if (!contents.missing)
+            reportCache(QStringLiteral("ignored the cache of checked sort keys %1: %2")
+                            .arg(path, contents.refusal));
         return {};
-    QDataStream in(&file);
+    }
+    QDataStream in(*contents.bytes);
     in.setVersion(CacheVersion);
     quint32 magic = 0;
     quint32 count = 0;
@@ -124,13 +141,20 @@ QList<Stored> readCache()
         if (in.status() == QDataStream::Ok && in.atEnd())
             return stored;
     }
-    qCInfo(storeLog) << "ignored the unreadable cache of checked sort keys" << file.fileName();
+    reportCache(QStringLiteral("ignored the unreadable cache of checked sort keys %1").arg(path));
     return {};
 }
 
 void writeCache(const QList<Stored>& stored)
 {
     const QString path = Paths::checkedKeysCache();
+    // A pipe or device in the cache's place stays as the user left it.
+    if (!RegularFile::replaceable(path)) {
+        reportCache(QStringLiteral("left the cache of checked sort keys %1 unwritten: not a "
+                                   "regular file")
+                        .arg(path));
+        return;
+    }
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {

@@ -126,10 +126,19 @@ std::unique_ptr<Database> Database::open(const QString& path)
     auto connection = std::make_shared<Connection>(db, canonical, readOnly, false, lock);
     try {
         // Reading the schema proves the file is a database.
-        {
+        try {
             SqlStatement s =
                 connection->prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
             s.step();
+        } catch (const EngineError& e) {
+            // Another program keeps the file locked (an exclusive transaction
+            // or locking mode): it is in use there, not broken here.
+            if (e.number() != EngineError::Locked)
+                throw;
+            throw EngineError(EngineError::ExclusiveElsewhere,
+                              QStringLiteral("The dictionary '%1' is locked by another program. "
+                                             "Close it there and try again.")
+                                  .arg(path));
         }
         // Dictionaries of earlier builds declared our collation, which no
         // other tool has: upgraded once, where the file can be written.

@@ -7,6 +7,8 @@
 #include "store/Schema.h"
 #include "store/UnicodeNoCase.h"
 
+#include <sqlite3.h>
+
 #include <vector>
 
 namespace Statements {
@@ -265,10 +267,12 @@ std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& ta
 {
     Connection& c = db.connection();
     const MarkColumns names = markColumns(c, table);
-    // min() and max() of the row key alias are read from the ends of the table.
+    // min() and max() of the row key alias are read from the ends of the
+    // table; SQLite does so only for a query with one of them alone.
     SqlStatement s =
-        c.prepare(QStringLiteral("SELECT min(") + names.id + QStringLiteral("), max(") + names.id +
-                  QStringLiteral(") FROM ") + names.table);
+        c.prepare(QStringLiteral("SELECT (SELECT min(") + names.id + QStringLiteral(") FROM ") +
+                  names.table + QStringLiteral("), (SELECT max(") + names.id +
+                  QStringLiteral(") FROM ") + names.table + QLatin1Char(')'));
     if (!s.step() || s.value(0).isNull())
         return std::nullopt;
     return std::make_pair(s.int64(0), s.int64(1));
@@ -300,6 +304,29 @@ std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastI
     while (s.step())
         ids.push_back(s.int64(0));
     return ids;
+}
+
+qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept)
+{
+    Connection& c = db.connection();
+    c.requireWritable();
+    const MarkColumns names = markColumns(c, table);
+    QStringList places;
+    for (size_t i = 0; i < kept.size(); ++i)
+        places.append(QStringLiteral("?%1").arg(i + 1));
+    QString sql = QStringLiteral("UPDATE ") + names.table + QStringLiteral(" SET ") + names.test +
+                  QStringLiteral(" = 0 WHERE ") + names.test + QStringLiteral(" <> 0");
+    if (!kept.empty())
+        sql += QStringLiteral(" AND ") + names.id + QStringLiteral(" NOT IN (") +
+               places.join(QStringLiteral(", ")) + QLatin1Char(')');
+    Transaction transaction(c);
+    SqlStatement s = c.prepare(sql);
+    for (size_t i = 0; i < kept.size(); ++i)
+        s.bindInt64(int(i + 1), kept[i]);
+    s.run();
+    const qint64 cleared = sqlite3_changes64(c.handle());
+    transaction.commit();
+    return cleared;
 }
 
 } // namespace Statements

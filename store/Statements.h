@@ -50,5 +50,8 @@ std::optional<bool> markOf(Database& db, const QString& table, qint64 id);
 // The ids up to `lastId` whose `test` is False, in the table's own order:
 // one pass over the rows, without the key order's index.
 std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastId);
+// Clears the test mark of every word of `table` but the `kept` ones, in one
+// statement and transaction; returns how many marks were cleared.
+qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept);
 
 } // namespace Statements

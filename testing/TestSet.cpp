@@ -13,6 +13,7 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -160,7 +161,8 @@ TestSet::Rebuilt TestSet::rebuild(DataControl& data, const SettingsRecord& setti
         }
         if (c.whichWords == 2 && n > c.wordsCount) {
             qint32 surplus = n - c.wordsCount;
-            moveWords(data, false, surplus);
+            if (surplus <= SmallRest || !keepOnlyDrawn(data, c.wordsCount))
+                moveWords(data, false, surplus);
         }
     } else if (c.whichWords == 0) {
         selectInto(Statements::IdFilter::All, TestWords);
@@ -173,6 +175,56 @@ TestSet::Rebuilt TestSet::rebuild(DataControl& data, const SettingsRecord& setti
         openTable(m_words, Words);
     });
     return {hasNoTestWords(), c};
+}
+
+bool TestSet::keepOnlyDrawn(DataControl& data, qint32 keep)
+{
+    // A large surplus (a vocabulary whose words were all marked) is not
+    // taken out word by word: the words to keep are drawn as uniformly as
+    // the removals would leave them, every other mark goes in one statement,
+    // and the test set is read again. The words unmarked join the unbuilt
+    // RestWords through their marks in the file.
+    Recordset* testWords = m_testWords.get();
+    Database* dictionary = data.database();
+    if (!testWords || !dictionary || !m_store || (m_hasRest && m_restBuilt))
+        return false;
+    const int count = countOf(testWords);
+    std::vector<int> places(size_t(std::max(count, 0)));
+    std::iota(places.begin(), places.end(), 0);
+    std::vector<qint64> kept;
+    try {
+        for (int i = 0; i < keep && i < count; ++i) {
+            std::swap(places[size_t(i)], places[size_t(i + draw(count - i))]);
+            testWords->setAbsolutePosition(places[size_t(i)]);
+            kept.push_back(testWords->value(Id).toLongLong());
+        }
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "test set read word by word:" << e.number() << e.description();
+        return false;
+    }
+    Recordset* vocabulary = data.recordset();
+    std::optional<Recordset::Bookmark> current;
+    skipOnFailure([&] {
+        if (vocabulary && vocabulary->absolutePosition() >= 0)
+            current = vocabulary->bookmark();
+    });
+    try {
+        Statements::unmarkAllBut(*dictionary, data.recordSource(), kept);
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "marks cleared word by word:" << e.number() << e.description();
+        return false;
+    }
+    m_testWords.reset();
+    skipOnFailure([&] {
+        m_store->deleteTableDef(TestWords);
+        Statements::selectIdsInto(*dictionary, data.recordSource(), Statements::IdFilter::Marked,
+                                  *m_store, TestWords);
+        openTable(m_testWords, TestWords);
+    });
+    // Back to the shown record, which also shows its rewritten tick.
+    if (current)
+        skipOnFailure([&] { vocabulary->setBookmark(*current); });
+    return true;
 }
 
 void TestSet::startRest(DataControl& data)

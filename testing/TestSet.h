@@ -124,6 +124,9 @@ private:
     static bool removeId(Recordset* recordset, qint32 wordId);
     void leaveRest(qint32 wordId);
     void joinRest(qint32 wordId);
+    // Draws the `keep` words the test set keeps and clears every other
+    // mark at once; false (nothing changed) when that cannot be done.
+    bool keepOnlyDrawn(DataControl& data, qint32 keep);
     void startRest(DataControl& data);
     void buildRest() const;
     std::optional<qint32> drawUnbuiltRest(Database& dictionary);

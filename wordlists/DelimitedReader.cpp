@@ -114,13 +114,11 @@ bool isHeaderRow(const QStringList& fields)
     return true;
 }
 
-bool allEmpty(const QStringList& fields)
+// An empty line holds no word; a line of spaces or of empty fields is a
+// word without its texts, skipped and reported by the import.
+bool emptyLine(const QStringList& fields)
 {
-    for (const QString& f : fields) {
-        if (!f.trimmed().isEmpty())
-            return false;
-    }
-    return true;
+    return fields.size() == 1 && fields.front().isEmpty();
 }
 
 } // namespace
@@ -303,7 +301,7 @@ QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress
             if (!progress->advance(ImportProgress::Phase::Reading, position, text.size()))
                 throw WordListError(WordListError::Cancelled, QString());
         }
-        if (allEmpty(fields))
+        if (emptyLine(fields))
             continue;
         if (first && !anki.found && isHeaderRow(fields)) {
             first = false;

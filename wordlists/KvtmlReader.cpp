@@ -298,7 +298,8 @@ private:
                 return Node::Version1Lessons;
             if (!m_version2 && is(name, "e")) {
                 m_word = ListedWord();
-                m_word.place = ++m_place;
+                // The report of skipped words names the entry's line.
+                m_word.place = qint64(XML_GetCurrentLineNumber(m_xml));
                 m_version1Lesson = QByteArrayView(attribute(attributes, "m")).toInt();
                 m_translated = false;
                 return Node::Version1Entry;
@@ -308,6 +309,7 @@ private:
             if (is(name, "entry")) {
                 m_entryId = EntryId::of(attribute(attributes, "id"));
                 m_word = ListedWord();
+                m_word.place = qint64(XML_GetCurrentLineNumber(m_xml));
                 return Node::Entry;
             }
             break;
@@ -439,7 +441,6 @@ private:
 
     void addEntry()
     {
-        m_word.place = m_words.size() + 1;
         // A repeated id names the later entry, as a lesson sees it.
         if (const auto found = m_indexOf.find(m_entryId)) {
             m_words[*found] = std::move(m_word);
@@ -533,7 +534,6 @@ private:
     std::vector<OpenLesson> m_openLessons;
 
     // Version 1: sections by the lesson numbers of "m".
-    qint64 m_place = 0;
     int m_version1Lesson = 0;
     bool m_translated = false;
     int m_version1LessonNo = 0;

@@ -64,7 +64,14 @@ QList<WordSection> readList(const QString& listPath, const QString& dictionaryPa
     std::unique_ptr<WordListReader> reader = WordLists::readerFor(listPath);
     if (!reader)
         throw WordListError(WordListError::UnknownFormat, QFileInfo(listPath).fileName());
-    if (!QFileInfo(listPath).isFile())
+    const QFileInfo info(listPath);
+    if (info.isDir())
+        throw WordListError(WordListError::Folder, QStringLiteral("%1: a folder").arg(listPath));
+    // Reading a named pipe would wait for a writer for ever.
+    if (info.exists() && !info.isFile())
+        throw WordListError(WordListError::NotAFile,
+                            QStringLiteral("%1: not a regular file").arg(listPath));
+    if (!info.exists())
         throw WordListError(WordListError::CannotOpen,
                             QStringLiteral("%1: no such file").arg(listPath));
     if (WordLists::sameFile(listPath, dictionaryPath))

@@ -37,7 +37,9 @@ class WordListError : public std::exception
 public:
     enum Reason
     {
-        CannotOpen,    // missing, unreadable, a folder
+        CannotOpen,    // missing or unreadable
+        Folder,        // a folder where a file was expected
+        NotAFile,      // a named pipe, a device or a socket: never opened
         NotAWordList,  // binary, truncated or malformed content
         UnknownFormat, // a file name ending none of the readers knows
         Cancelled,

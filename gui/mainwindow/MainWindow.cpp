@@ -102,6 +102,19 @@ bool MainWindow::load()
     return !m_loadFailed;
 }
 
+void MainWindow::openGivenFile(const QString& path)
+{
+    if (m_unloaded || !m_state.isLoaded())
+        return;
+    ensureBuilt();
+    m_parts.testing->popUpNow();
+    if (!isVisible())
+        setVisible(true);
+    raise();
+    activateWindow();
+    m_parts.dictionary->newOrOpen(QStringLiteral("Open"), path);
+}
+
 void MainWindow::ensureBuilt()
 {
     if (m_built)

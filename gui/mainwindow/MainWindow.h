@@ -40,6 +40,10 @@ public:
     // Builds the views and the controllers that need them, once: at the
     // first show, popup or dialog.
     void ensureBuilt();
+    // A file named on the command line, of this copy or a later one: the
+    // window shows and opens it as the Open command opens a chosen file (a
+    // word list is imported into a new dictionary first).
+    void openGivenFile(const QString& path);
     void setVisible(bool visible) override;
     // Closes the window the way the given reason asks; true when the window
     // was unloaded, false when it only hid itself.

@@ -1,6 +1,7 @@
 // The terminal side run as the built program: exit statuses, messages on
 // standard error, no window and no single-instance lock, a dictionary in use
-// refused at once, and export -> import round trips.
+// refused at once, and export -> import round trips; a file named alone
+// without a display or handed to a running copy; unknown options.
 #include "core/Texts.h"
 #include "platform/linux/LockFileSingleInstance.h"
 #include "store/AnswerHistory.h"
@@ -19,6 +20,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using VocabularyRules::General;
 
@@ -64,9 +70,8 @@ private:
         return p;
     }
 
-    Run run(const QStringList& arguments)
+    QProcessEnvironment environment() const
     {
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_CONFIG_HOME", path("config"));
         env.insert("XDG_DATA_HOME", path("data"));
@@ -80,7 +85,13 @@ private:
         env.insert("LANG", "C");
         env.remove("LANGUAGE");
         env.remove("WAYLAND_DISPLAY");
-        process.setProcessEnvironment(env);
+        return env;
+    }
+
+    Run run(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
         process.start(QStringLiteral(VERBARIUM_BINARY), arguments);
         if (!process.waitForFinished(60000)) {
             process.kill();
@@ -138,8 +149,102 @@ private slots:
         QFETCH(QStringList, arguments);
         const Run r = run(arguments);
         QCOMPARE(r.status, 2);
-        QVERIFY2(r.err.contains(english(322)), qPrintable(r.err));
+        // Each with the usage line; options that do not fit together also
+        // with the rule they break.
+        QVERIFY2(r.err.contains(english(427)), qPrintable(r.err));
+        const QString tag = QLatin1String(QTest::currentDataTag());
+        if (tag != QLatin1String("unknown option") && tag != QLatin1String("missing value"))
+            QVERIFY2(r.err.contains(english(322)), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
+    }
+
+    // An unknown option, alone, beside a file or beside the terminal's
+    // options, is named with the usage line; a typo gets the option meant.
+    // None starts the tray program.
+    void unknownOptions_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("named");
+        QTest::addColumn<QString>("meant");
+        QTest::newRow("typo") << QStringList{"--improt", "w.csv"} << "--improt"
+                              << "--import";
+        QTest::newRow("alone") << QStringList{"--bogus"} << "--bogus" << QString();
+        QTest::newRow("with a value") << QStringList{"--lsit=x.vdb"} << "--lsit"
+                                      << "--list";
+        QTest::newRow("short") << QStringList{"-x"} << "-x" << QString();
+        QTest::newRow("beside a file")
+            << QStringList{"w.csv", "--dictionry", "d.vdb"} << "--dictionry"
+            << "--dictionary";
+    }
+    void unknownOptions()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        QFETCH(QString, meant);
+        const Run r = run(arguments);
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(english(425).arg(named)), qPrintable(r.err));
+        QVERIFY2(r.err.contains(english(427)), qPrintable(r.err));
+        const QString suggestion = english(426).section('"', 0, 0);
+        if (meant.isEmpty())
+            QVERIFY2(!r.err.contains(suggestion), qPrintable(r.err));
+        else
+            QVERIFY2(r.err.contains(english(426).arg(meant)), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // No display: the tray program and a dictionary to open end with a
+    // message, a word list is imported as --import does; nothing aborts.
+    void withoutADisplay()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "a", "b");
+        for (const QStringList& arguments :
+             {QStringList{}, QStringList{"-style", "fusion"}, QStringList{vdb}}) {
+            const Run r = run(arguments);
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(english(430)), qPrintable(r.err));
+        }
+        Run r = run({path("missing.vdb")});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(429).arg(path("missing.vdb"))), qPrintable(r.err));
+        r = run({vdb, vdb});
+        QCOMPARE(r.status, 2);
+        QVERIFY2(r.err.contains(english(432)), qPrintable(r.err));
+
+        const QString list = writeFile(".csv", "tree,Baum\n");
+        r = run({list});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(1)), qPrintable(r.out + r.err));
+        auto db = Database::open(list.chopped(4) + ".vdb");
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"tree=Baum"});
+    }
+
+    // A running copy is handed the file (as an absolute path) and opens it;
+    // one that takes no files leaves a clear refusal.
+    void aFileGoesToTheRunningCopy()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "a", "b");
+        QProcess later;
+        later.setProcessEnvironment(environment());
+        later.setWorkingDirectory(m_dir.path());
+        {
+            LockFileSingleInstance deaf;
+            QVERIFY(deaf.tryAcquire());
+            const Run r = run({vdb});
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(english(431).arg(vdb)), qPrintable(r.err));
+        }
+        LockFileSingleInstance running;
+        QVERIFY(running.tryAcquire());
+        QStringList opened;
+        running.acceptHandOvers([&opened](const QString& file) { opened.append(file); });
+        later.start(QStringLiteral(VERBARIUM_BINARY), {QFileInfo(vdb).fileName()});
+        QTRY_COMPARE_WITH_TIMEOUT(opened, QStringList{vdb}, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
+        QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
+                 later.readAllStandardError().constData());
     }
 
     void messagesInTheSettingsLanguage()
@@ -314,6 +419,136 @@ private slots:
         QVERIFY(r.out.contains(english(308).arg(1)));
         QVERIFY(r.out.contains(english(326).arg(2).arg("HOUSE", english(327))));
         QVERIFY(r.out.contains(english(326).arg(3).arg("", english(329))));
+    }
+
+    // A folder or a pipe in the list's place is named for what it is (a
+    // pipe is never opened); a line of spaces is a skipped word with its
+    // line; a KVTML word is reported with its entry's line in the file.
+    void whatTheListIsAndWhereItsWordsAre()
+    {
+        const QString folder = path("folder.csv");
+        QVERIFY(QDir().mkpath(folder));
+        Run r = run({"--import", folder});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(433).arg(folder)), qPrintable(r.err));
+        const QString pipe = path("pipe.tsv");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        r = run({"--import", pipe});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(434).arg(pipe)), qPrintable(r.err));
+
+        const QString spaces = writeFile(".csv", "a,b\n   \n\nc,d\n");
+        r = run({"--import", spaces, "--dictionary", nextPath(".vdb")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(2)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(english(308).arg(1)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(english(326).arg(2).arg("", english(329))) ||
+                     r.out.contains(english(326).arg(2).arg("   ", english(329))),
+                 qPrintable(r.out));
+
+        const QString kvtml =
+            writeFile(".kvtml", "<?xml version=\"1.0\"?>\n"
+                                "<kvtml version=\"2.0\">\n"
+                                " <entries>\n"
+                                "  <entry id=\"0\">\n"
+                                "   <translation id=\"0\"><text>a</text></translation>\n"
+                                "   <translation id=\"1\"><text>b</text></translation>\n"
+                                "  </entry>\n"
+                                "  <entry id=\"1\">\n"
+                                "   <translation id=\"0\"><text>lonely</text></translation>\n"
+                                "  </entry>\n"
+                                " </entries>\n"
+                                "</kvtml>\n");
+        r = run({"--import", kvtml, "--dictionary", nextPath(".vdb")});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(326).arg(8).arg("lonely", english(329))),
+                 qPrintable(r.out));
+    }
+
+    // Skipped words beside imported ones keep status 0; a list that gives no
+    // word at all ends with a status of its own.
+    void nothingImportedHasItsOwnStatus()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "house", "Haus");
+        const QString list = writeFile(".csv", "HOUSE,x\n   \n");
+        const Run r = run({"--import", list, "--dictionary", vdb});
+        QCOMPARE(r.status, 3);
+        QVERIFY2(r.out.contains(english(305).arg(0)), qPrintable(r.out));
+        QVERIFY2(r.err.contains(english(435)), qPrintable(r.err));
+    }
+
+    // Another program that keeps the dictionary locked (an exclusive
+    // transaction) is named as the reason, with the way out.
+    void aDictionaryLockedByAnotherProgram()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "a", "b");
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(vdb).constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const Run r = run({"--list", vdb});
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(311).arg(vdb)), qPrintable(r.err));
+    }
+
+    // A file name that is not valid UTF-8 passes as the bytes given: a word
+    // list is read (and the new dictionary named after it, its bad bytes as
+    // "_"); a dictionary or an export under such a name is refused, never
+    // written under another name.
+    void fileNamesThatAreNotUtf8()
+    {
+        const QString folder = path("bytes");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray list = QFile::encodeName(folder) + "/w\xe9rter.csv";
+        {
+            const int fd = ::open(list.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, "tree,Baum\n", 10), ssize_t(10));
+            ::close(fd);
+        }
+        // QProcess passes arguments as text: the shell passes the bytes.
+        const auto runBytes = [this](const QByteArray& arguments) {
+            QProcess process;
+            process.setProcessEnvironment(environment());
+            process.start(QStringLiteral("/bin/bash"),
+                          {QStringLiteral("-c"),
+                           QStringLiteral("exec \"$0\" ") + QString::fromLatin1(arguments),
+                           QStringLiteral(VERBARIUM_BINARY)});
+            process.waitForFinished(60000);
+            return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
+                       QString::fromUtf8(process.readAllStandardError())};
+        };
+        const QByteArray quotedFolder = "'" + QFile::encodeName(folder) + "'";
+        const QString vdb = nextPath(".vdb");
+        Run r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv' --dictionary '" +
+                         QFile::encodeName(vdb) + "'");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(1)), qPrintable(r.out + r.err));
+        {
+            auto db = Database::open(vdb);
+            QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"tree=Baum"});
+        }
+        r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv'");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(QFileInfo::exists(folder + "/w_rter.vdb"), qPrintable(r.out + r.err));
+
+        const QStringList before = QDir(folder).entryList(QDir::Files);
+        r = runBytes("--export '" + QFile::encodeName(vdb) + "' --vocabulary General --output " +
+                     quotedFolder + "$'/\\xff.csv'");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.csv")), qPrintable(r.err));
+        r = runBytes("--import '" + QFile::encodeName(path("c1.csv")) + "' --dictionary " +
+                     quotedFolder + "$'/\\xff.vdb'");
+        QCOMPARE(r.status, 1);
+        r = runBytes(quotedFolder + "$'/\\xff.vdb'");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.vdb")), qPrintable(r.err));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), before);
+        // The scratch folder's removal could not name the list.
+        QCOMPARE(::unlink(list.constData()), 0);
     }
 
     void roundTrip_data()

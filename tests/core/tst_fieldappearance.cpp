@@ -1,9 +1,20 @@
 #include "core/FieldAppearance.h"
 #include "core/ProfileText.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ReadingOrder)
 
@@ -16,6 +27,21 @@ const QStringList Installed = {QStringLiteral("us"), QStringLiteral("ru"), QStri
 QByteArray withTranslationKey(const QByteArray& key, const QByteArray& value)
 {
     return "[Translation]\n" + key + "=" + value + "\n";
+}
+
+// What the appearance file's log category says while `work` runs.
+QStringList appearanceLog(const std::function<void()>& work)
+{
+    static QStringList said;
+    said.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (QLatin1String(context.category) == QLatin1String("verbarium.appearance"))
+                said.append(m);
+        });
+    work();
+    qInstallMessageHandler(previous);
+    return said;
 }
 
 DictionaryAppearance odd()
@@ -537,6 +563,57 @@ private Q_SLOTS:
         QCOMPARE(loaded->fields[1].layout, QStringLiteral("il"));
     }
 
+    // A pipe, a folder or an oversized file in place of the appearance file
+    // gives the defaults at once, stays as it is, and is said once.
+    void onlyARegularFileOfSaneSizeIsRead()
+    {
+        QTemporaryDir dir;
+        const QByteArray valid = "[General]\nSplitter=1234\n";
+        const QString pipe = dir.filePath(QStringLiteral("pipe.ini"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const QString folder = dir.filePath(QStringLiteral("folder.ini"));
+        QVERIFY(QDir().mkpath(folder));
+        // Sparse: a valid beginning, then far more than an appearance file holds.
+        const QString huge = dir.filePath(QStringLiteral("huge.ini"));
+        {
+            QFile file(huge);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(valid);
+            QVERIFY(file.resize(64 * 1024 * 1024));
+        }
+        // Feeds the pipe once a reader opened it, so a reading load returns.
+        std::atomic<bool> done = false;
+        std::thread writer([&] {
+            while (!done) {
+                const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    (void)!::write(fd, valid.constData(), size_t(valid.size()));
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        QStringList loaded;
+        bool saved = true;
+        const QStringList said = appearanceLog([&] {
+            for (const QString& path : {pipe, pipe, folder, huge}) {
+                if (AppearanceFile::load(path, odd(), Installed))
+                    loaded.append(path);
+            }
+            saved = AppearanceFile::save(pipe, freshAppearance());
+        });
+        done = true;
+        writer.join();
+        QCOMPARE(loaded, QStringList());
+        QVERIFY(!saved);
+        QVERIFY(!QFileInfo(pipe).isFile());
+        // The pipe read twice and written once, the folder, the huge file.
+        QCOMPARE(said.size(), 4);
+        QVERIFY2(said[0].contains(QLatin1String("not a regular file")), qPrintable(said[0]));
+        QVERIFY2(said[2].contains(QLatin1String("larger than")), qPrintable(said[2]));
+        QVERIFY2(said[3].contains(QLatin1String("left unwritten")), qPrintable(said[3]));
+    }
+
     void anUnwritableFolderLeavesTheFileUnwrittenAndSaysSoOnce()
     {
         QTemporaryDir dir;
@@ -546,16 +623,12 @@ private Q_SLOTS:
         QVERIFY(plain.open(QIODevice::WriteOnly));
         plain.close();
         const QString path = notAFolder + QStringLiteral("/Dict.ini");
-        static QStringList said;
-        said.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext& context, const QString& m) {
-                if (QLatin1String(context.category) == QLatin1String("verbarium.appearance"))
-                    said.append(m);
-            });
-        const bool first = AppearanceFile::save(path, freshAppearance());
-        const bool second = AppearanceFile::save(path, freshAppearance());
-        qInstallMessageHandler(previous);
+        bool first = true;
+        bool second = true;
+        const QStringList said = appearanceLog([&] {
+            first = AppearanceFile::save(path, freshAppearance());
+            second = AppearanceFile::save(path, freshAppearance());
+        });
         QVERIFY(!first);
         QVERIFY(!second);
         QCOMPARE(said.size(), 1);

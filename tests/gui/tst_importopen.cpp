@@ -2,6 +2,7 @@
 // dictionary beside it, reported, and opened; declined, refused or broken,
 // the open dictionary stays as it was and no file is left behind.
 #include "core/TextTable.h"
+#include "gui/mainwindow/MainWindow.h"
 #include "store/Database.h"
 #include "store/VocabularyRules.h"
 #include "tests/gui/GuiFixture.h"
@@ -155,6 +156,29 @@ private slots:
         open(f, other);
         QVERIFY(f.messages.shown.isEmpty());
         QCOMPARE(f.openDictionary(), other);
+    }
+
+    // A file named on the command line (of this copy or a later one) shows
+    // the window and opens as if chosen in Open; the dialog never shows.
+    void aFileGivenOnTheCommandLineOpens()
+    {
+        GuiFixture f;
+        load(f);
+        QVERIFY(!f.window().isVisible());
+        const QString other = f.makeDictionary("Other.vdb", {}, {"General:x=y"});
+        qobject_cast<MainWindow*>(&f.window())->openGivenFile(other);
+        QVERIFY(f.window().isVisible());
+        QVERIFY(f.messages.shown.isEmpty());
+        QCOMPARE(f.openDictionary(), other);
+        QCOMPARE(f.files.wordListFilters, QStringList());
+
+        const QString list = f.writeFile("given.csv", "tree,Baum\n");
+        qobject_cast<MainWindow*>(&f.window())->openGivenFile(list);
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[0].text, english(301).arg(list, f.path("given.vdb")));
+        QCOMPARE(f.openDictionary(), f.path("given.vdb"));
+        QCOMPARE(f.words("General"), QStringList{"tree=Baum"});
+        QCOMPARE(f.files.wordListFilters, QStringList());
     }
 };
 

@@ -25,6 +25,7 @@ for f in ./usr/bin/verbarium \
          ./usr/share/verbarium/correct.wav ./usr/share/verbarium/bad.wav ./usr/share/verbarium/popup.wav \
          ./usr/share/verbarium/Help/verbarium1.htm \
          ./usr/share/applications/verbarium.desktop \
+         ./usr/share/mime/packages/verbarium.xml \
          ./usr/share/icons/hicolor/48x48/apps/verbarium.png \
          ./usr/share/icons/hicolor/scalable/apps/verbarium.svg \
          ./usr/share/metainfo/org.verbarium.Verbarium.metainfo.xml \
@@ -57,6 +58,11 @@ done
 root="$out/root"
 dpkg-deb -x "$deb" "$root"
 desktop-file-validate "$root/usr/share/applications/verbarium.desktop" || fail "desktop entry"
+# A file manager hands the double-clicked file over, dictionaries included.
+grep -qx 'Exec=verbarium %f' "$root/usr/share/applications/verbarium.desktop" || fail "Exec takes no file"
+grep -q '^MimeType=.*application/x-verbarium-dictionary;' "$root/usr/share/applications/verbarium.desktop" ||
+    fail "MimeType lacks the dictionary"
+grep -q 'glob pattern="\*.vdb"' "$root/usr/share/mime/packages/verbarium.xml" || fail "mime type"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.verbarium.Verbarium.metainfo.xml" \
     >"$out/appstream.log" 2>&1 || { cat "$out/appstream.log"; fail "metainfo"; }
 zcat "$root/usr/share/man/man1/verbarium.1.gz" | grep -qF -- '.BI \-\-import' || fail "man page"

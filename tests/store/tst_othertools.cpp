@@ -10,7 +10,9 @@
 #include "store/VocabularyRules.h"
 #include "tests/store/StoreTestSupport.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +22,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+
+#include <sys/stat.h>
 
 using namespace StoreTest;
 using namespace Qt::StringLiterals;
@@ -135,19 +139,25 @@ struct NewProcess
 {
     QString out;
     bool trusted = false;
+    QString err;
 };
 
-NewProcess openInNewProcess(const QString& path)
+NewProcess openInNewProcess(const QString& path, const QString& cacheFolder = QString())
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"QT_LOGGING_RULES"_s, u"verbarium.store.schema.debug=true"_s);
+    environment.insert(u"QT_LOGGING_RULES"_s, u"verbarium.store*.debug=true"_s);
+    if (!cacheFolder.isEmpty())
+        environment.insert(u"XDG_CACHE_HOME"_s, cacheFolder);
     child.setProcessEnvironment(environment);
     child.start(QStringLiteral(STORE_CHILD), {u"open"_s, path, General});
-    child.waitForFinished(60000);
+    if (!child.waitForFinished(20000)) {
+        child.kill();
+        child.waitForFinished();
+    }
     const QString err = QString::fromUtf8(child.readAllStandardError());
     return {QString::fromUtf8(child.readAllStandardOutput()).trimmed(),
-            err.contains(u"trusted: nobody else wrote the file"_s)};
+            err.contains(u"trusted: nobody else wrote the file"_s), err};
 }
 
 quint32 changeCounter(const QString& path)
@@ -446,6 +456,25 @@ private slots:
         const NewProcess afterRepair = openInNewProcess(path);
         QCOMPARE(afterRepair.out, count);
         QCOMPARE(afterRepair.trusted, trustedAfterRepair);
+    }
+
+    // A named pipe in place of the cache neither blocks the process (which
+    // checks every key) nor is replaced by a file; why it was passed over is
+    // said once.
+    void aPipeAsTheCacheIsPassedOver()
+    {
+        const QString path = dictionaryWithWords();
+        const QString cache = m_dir.filePath(u"pipe-cache"_s);
+        QVERIFY(QDir().mkpath(cache + u"/Verbarium"_s));
+        const QString pipe = cache + u"/Verbarium/checked-keys"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const NewProcess opened = openInNewProcess(path, cache);
+        QCOMPARE(opened.out, QStringLiteral("count %1").arg(Words.size()));
+        QVERIFY(!opened.trusted);
+        QCOMPARE(opened.err.count(u"checked sort keys"_s), 1);
+        QVERIFY2(opened.err.contains(u"not a regular file"_s), qPrintable(opened.err));
+        QVERIFY(!QFileInfo(pipe).isFile());
+        QVERIFY(QFileInfo::exists(pipe));
     }
 
     // Our connection stays open while another tool writes: the next record

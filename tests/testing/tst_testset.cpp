@@ -104,6 +104,9 @@ void TestTestSet::rebuildsByWhichWords_data()
         << 5000 << 10 << qint16(2) << qint16(95) << 95 << qint16(95) << false;
     QTest::newRow("only chosen, large vocabulary")
         << 5000 << 3 << qint16(1) << qint16(95) << 3 << qint16(95) << false;
+    // Every word ticked: the words kept are drawn, the other marks cleared at once.
+    QTest::newRow("count, 10 of a large vocabulary all ticked")
+        << 6000 << 6000 << qint16(2) << qint16(10) << 10 << qint16(10) << false;
 }
 
 void TestTestSet::rebuildsByWhichWords()

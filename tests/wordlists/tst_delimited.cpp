@@ -67,9 +67,11 @@ private slots:
             << QStringList{"say \"hi\"|a, b|", "two\r\nlines|x|", "last||"};
         QTest::newRow("no line break at the end")
             << "a.csv" << QByteArray("house,Haus") << QStringList{"house|Haus|"};
-        QTest::newRow("empty lines and blank records skipped")
+        // A record of spaces or empty fields is a word without its texts,
+        // which the import skips and reports with its line.
+        QTest::newRow("empty lines skipped, blank records kept")
             << "a.csv" << QByteArray("\n\nhouse,Haus\n\n,\n  ,  \ntree,Baum\n\n")
-            << QStringList{"house|Haus|", "tree|Baum|"};
+            << QStringList{"house|Haus|", "||", "  |  |", "tree|Baum|"};
         QTest::newRow("a record with one field keeps an empty translation")
             << "a.csv" << QByteArray("lonely\n") << QStringList{"lonely||"};
         QTest::newRow("our header row")

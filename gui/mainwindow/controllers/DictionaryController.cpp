@@ -395,7 +395,7 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
     return true;
 }
 
-void DictionaryController::newOrOpen(const QString& key)
+void DictionaryController::newOrOpen(const QString& key, const QString& given)
 {
     DataControl& data = m_parts.data;
     m_parts.slideShow->stop();
@@ -405,8 +405,10 @@ void DictionaryController::newOrOpen(const QString& key)
     const QString oldName = m_parts.state.databaseName();
     bool retry = false;
     UpdatesGuard frozen(&m_parts.window);
+    QString next = given;
     for (;;) {
-        QString path = askForFile(key, oldDatabase);
+        QString path = next.isEmpty() ? askForFile(key, oldDatabase) : next;
+        next.clear();
         // A word list chosen in Open is imported into a new dictionary,
         // which then opens; declined or failed, it is as if cancelled.
         if (key != QLatin1String("New") && WordLists::isWordList(path) && QFileInfo(path).isFile())

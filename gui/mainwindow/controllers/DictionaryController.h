@@ -44,8 +44,9 @@ public:
     void openCurrentVocabulary();
     void setCurrentVocabulary(const QString& table);
     // The toolbar's New and Open: asks for a file until one opens or the
-    // user gives up, then restores what was open.
-    void newOrOpen(const QString& key);
+    // user gives up, then restores what was open. A `given` file is tried
+    // first, as if chosen.
+    void newOrOpen(const QString& key, const QString& given = QString());
 
 Q_SIGNALS:
     // Both vocabulary lists hold the open dictionary's vocabularies.

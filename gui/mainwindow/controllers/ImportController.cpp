@@ -95,6 +95,12 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         case WordListError::CannotOpen:
             text = m_parts.text(TextId::ListCannotBeOpened).arg(file);
             break;
+        case WordListError::Folder:
+            text = m_parts.text(433).arg(file);
+            break;
+        case WordListError::NotAFile:
+            text = m_parts.text(434).arg(file);
+            break;
         case WordListError::NoWords:
             text = m_parts.text(400).arg(file);
             break;

@@ -1,0 +1,61 @@
+#include "platform/linux/DisplayCheck.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QString>
+
+#include <X11/Xlib.h>
+
+namespace {
+
+bool xServerReachable()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    XCloseDisplay(display);
+    return true;
+}
+
+bool waylandReachable()
+{
+    QString name = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (name.isEmpty())
+        return false;
+    if (!QDir::isAbsolutePath(name))
+        name = qEnvironmentVariable("XDG_RUNTIME_DIR") + QLatin1Char('/') + name;
+    return QFileInfo::exists(name);
+}
+
+bool pluginInstalled(const QString& platform)
+{
+    const QString plugins =
+        qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM_PLUGIN_PATH")
+            ? QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms")
+            : qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH");
+    return QFileInfo::exists(plugins + QStringLiteral("/libq") + platform + QStringLiteral(".so"));
+}
+
+} // namespace
+
+namespace DisplayCheck {
+
+bool available()
+{
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM")
+                                 .section(QLatin1Char(';'), 0, 0)
+                                 .section(QLatin1Char(':'), 0, 0)
+                                 .trimmed();
+    if (platform.isEmpty())
+        return xServerReachable() || waylandReachable();
+    if (platform == QLatin1String("xcb"))
+        return xServerReachable();
+    if (platform.startsWith(QLatin1String("wayland")))
+        return waylandReachable();
+    return pluginInstalled(platform);
+}
+
+} // namespace DisplayCheck
