@@ -15,6 +15,7 @@
 #include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
+#include "platform/linux/QtSoundConverter.h"
 #include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
@@ -62,6 +63,7 @@ int Main(int argc, char** argv)
     WidgetMessageBoxes messages;
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
+    QtSoundConverter soundConverter;
     DesktopDocumentOpener documents;
     XkbKeyboardLayouts layouts;
     XdgAutostart autostart;
@@ -74,6 +76,7 @@ int Main(int argc, char** argv)
     MainWindowServices services{settingsStore, settings, texts,     messages, tray,   sound,
                                 documents,     layouts,  autostart, timer,    random, &files};
     services.fonts = &fonts;
+    services.soundConverter = &soundConverter;
     MainWindow window(services, startup);
     messages.setOwner(&window);
     QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,

@@ -239,6 +239,7 @@ const QList<int>& relativeIds()
         addRange(269, 287);
         addRange(300, 331);
         list << 350 << 351 << 390;
+        addRange(675, 679);
         return list;
     }();
     return ids;

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev libexpat1-dev
+    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev libexpat1-dev libzip-dev libzstd-dev
     fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then

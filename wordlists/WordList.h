@@ -6,6 +6,18 @@
 #include <exception>
 #include <memory>
 
+// A sound a list carries for a word (an Anki deck's media), read only when an
+// import takes it.
+class ListedSound
+{
+public:
+    virtual ~ListedSound() = default;
+    // The list's own name for it, for the log.
+    virtual QString name() const = 0;
+    // The sound file's bytes; throws WordListError.
+    virtual QByteArray read() const = 0;
+};
+
 // A word as a word list holds it, before the dictionary's rules are applied.
 struct ListedWord
 {
@@ -17,6 +29,10 @@ struct ListedWord
     qint64 place = 0;
     // Chosen for testing, where the list keeps such a mark.
     bool marked = false;
+    // The list's texts for the word were cut, being far longer than any
+    // field (a huge note): skipped as too long.
+    bool oversized = false;
+    std::shared_ptr<const ListedSound> sound;
 };
 
 // The words a list gives one vocabulary, under the name the list uses.
@@ -37,7 +53,9 @@ public:
         CannotOpen,    // missing, unreadable, a folder
         NotAWordList,  // binary, truncated or malformed content
         UnknownFormat, // a file name ending none of the readers knows
-        Cancelled
+        Cancelled,
+        TooLarge,  // unpacks to more than an import takes (a zip bomb, a huge part)
+        UnsafeName // names a file outside its own folder
     };
 
     WordListError(Reason reason, QString detail);
@@ -76,7 +94,7 @@ public:
 namespace WordLists {
 
 // The reader for a file name's ending (.csv, .tsv, .txt, .kvtml, .mdb,
-// .accdb; any letter case), or null.
+// .accdb, .apkg, .colpkg; any letter case), or null.
 std::unique_ptr<WordListReader> readerFor(const QString& path);
 // Whether readerFor knows the file name's ending.
 bool isWordList(const QString& path);

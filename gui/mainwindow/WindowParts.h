@@ -27,6 +27,7 @@ class RecordsController;
 class SearchController;
 class SettingsStore;
 class SlideShowController;
+class SoundConverter;
 class SoundPlayer;
 class TestController;
 class Texts;
@@ -60,6 +61,8 @@ struct MainWindowServices
     TickSource* slideShow = nullptr;
     std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
     FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
+    // Sounds of imported decks into wave files; none: such sounds are not taken.
+    SoundConverter* soundConverter = nullptr;
 };
 
 // The parts of the main window that its controllers share: the services,

@@ -22,6 +22,7 @@ RELATIVE_IDS = [
     *range(160, 173), *range(200, 219), 220, 222, 223, *range(225, 241),
     *range(250, 253), *range(254, 268), *range(269, 288), 350, 351, 390,
     *range(300, 332),
+    *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000
 CODE_PAGES = {RUSSIAN: "cp1251", GERMAN: "cp1252"}

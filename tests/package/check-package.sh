@@ -28,7 +28,7 @@ for f in ./usr/bin/verbarium \
 done
 [[ $(dpkg-deb -f "$deb" Package) == verbarium ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 libsqlite3-0 libmdb3 libexpat1 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6multimedia6 libsqlite3-0 libmdb3 libexpat1 libzip4 libzstd1 qt6-qpa-plugins; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 

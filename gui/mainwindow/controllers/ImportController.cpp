@@ -91,12 +91,17 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         dialog.setMinimumDuration(500);
         dialog.setAutoReset(false);
         DialogProgress progress(dialog);
-        result = WordImport::intoNewDictionary(listPath, building, QString(), &progress);
+        // The sounds go where the finished dictionary looks for them.
+        result = WordImport::intoNewDictionary(
+            listPath, building, QString(), &progress,
+            {Paths::soundFolder(target), m_parts.services.soundConverter});
     } catch (const WordListError& e) {
         const QString file = QDir::toNativeSeparators(listPath);
-        const QString text = e.reason() == WordListError::Cancelled ? m_parts.text(312)
-                             : e.reason() == WordListError::CannotOpen
-                                 ? m_parts.text(309).arg(file)
+        const QString text = e.reason() == WordListError::Cancelled    ? m_parts.text(312)
+                             : e.reason() == WordListError::CannotOpen ? m_parts.text(309).arg(file)
+                             : e.reason() == WordListError::TooLarge   ? m_parts.text(675).arg(file)
+                             : e.reason() == WordListError::UnsafeName
+                                 ? m_parts.text(676).arg(file)
                                  : m_parts.text(310).arg(file);
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
         return QString();
@@ -126,6 +131,12 @@ void ImportController::report(const ImportReport& result)
     for (const auto& [reason, text] : reasons) {
         if (const qint64 n = result.skippedFor(reason))
             lines.append(m_parts.text(text).arg(n));
+    }
+    const std::pair<qint64, int> sounds[] = {
+        {result.soundsTaken, 677}, {result.soundsNotTaken, 678}, {result.soundsKept, 679}};
+    for (const auto& [count, text] : sounds) {
+        if (count)
+            lines.append(m_parts.text(text).arg(count));
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
