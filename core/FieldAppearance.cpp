@@ -1,5 +1,6 @@
 #include "core/FieldAppearance.h"
 
+#include "core/CodePage.h"
 #include "core/ProfileText.h"
 
 #include <QFile>
@@ -94,6 +95,28 @@ QString flag(bool value)
     return value ? QStringLiteral("True") : QStringLiteral("False");
 }
 
+// The file's text. One written elsewhere in an 8-bit code page is read in
+// the code page of its first coding that is not Western (the desktop that
+// wrote it had that code page for its non-Latin text), else in the Western
+// one.
+ProfileText readText(QByteArrayView file)
+{
+    ProfileText text(file);
+    if (text.isUtf8())
+        return text;
+    int codePage = CodePage::ofCoding(0);
+    for (const char* section : Sections) {
+        const std::optional<QString> stored = read(text, QLatin1String(section), "Charset");
+        const std::optional<qint32> coding = stored ? integer(*stored) : std::nullopt;
+        if (coding && *coding != 0) {
+            codePage = CodePage::ofCoding(*coding < 0 || *coding > 8 ? 8 : *coding);
+            break;
+        }
+    }
+    text.setCodePage(codePage);
+    return text;
+}
+
 FieldAppearance parseField(const ProfileText& text, const QString& section,
                            const FieldAppearance& current, const QStringList& installedLayouts)
 {
@@ -133,12 +156,12 @@ FieldAppearance parseField(const ProfileText& text, const QString& section,
                                return *n < 0 || *n > 8 ? 8 : *n;
                            });
 
-    const QString first = installedLayouts.value(0);
+    // No layout named: the field leaves the desktop's layout alone.
+    field.layout.clear();
     if (const std::optional<QString> stored = read(text, section, "Layout")) {
         const QString symbol = layoutSymbol(stored->trimmed());
-        field.layout = installedLayouts.contains(symbol) ? symbol : first;
-    } else {
-        field.layout = first;
+        if (!symbol.isEmpty())
+            field.layout = installedLayout(symbol, installedLayouts);
     }
 
     field.readingOrder =
@@ -176,7 +199,7 @@ void renderField(ProfileText& text, const QString& section, const FieldAppearanc
 DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& current,
                            const QStringList& installedLayouts)
 {
-    const ProfileText text(file);
+    const ProfileText text = readText(file);
     DictionaryAppearance appearance = current;
     for (int i = 0; i < 3; ++i)
         appearance.fields[i] =
@@ -191,7 +214,7 @@ DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& curr
 
 QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearance)
 {
-    ProfileText text(existing);
+    ProfileText text = readText(existing);
     for (int i = 0; i < 3; ++i)
         renderField(text, QLatin1String(Sections[i]), appearance.fields[i]);
     text.setValue(General, QStringLiteral("Splitter"), decimal(appearance.splitter));
@@ -214,12 +237,18 @@ std::optional<DictionaryAppearance> load(const QString& path, const DictionaryAp
 bool save(const QString& path, const DictionaryAppearance& appearance)
 {
     QByteArray existing;
+    bool exists = false;
     {
         QFile old(path);
-        if (old.open(QIODevice::ReadOnly))
+        if (old.open(QIODevice::ReadOnly)) {
             existing = old.readAll();
+            exists = true;
+        }
     }
     const QByteArray bytes = render(existing, appearance);
+    // A file that already says it all stays untouched, in its own code page.
+    if (exists && bytes == existing)
+        return true;
     QSaveFile file(path);
     // A folder that refuses the temporary file may still let the file itself
     // be written.
@@ -253,6 +282,13 @@ qint32 rgbToColour(quint32 rgb)
     const quint32 green = (rgb >> 8) & 0xff;
     const quint32 blue = rgb & 0xff;
     return qint32(blue << 16 | green << 8 | red);
+}
+
+QString installedLayout(const QString& symbol, const QStringList& installedLayouts)
+{
+    if (symbol.isEmpty() || installedLayouts.isEmpty() || installedLayouts.contains(symbol))
+        return symbol;
+    return installedLayouts.first();
 }
 
 QString layoutSymbol(const QString& stored)

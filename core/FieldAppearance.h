@@ -42,7 +42,9 @@ struct FieldAppearance
     qint32 textColour = WindowTextColour;
     qint32 backColour = WindowColour;
     int coding = 7; // index of the coding menu, 0..8 (7: Cyrillic)
-    QString layout; // keyboard layout symbol ("us", "ru", "us(dvorak)")
+    // Keyboard layout symbol ("us", "ru", "us(dvorak)"); empty: none chosen,
+    // the field types with the desktop's layout.
+    QString layout;
     ReadingOrder readingOrder = ReadingOrder::LeftToRight;
 };
 
@@ -68,17 +70,24 @@ namespace AppearanceFile {
 // The file's values over `current`: a missing key takes its default, a value
 // that cannot be read keeps the current one, and sizes above 72 points,
 // codings outside 0..8 and layouts that are not installed are corrected.
-// `installedLayouts` are the symbols of the installed layouts, in order.
+// `installedLayouts` are the symbols of the installed layouts, in order;
+// none: the layouts stay as named, to be checked when they are known. A
+// missing or empty "Layout", or a number without a known layout, names no
+// layout (an empty symbol).
 DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& current,
-                           const QStringList& installedLayouts);
+                           const QStringList& installedLayouts = {});
 // `existing` with every key set to the values of `appearance`; other lines
-// stay as they were.
+// stay as they were, and a file whose keys say it all already comes back
+// unchanged. A file that is not UTF-8 is read in the code page of its
+// codings (the first one that is not Western; else Western) and turns
+// UTF-8 when a value changes.
 QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearance);
 
 // The file at `path` over `current`; none when there is no such file.
 std::optional<DictionaryAppearance> load(const QString& path, const DictionaryAppearance& current,
-                                         const QStringList& installedLayouts);
-// Writes the file, creating it if needed. A file that cannot be written (a
+                                         const QStringList& installedLayouts = {});
+// Writes the file, creating it if needed; one that holds these values
+// already is left untouched. A file that cannot be written (a
 // read-only folder) stays as it was: false, logged once for that path.
 bool save(const QString& path, const DictionaryAppearance& appearance);
 
@@ -88,6 +97,11 @@ bool save(const QString& path, const DictionaryAppearance& appearance);
 quint32 colourToRgb(qint32 stored, quint32 windowText, quint32 window);
 // 0x..RRGGBB as the file stores it (0x00BBGGRR).
 qint32 rgbToColour(quint32 rgb);
+
+// The layout a field with the layout `symbol` gets: the symbol when it is
+// installed (or no list is given), none for none, and the first installed
+// layout for one that is not installed.
+QString installedLayout(const QString& symbol, const QStringList& installedLayouts);
 
 // The layout symbol a stored "Layout" value names: eight hexadecimal digits
 // of a layout written on another desktop give their XKB layout where the

@@ -1,5 +1,7 @@
 #include "core/ProfileText.h"
 
+#include "core/CodePage.h"
+
 #include <QStringDecoder>
 
 ProfileText::ProfileText(QByteArrayView bytes)
@@ -11,14 +13,30 @@ ProfileText::ProfileText(QByteArrayView bytes)
     m_utf8 = !check.hasError();
     // Split at every "\n": a file ending in a line break ends in an empty line.
     m_lines = bytes.toByteArray().split('\n');
+    decodeLines(0);
 }
 
-QString ProfileText::decoded(qsizetype line) const
+void ProfileText::setCodePage(int codePage)
 {
-    QByteArrayView bytes = m_lines[line];
-    if (bytes.endsWith('\r'))
-        bytes.chop(1);
-    return m_utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+    if (!m_utf8)
+        decodeLines(codePage);
+}
+
+void ProfileText::decodeLines(int codePage)
+{
+    m_text.clear();
+    m_text.reserve(m_lines.size());
+    for (const QByteArray& line : std::as_const(m_lines)) {
+        QByteArrayView bytes = line;
+        if (bytes.endsWith('\r'))
+            bytes.chop(1);
+        if (m_utf8)
+            m_text.append(QString::fromUtf8(bytes));
+        else if (codePage == 0)
+            m_text.append(QString::fromLatin1(bytes));
+        else
+            m_text.append(CodePage::decode(bytes, codePage));
+    }
 }
 
 ProfileText::Entry ProfileText::parse(qsizetype line) const
@@ -80,22 +98,28 @@ QByteArray ProfileText::lineEnd() const
 
 void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
 {
-    const QByteArray line = (key + QLatin1Char('=') + value).toUtf8() + lineEnd();
+    if (this->value(section, key) == value)
+        return;
+    const QString text = key + QLatin1Char('=') + value;
+    const QByteArray line = text.toUtf8() + lineEnd();
     if (!m_utf8) {
         // The whole file becomes UTF-8, so that the new line reads back whole.
-        for (QByteArray& old : m_lines)
-            old = QString::fromLatin1(old).toUtf8();
+        for (qsizetype i = 0; i < m_lines.size(); ++i)
+            m_lines[i] = m_text[i].toUtf8() + (m_lines[i].endsWith('\r') ? "\r" : "");
         m_utf8 = true;
     }
     const qsizetype header = findSection(section);
     if (header < 0) {
-        if (!m_lines.isEmpty() && m_lines.last().isEmpty())
+        if (!m_lines.isEmpty() && m_lines.last().isEmpty()) {
             m_lines.removeLast();
-        else if (!m_lines.isEmpty())
+            m_text.removeLast();
+        } else if (!m_lines.isEmpty()) {
             m_lines.last().append(lineEnd());
-        m_lines.append(QStringLiteral("[%1]").arg(section).toUtf8() + lineEnd());
-        m_lines.append(line);
-        m_lines.append(QByteArray());
+        }
+        const QString header = QStringLiteral("[%1]").arg(section);
+        m_lines.append(header.toUtf8() + lineEnd());
+        m_text.append(header);
+        appendLine(line, text);
         return;
     }
     qsizetype lastContent = header;
@@ -105,6 +129,7 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
             break;
         if (entry.key.compare(key, Qt::CaseInsensitive) == 0) {
             m_lines[i] = line;
+            m_text[i] = text;
             return;
         }
         if (!decoded(i).trimmed().isEmpty())
@@ -113,11 +138,19 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
     if (lastContent == m_lines.size() - 1) {
         // The section's last line ends the file without a line break.
         m_lines.last().append(lineEnd());
-        m_lines.append(line);
-        m_lines.append(QByteArray());
+        appendLine(line, text);
         return;
     }
     m_lines.insert(lastContent + 1, line);
+    m_text.insert(lastContent + 1, text);
+}
+
+void ProfileText::appendLine(const QByteArray& line, const QString& text)
+{
+    m_lines.append(line);
+    m_text.append(text);
+    m_lines.append(QByteArray());
+    m_text.append(QString());
 }
 
 QByteArray ProfileText::toBytes() const

@@ -238,7 +238,7 @@ const QList<int>& relativeIds()
         addRange(254, 267);
         addRange(269, 287);
         addRange(300, 331);
-        list << 350 << 351 << 390;
+        list << 350 << 351 << 390 << 450;
         addRange(675, 679);
         return list;
     }();

@@ -61,6 +61,13 @@ int codingOfScript(QFontDatabase::WritingSystem script)
     return 0;
 }
 
+int codingOfScript(QFontDatabase::WritingSystem script, int current)
+{
+    if (current >= 0 && current < 9 && scriptOfCoding(current) == script)
+        return current;
+    return codingOfScript(script);
+}
+
 std::optional<ChosenFont> QtFontChooser::chooseFont(QWidget* parent, const ChosenFont& initial)
 {
     // Qt's own dialog, so that its script list can be read back.

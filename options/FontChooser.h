@@ -40,6 +40,11 @@ public:
 QFont fieldFont(const QFont& chosen);
 // The coding (0..8) of a script, where one stands for it; 0 otherwise.
 int codingOfScript(QFontDatabase::WritingSystem script);
+// The coding a field gets when the font dialog hands back `script`: its
+// `current` coding when that is written in the script (Latin stands for the
+// Western, Turkish, Baltic and Central European codings alike), otherwise
+// the script's own.
+int codingOfScript(QFontDatabase::WritingSystem script, int current);
 // The script a font character set code stands for.
 QFontDatabase::WritingSystem scriptOfCharset(int charset);
 // The script of a coding.

@@ -511,7 +511,7 @@ void OptionsDialog::chooseFont(int i)
     if (!chosen)
         return;
     s.font = fieldFont(chosen->font);
-    s.coding = codingOfScript(chosen->script);
+    s.coding = codingOfScript(chosen->script, s.coding);
     showSample(i);
 }
 

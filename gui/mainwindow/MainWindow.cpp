@@ -43,7 +43,8 @@ QString WindowParts::text(int relativeId) const
 
 MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
-    : QMainWindow(parent), m_services(services), m_parts{*this, m_services, m_state, m_data}
+    : QMainWindow(parent),
+      m_services(services), m_parts{*this, m_services, m_state, m_data, m_looks}
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
@@ -280,8 +281,12 @@ bool MainWindow::queryUnload(UnloadMode mode)
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
     m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
                                          m_state.widthTwips());
+    // The look read at start is written back even when the window was
+    // never built: a hand-edited file comes back corrected.
     if (m_parts.appearance)
         m_parts.appearance->saveAppearance();
+    else
+        m_looks.save();
     if (m_parts.tray)
         m_parts.tray->removeIcon();
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/models/AppearanceModel.h"
 #include "gui/models/WindowState.h"
 #include "store/DataControl.h"
 
@@ -80,6 +81,7 @@ private:
     const MainWindowServices m_services;
     WindowState m_state;
     DataControl m_data;
+    AppearanceModel m_looks;
     WindowParts m_parts;
     std::vector<std::unique_ptr<QObject>> m_controllers;
     QPushButton* m_defaultButton = nullptr;

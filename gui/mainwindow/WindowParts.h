@@ -5,6 +5,7 @@
 #include <functional>
 
 class AboutController;
+class AppearanceModel;
 class Autostart;
 class ButtonColumn;
 class DataControl;
@@ -74,6 +75,8 @@ struct WindowParts
     const MainWindowServices& services;
     WindowState& state;
     DataControl& data;
+    // The open dictionary's field look, kept without widgets.
+    AppearanceModel& looks;
 
     MainToolBars* toolbars = nullptr;
     WordArea* words = nullptr;

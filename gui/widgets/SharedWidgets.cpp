@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFontInfo>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -48,19 +49,44 @@ bool comboExtendedUi(const QComboBox* combo)
     return combo && combo->property(kExtendedUI).toBool();
 }
 
+QString shownFace(const QString& stored, QFontDatabase::WritingSystem script)
+{
+    const auto covers = [script](const QString& family) {
+        return !family.isEmpty() && QFontDatabase::writingSystems(family).contains(script);
+    };
+    if (covers(stored))
+        return stored;
+    // What fontconfig puts in place of the stored face, as Qt resolves it.
+    const QString substitute = QFontInfo(QFont(stored)).family();
+    if (covers(substitute))
+        return substitute;
+    const QString desktop =
+        QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    if (covers(desktop))
+        return desktop;
+    return QFontDatabase::families(script).value(0);
+}
+
 bool applyFieldCharset(int charset, const QList<QWidget*>& widgets)
 {
     const QFontDatabase::WritingSystem script = scriptOfCharset(charset);
-    const QStringList families = QFontDatabase::families(script);
+    if (QFontDatabase::families(script).isEmpty())
+        return false;
     for (QWidget* widget : widgets) {
         if (!widget)
             continue;
         QFont font = widget->font();
-        if (QFontDatabase::writingSystems(font.family()).contains(script))
+        const QString stored = font.families().value(0, font.family());
+        const QString face = shownFace(stored, script);
+        // A missing face keeps its name first, so that it is stored again;
+        // an installed one without the script gives way, as the user chose
+        // the script.
+        QStringList families{face};
+        if (face != stored && !QFontDatabase::hasFamily(stored))
+            families.prepend(stored);
+        if (font.families() == families)
             continue;
-        if (families.isEmpty())
-            return false;
-        font.setFamilies({families.first()});
+        font.setFamilies(families);
         widget->setFont(font);
     }
     return true;

@@ -20,7 +20,7 @@ TARGET = HERE / "texts.tsv"
 RELATIVE_IDS = [
     *range(0, 8), *range(100, 115), *range(120, 139), *range(140, 154),
     *range(160, 173), *range(200, 219), 220, 222, 223, *range(225, 241),
-    *range(250, 253), *range(254, 268), *range(269, 288), 350, 351, 390,
+    *range(250, 253), *range(254, 268), *range(269, 288), 350, 351, 390, 450,
     *range(300, 332),
     *range(675, 680),
 ]

@@ -136,7 +136,8 @@ private Q_SLOTS:
                 QCOMPARE(f.backColour, -2147483643);
                 // The coding has no default of its own: the field keeps its own.
                 QCOMPARE(f.coding, 3);
-                QCOMPARE(f.layout, QStringLiteral("us"));
+                // No layout named: the desktop's stays.
+                QCOMPARE(f.layout, QString());
                 QCOMPARE(f.readingOrder, ReadingOrder::LeftToRight);
             }
             QCOMPARE(a.splitter, 975.0);
@@ -196,14 +197,31 @@ private Q_SLOTS:
         QTest::newRow("Hebrew by number") << QByteArray("0000040D") << "il";
         QTest::newRow("Dvorak by number") << QByteArray("00010409") << "us(dvorak)";
         QTest::newRow("German by number, not installed") << QByteArray("00000407") << "us";
-        QTest::newRow("unknown number") << QByteArray("00000c1a") << "us";
-        QTest::newRow("empty") << QByteArray("") << "us";
+        QTest::newRow("unknown number: none") << QByteArray("00000c1a") << "";
+        QTest::newRow("empty: none") << QByteArray("") << "";
     }
     void layout()
     {
         QFETCH(QByteArray, value);
         QFETCH(QString, layout);
         QCOMPARE(translation(withTranslationKey("Layout", value)).layout, layout);
+    }
+
+    // Read before the installed layouts are known (at start, without the
+    // window): named layouts stay as they are, to be checked later.
+    void layoutsKeptAsNamedWithoutTheList()
+    {
+        const QByteArray file = "[Original]\nLayout=de\n[Translation]\nLayout=00000419\n"
+                                "[Transcription]\nLayout=\n";
+        const DictionaryAppearance a = AppearanceFile::parse(file, odd());
+        QCOMPARE(a.fields[0].layout, QStringLiteral("de"));
+        QCOMPARE(a.fields[1].layout, QStringLiteral("ru"));
+        QCOMPARE(a.fields[2].layout, QString());
+        QCOMPARE(AppearanceFile::installedLayout(QStringLiteral("de"), Installed),
+                 QStringLiteral("us"));
+        QCOMPARE(AppearanceFile::installedLayout(QStringLiteral("ru"), Installed),
+                 QStringLiteral("ru"));
+        QCOMPARE(AppearanceFile::installedLayout(QString(), Installed), QString());
     }
 
     void numberedLayoutNames_data()
@@ -374,12 +392,13 @@ private Q_SLOTS:
             QVERIFY2(lines[i].endsWith('\r'), lines[i].constData());
         QCOMPARE(lines[0], QByteArray("; kept\r"));
         QCOMPARE(lines[1], QByteArray("[general]\r"));
-        QCOMPARE(lines[2], QByteArray("VSplitter=3000\r"));
+        // A key that holds its value already stays as it was written.
+        QCOMPARE(lines[2], QByteArray("VSplitter = 3000 \r"));
         QCOMPARE(lines[3], QByteArray("Extra=1\r"));
         QCOMPARE(lines[4], QByteArray("Splitter=975\r"));
         QCOMPARE(lines[5], QByteArray("\r"));
         QCOMPARE(lines[6], QByteArray("[Original]\r"));
-        QCOMPARE(lines[7], QByteArray("FontName=Arial\r"));
+        QCOMPARE(lines[7], QByteArray("FONTNAME=Arial\r"));
         QCOMPARE(lines[8], QByteArray("Unknown=value, with a comma\r"));
         QCOMPARE(lines[9], QByteArray("FontBold=False\r"));
         QVERIFY(written.contains("[Other]\r\nKey=Value\r\n[Translation]\r\n"));
@@ -396,11 +415,79 @@ private Q_SLOTS:
             written.contains(QByteArray("FontName=" + QStringLiteral("Шрифт אב").toUtf8() + "\n")));
         QCOMPARE(AppearanceFile::parse(written, odd(), Installed).fields[0].font.name,
                  QStringLiteral("Шрифт אב"));
-        // A file in a single-byte code page still reads, as Latin-1.
-        QCOMPARE(AppearanceFile::parse("[Original]\nFontName=Caf\xe9\n", odd(), Installed)
-                     .fields[0]
-                     .font.name,
-                 QStringLiteral("Café"));
+    }
+
+    // Files written elsewhere in an 8-bit code page: the code page of their
+    // first coding that is not Western, else the Western one.
+    void eightBitFilesReadInTheirCodePage_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Cyrillic, 1251")
+            << QByteArray(
+                   "[Original]\nCharset=0\n[Translation]\nFontName=\xD2\xE0\xF5\xEE\xEC\xE0\n"
+                   "Charset=7\n")
+            << QStringLiteral("Тахома");
+        QTest::newRow("Greek, 1253")
+            << QByteArray(
+                   "[Translation]\nFontName=\xC1\xF1\xE9\xE1\xEB\n[Transcription]\nCharset=3\n")
+            << QStringLiteral("Αριαλ");
+        QTest::newRow("Hebrew, 1255")
+            << QByteArray(
+                   "[Original]\nCharset=1\n[Translation]\nFontName=\xF9\xEC\xE5\xED\nCharset=7\n")
+            << QStringLiteral("שלום");
+        QTest::newRow("Central European, 1250")
+            << QByteArray("[Translation]\nFontName=\x8Akoda \xB9\nCharset=6\n")
+            << QStringLiteral("Škoda ą");
+        QTest::newRow("Turkish, 1254")
+            << QByteArray("[Translation]\nFontName=\xDEi\xFEli\nCharset=4\n")
+            << QStringLiteral("Şişli");
+        QTest::newRow("no coding: Western")
+            << QByteArray("[Translation]\nFontName=Caf\xe9\n") << QStringLiteral("Café");
+        QTest::newRow("UTF-8 stays UTF-8")
+            << QByteArray("[Translation]\nFontName=" + QStringLiteral("Тахома").toUtf8() +
+                          "\nCharset=7\n")
+            << QStringLiteral("Тахома");
+    }
+    void eightBitFilesReadInTheirCodePage()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, name);
+        QCOMPARE(translation(file).font.name, name);
+    }
+
+    // Written back only when a value changes, and then as UTF-8 throughout.
+    void anEightBitFileTurnsUtf8OnlyWhenChanged()
+    {
+        QByteArray file = FreshFile;
+        file.replace("FontName=DejaVu Sans", "FontName=\xD2\xE0\xF5\xEE\xEC\xE0");
+        file.replace("[General]\n", "[General]\n; \xEA\xEE\xEC\xEC\xE5\xED\xF2\xE0\xF0\xE8\xE9\n");
+        DictionaryAppearance a = AppearanceFile::parse(file, odd(), Installed);
+        QCOMPARE(a.fields[1].font.name, QStringLiteral("Тахома"));
+        QCOMPARE(AppearanceFile::render(file, a), file);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("Dict.ini"));
+        QFile stored(path);
+        QVERIFY(stored.open(QIODevice::WriteOnly));
+        stored.write(file);
+        stored.close();
+        QVERIFY(AppearanceFile::save(path, a));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        QCOMPARE(stored.readAll(), file);
+        stored.close();
+
+        a.fields[0].font.pointSize = 11;
+        QVERIFY(AppearanceFile::save(path, a));
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray written = stored.readAll();
+        QVERIFY(
+            written.contains(QByteArray("FontName=" + QStringLiteral("Тахома").toUtf8() + "\n")));
+        QVERIFY(written.contains(QByteArray("; " + QStringLiteral("комментарий").toUtf8() + "\n")));
+        QVERIFY(written.contains("[Original]\nFontBold=False\n"));
+        QCOMPARE(AppearanceFile::parse(written, odd(), Installed).fields[0].font.pointSize, 11.0);
+        QCOMPARE(AppearanceFile::parse(written, odd(), Installed).fields[1].font.name,
+                 QStringLiteral("Тахома"));
     }
 
     void savesAndLoadsAFile()

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -158,24 +159,27 @@ private Q_SLOTS:
         GuiFixture f;
         f.layouts.list = {English, Russian};
         f.loadEditing(f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=дом"}));
-        QCOMPARE(tip(f, 1), QStringLiteral("English (US)"));
+        // A new dictionary's fields leave the desktop's layout alone.
+        const QString desktop = TextTable::text(1450);
+        QCOMPARE(tip(f, 1), desktop);
         f.field(1)->setFocus();
-        QCOMPARE(f.layouts.activations, QList<int>{0});
+        QVERIFY(f.layouts.activations.isEmpty());
 
-        f.layouts.activations.clear();
         const MenuSeen seen = clickImage(f, QStringLiteral("imgKbLayout_1"), 1, false);
         QCOMPARE(seen.menu, f.find<QMenu>(QStringLiteral("mnuPopupKbLayout")));
-        QCOMPARE(seen.captions,
-                 (QStringList{QStringLiteral("En\tEnglish (US)"), QStringLiteral("Ru\tRussian")}));
-        QCOMPARE(seen.checked, 0);
+        QCOMPARE(seen.captions, (QStringList{QStringLiteral("En\tEnglish (US)"),
+                                             QStringLiteral("Ru\tRussian"), QString(), desktop}));
+        QCOMPARE(seen.checked, 3);
         // The tip follows at once; the layout waits for the field's next focus.
         QCOMPARE(tip(f, 1), QStringLiteral("Russian"));
-        QCOMPARE(tip(f, 0), QStringLiteral("English (US)"));
+        QCOMPARE(tip(f, 0), desktop);
         QVERIFY(f.layouts.activations.isEmpty());
         QCOMPARE(f.layouts.current(), 0);
         reactivate(f);
+        // Field 0 has no layout of its own: the user's, whatever the
+        // window's focus switched on its return.
         f.field(0)->setFocus();
-        QCOMPARE(f.layouts.activations.last(), 0);
+        QCOMPARE(f.layouts.current(), 0);
         f.field(1)->setFocus();
         QCOMPARE(f.layouts.activations.last(), 1);
         QCOMPARE(f.layouts.current(), 1);
@@ -193,6 +197,93 @@ private Q_SLOTS:
         QVERIFY(twin->isVisible());
         twin->setFocus();
         QCOMPARE(f.layouts.activations.last(), twin == f.field(11) ? 1 : 0);
+    }
+
+    // The desktop switches layouts for every program: the window gives the
+    // user's layout back when it is left, and a field without a layout of
+    // its own types with the user's.
+    void theUsersLayoutComesBackWhenTheWindowIsLeft()
+    {
+        GuiFixture f;
+        f.layouts.list = {English, Russian, Hebrew};
+        const QString dictionary =
+            f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:שלום=мир"});
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Original]\nLayout=il\n[Translation]\nLayout=ru\n[Transcription]\n"
+                    "Layout=\n");
+        f.layouts.active = 1;
+        f.loadEditing(dictionary);
+        QCOMPARE(tip(f, 2), TextTable::text(1450));
+        f.field(0)->setFocus();
+        QCOMPARE(f.layouts.current(), 2);
+        f.field(2)->setFocus();
+        QCOMPARE(f.layouts.current(), 1);
+        f.field(0)->setFocus();
+        QCOMPARE(f.layouts.current(), 2);
+
+        // Another window takes the focus, and gives it back.
+        QWidget other;
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QCOMPARE(f.layouts.current(), 1);
+        f.layouts.activations.clear();
+        reactivate(f);
+        f.field(0)->setFocus();
+        QCOMPARE(f.layouts.current(), 2);
+        // The user switched in the window: still the layout it was entered with.
+        f.layouts.active = 0;
+        f.window().hide();
+        QCOMPARE(f.layouts.current(), 1);
+
+        // Untouched when no field switched it.
+        f.layouts.activations.clear();
+        f.showActive();
+        f.field(2)->setFocus();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(f.layouts.activations.isEmpty());
+
+        // The menu's last entry takes a field's layout away.
+        reactivate(f);
+        clickImage(f, QStringLiteral("imgKbLayout_0"), 4);
+        QCOMPARE(tip(f, 0), TextTable::text(1450));
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
+        QCOMPARE(valueIn(saved, "Original", "Layout"), QByteArray());
+        QCOMPARE(valueIn(saved, "Translation", "Layout"), QByteArray("ru"));
+    }
+
+    // A program resting in the tray keeps the dictionary's look without
+    // building its window: a missing appearance file is written at start,
+    // and a hand-edited one is written back corrected at exit.
+    void theLookIsKeptWithoutTheWindow()
+    {
+        GuiFixture f;
+        const QString fresh = f.makeDictionary(QStringLiteral("Fresh.vdb"), {}, {"General:a=b"});
+        f.preset(QStringLiteral("DatabaseName"), fresh);
+        f.start();
+        QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("txtField_0")));
+        const QByteArray written = fileText(f.path(QStringLiteral("Fresh.ini")));
+        QCOMPARE(valueIn(written, "Original", "FontName"), QByteArray("Tahoma"));
+        QCOMPARE(valueIn(written, "Transcription", "Charset"), QByteArray("7"));
+        QCOMPARE(valueIn(written, "General", "VSplitter"), QByteArray("3270"));
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        QCOMPARE(fileText(f.path(QStringLiteral("Fresh.ini"))), written);
+
+        const QString edited = f.makeDictionary(QStringLiteral("Edited.vdb"), {}, {"General:a=b"});
+        f.writeFile(QStringLiteral("Edited.ini"),
+                    "; by hand\n[Original]\nFontSize=100\nCharset=12\nFontName=Arial\n"
+                    "Layout=00000419\n");
+        f.preset(QStringLiteral("DatabaseName"), edited);
+        f.start();
+        QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("txtField_0")));
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        const QByteArray corrected = fileText(f.path(QStringLiteral("Edited.ini")));
+        QVERIFY(corrected.startsWith("; by hand\n[Original]\n"));
+        QCOMPARE(valueIn(corrected, "Original", "FontSize"), QByteArray("9"));
+        QCOMPARE(valueIn(corrected, "Original", "Charset"), QByteArray("8"));
+        QCOMPARE(valueIn(corrected, "Original", "FontName"), QByteArray("Arial"));
+        QCOMPARE(valueIn(corrected, "Original", "Layout"), QByteArray("ru"));
+        QCOMPARE(valueIn(corrected, "Translation", "FontName"), QByteArray("Tahoma"));
     }
 
     void aDesktopThatKeepsItsLayoutLeavesTheChoiceStanding()
@@ -291,6 +382,41 @@ private Q_SLOTS:
         QCOMPARE(valueIn(saved, "Translation", "FontBold"), QByteArray("True"));
     }
 
+    // Written on another machine in code page 1251, with faces this one
+    // lacks: the names read right and stay, the fields show their script.
+    void aFileFromAnotherMachineKeepsItsFacesAndShowsItsScript()
+    {
+        if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")) ||
+            QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
+            QSKIP("needs Tahoma missing and a Cyrillic face installed");
+        GuiFixture f;
+        const QString dictionary =
+            f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:house=дом"});
+        // "Журнальная" in code page 1251.
+        f.writeFile(QStringLiteral("Dict.ini"),
+                    "[Original]\r\nFontName=Tahoma\r\nCharset=0\r\nFontSize=12\r\n"
+                    "[Translation]\r\nFontName=\xC6\xF3\xF0\xED\xE0\xEB\xFC\xED\xE0\xFF\r\n"
+                    "Charset=7\r\n");
+        f.loadEditing(dictionary);
+        const QString journal = QStringLiteral("Журнальная");
+        for (int i : {1, 11}) {
+            QCOMPARE(f.field(i)->font().families().value(0), journal);
+            const QString shown = QFontInfo(f.field(i)->font()).family();
+            QVERIFY2(QFontDatabase::writingSystems(shown).contains(QFontDatabase::Cyrillic),
+                     qPrintable(shown));
+        }
+        QCOMPARE(f.field(0)->font().families().value(0), QStringLiteral("Tahoma"));
+        QVERIFY(QFontDatabase::hasFamily(QFontInfo(f.field(0)->font()).family()));
+        QCOMPARE(f.field(0)->font().pointSize(), 12);
+
+        QVERIFY(f.unload(GuiFixture::Closing::BySystem));
+        const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
+        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Translation", "FontName"),
+                 journal.toUtf8());
+        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Original", "FontName"),
+                 QByteArray("Tahoma"));
+    }
+
     void aCodingWithoutAFontIsNotTaken()
     {
         if (!QFontDatabase::families(QFontDatabase::Thai).isEmpty())
@@ -384,7 +510,7 @@ private Q_SLOTS:
         // Met for the first time: its file is written at once.
         const QByteArray first = fileText(f.path(QStringLiteral("A.ini")));
         QCOMPARE(valueIn(first, "General", "VSplitter"), QByteArray("3270"));
-        QCOMPARE(valueIn(first, "Original", "Layout"), QByteArray("us"));
+        QCOMPARE(valueIn(first, "Original", "Layout"), QByteArray());
 
         clickImage(f, QStringLiteral("imgCoding_0"), 1);
         clickImage(f, QStringLiteral("imgTextDirection_0"), 0);

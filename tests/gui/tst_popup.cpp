@@ -221,7 +221,12 @@ private Q_SLOTS:
     void exitBeforeAnyShowKeepsTheDictionaryAndItsLook()
     {
         PopupFixture f(ThreeWords, {{"Height", 2400}, {"Width", 7500}});
-        QFile file(f.writeFile(QStringLiteral("Dict.ini"), "[Original]\nFontSize=14\n"));
+        // The start wrote the look in force, without building the window.
+        QFile file(f.path(QStringLiteral("Dict.ini")));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray atStart = file.readAll();
+        file.close();
+        QVERIFY2(atStart.startsWith("[Original]\nFontBold=False\n"), atStart.constData());
         f.timer.advance(5 * PopupCycle::TickMs);
         f.trigger(QStringLiteral("mnuPopupExit"));
         QVERIFY(f.isUnloaded());
@@ -229,9 +234,9 @@ private Q_SLOTS:
         QCOMPARE(f.stored(QStringLiteral("TableName")), QStringLiteral("General"));
         QCOMPARE(f.stored(QStringLiteral("Height")), QStringLiteral("2400"));
         QCOMPARE(f.stored(QStringLiteral("Width")), QStringLiteral("7500"));
-        // The look was never read, so it is not written over.
+        // Nothing changed it: the file stays as the start wrote it.
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), QByteArray("[Original]\nFontSize=14\n"));
+        QCOMPARE(file.readAll(), atStart);
     }
 
     void trayIgnoredWhileLoading()

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -85,10 +86,52 @@ private Q_SLOTS:
         QCOMPARE(field.font().pointSize(), 17);
         if (QFontDatabase::families(QFontDatabase::Cyrillic).isEmpty())
             QSKIP("no Cyrillic font installed");
-        QVERIFY(
-            QFontDatabase::writingSystems(field.font().family()).contains(QFontDatabase::Cyrillic));
-        QVERIFY(
-            QFontDatabase::writingSystems(twin.font().family()).contains(QFontDatabase::Cyrillic));
+        // The face shown, which stands in for a default face that names no
+        // installed one.
+        for (const QLineEdit* w : {&field, &twin})
+            QVERIFY(QFontDatabase::writingSystems(QFontInfo(w->font()).family())
+                        .contains(QFontDatabase::Cyrillic));
+    }
+
+    // A face written on another machine keeps its name; the field shows the
+    // face fontconfig puts in its place, or else the desktop's, with the script.
+    void aMissingFaceKeepsItsNameAndShowsAFaceOfTheScript_data()
+    {
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<int>("script");
+        QTest::newRow("Cyrillic") << 204 << int(QFontDatabase::Cyrillic);
+        QTest::newRow("Greek") << 161 << int(QFontDatabase::Greek);
+        QTest::newRow("Hebrew") << 177 << int(QFontDatabase::Hebrew);
+        QTest::newRow("Turkish") << 162 << int(QFontDatabase::Latin);
+    }
+    void aMissingFaceKeepsItsNameAndShowsAFaceOfTheScript()
+    {
+        QFETCH(int, charset);
+        QFETCH(int, script);
+        const auto writingSystem = QFontDatabase::WritingSystem(script);
+        const QString missing = QStringLiteral("Arial Unicode MS");
+        if (QFontDatabase::hasFamily(missing) || QFontDatabase::families(writingSystem).isEmpty())
+            QSKIP("needs the face missing and a face of the script installed");
+        QLineEdit field;
+        QFont font(missing);
+        font.setPointSize(13);
+        font.setItalic(true);
+        field.setFont(font);
+        QVERIFY(applyFieldCharset(charset, {&field}));
+        QCOMPARE(field.font().families().value(0), missing);
+        QCOMPARE(field.font().pointSize(), 13);
+        QVERIFY(field.font().italic());
+        const QString shown = QFontInfo(field.font()).family();
+        QVERIFY2(QFontDatabase::writingSystems(shown).contains(writingSystem), qPrintable(shown));
+        QCOMPARE(shown, shownFace(missing, writingSystem));
+        // Fontconfig's own choice for the face, where it has the script.
+        const QString substitute = QFontInfo(QFont(missing)).family();
+        if (QFontDatabase::writingSystems(substitute).contains(writingSystem))
+            QCOMPARE(shown, substitute);
+        // Applied again, nothing changes.
+        const QFont before = field.font();
+        QVERIFY(applyFieldCharset(charset, {&field}));
+        QCOMPARE(field.font(), before);
     }
 };
 

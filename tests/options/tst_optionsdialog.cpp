@@ -41,13 +41,15 @@ struct DialogFixture
     int asked = 0;
     std::unique_ptr<OptionsDialog> dialog;
 
-    static std::array<FieldSample, 3> samples()
+    std::array<int, 3> codings{0, 0, 7};
+
+    std::array<FieldSample, 3> samples() const
     {
         QFont font(QStringLiteral("DejaVu Sans"));
         font.setPointSizeF(9.75);
-        return {FieldSample{QStringLiteral("house"), font, Qt::black, Qt::white, 0},
-                FieldSample{QStringLiteral("Haus"), font, Qt::black, Qt::white, 0},
-                FieldSample{QString(), font, Qt::black, Qt::white, 7}};
+        return {FieldSample{QStringLiteral("house"), font, Qt::black, Qt::white, codings[0]},
+                FieldSample{QStringLiteral("Haus"), font, Qt::black, Qt::white, codings[1]},
+                FieldSample{QString(), font, Qt::black, Qt::white, codings[2]}};
     }
 
     OptionsDialog& open()
@@ -387,6 +389,35 @@ private Q_SLOTS:
         QCOMPARE(dialog.samples()[1].font.family(), QStringLiteral("DejaVu Sans"));
         QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdSampleFont_2")), Qt::LeftButton);
         QCOMPARE(dialog.samples()[2].font, sample.font);
+    }
+
+    // Latin is the script of four codings: a font chosen in it keeps the
+    // field's own, another script brings its coding.
+    void codingKeptForItsScript_data()
+    {
+        QTest::addColumn<int>("coding");
+        QTest::addColumn<int>("script");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("Turkish, Latin") << 4 << int(QFontDatabase::Latin) << 4;
+        QTest::newRow("Baltic, Latin") << 5 << int(QFontDatabase::Latin) << 5;
+        QTest::newRow("Central European, Latin") << 6 << int(QFontDatabase::Latin) << 6;
+        QTest::newRow("Turkish, Cyrillic") << 4 << int(QFontDatabase::Cyrillic) << 7;
+        QTest::newRow("Cyrillic, Latin") << 7 << int(QFontDatabase::Latin) << 0;
+        QTest::newRow("Hebrew, Hebrew") << 1 << int(QFontDatabase::Hebrew) << 1;
+    }
+    void codingKeptForItsScript()
+    {
+        QFETCH(int, coding);
+        QFETCH(int, script);
+        QFETCH(int, kept);
+        DialogFixture f;
+        f.codings = {coding, 0, 7};
+        OptionsDialog& dialog = f.open();
+        f.fonts.fonts.enqueue(ChosenFont{QFont(QStringLiteral("DejaVu Serif")),
+                                         QFontDatabase::WritingSystem(script)});
+        QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdSampleFont_0")), Qt::LeftButton);
+        QCOMPARE(f.fonts.fontsOffered.first().script, scriptOfCoding(coding));
+        QCOMPARE(dialog.samples()[0].coding, kept);
     }
 
     void coloursChosen()

@@ -23,6 +23,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/AppearanceModel.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -142,6 +143,8 @@ bool DictionaryController::openAtStartup()
         }))
         return false;
     disableTestingWhenEmpty();
+    // The look is read, or its file written, without the window.
+    m_parts.looks.open(m_parts.state.databaseName());
     m_openedAtStartup = true;
     return true;
 }

@@ -1,6 +1,5 @@
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
 
-#include "core/Paths.h"
 #include "core/SharedProcedures.h"
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -9,13 +8,13 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/AppearanceModel.h"
 #include "gui/widgets/SharedWidgets.h"
 #include "resources/Resources.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,26 +140,20 @@ void FieldAppearanceController::updateMenuCaptions()
 
 void FieldAppearanceController::loadAppearance()
 {
+    AppearanceModel& looks = m_parts.looks;
     const QString database = m_parts.state.databaseName();
     if (database.isEmpty())
         return;
-    const QString path = Paths::appearanceFile(database);
-    // A dictionary met for the first time keeps the look the fields have.
-    if (!QFileInfo::exists(path)) {
-        saveAppearance();
-        return;
-    }
-    if (const std::optional<DictionaryAppearance> read =
-            AppearanceFile::load(path, appearance(), m_parts.keyboard->layoutSymbols()))
-        applyAppearance(*read);
+    // The dictionary opened at start has been read already, without widgets.
+    if (looks.database() != database)
+        looks.open(database);
+    applyAppearance(looks.appearance());
 }
 
 void FieldAppearanceController::saveAppearance()
 {
-    // No file beside a dictionary that is not there (one that failed to open).
-    const QString database = m_parts.state.databaseName();
-    if (QFileInfo::exists(database))
-        AppearanceFile::save(Paths::appearanceFile(database), appearance());
+    m_parts.looks.setAppearance(appearance());
+    m_parts.looks.save();
 }
 
 DictionaryAppearance FieldAppearanceController::appearance() const

@@ -22,11 +22,11 @@ class FieldAppearanceController : public QObject
 public:
     explicit FieldAppearanceController(WindowParts& parts);
 
-    // Reads the open dictionary's appearance file and applies it, or writes
-    // one from the current look when there is none.
+    // Shows the open dictionary's look (`AppearanceModel`), reading its
+    // appearance file first unless it was read at start.
     void loadAppearance();
-    // Writes the current look to the appearance file of the dictionary, when
-    // its file exists.
+    // Takes the fields' look into the model and writes it to the appearance
+    // file of the dictionary, when its file exists.
     void saveAppearance();
 
     DictionaryAppearance appearance() const;

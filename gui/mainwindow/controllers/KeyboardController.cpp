@@ -1,5 +1,6 @@
 #include "gui/mainwindow/controllers/KeyboardController.h"
 
+#include "core/FieldAppearance.h"
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
@@ -17,6 +18,8 @@
 #include <QPlainTextEdit>
 
 namespace {
+constexpr int DesktopLayoutText = 450;
+
 // "En", a tab and the description: the language on the left, the
 // description in the shortcut column.
 QString caption(const KeyboardLayouts::Layout& layout)
@@ -30,7 +33,8 @@ QString caption(const KeyboardLayouts::Layout& layout)
 } // namespace
 
 KeyboardController::KeyboardController(WindowParts& parts)
-    : QObject(&parts.window), m_parts(parts), m_menu(new QMenu(&parts.window))
+    : QObject(&parts.window), m_parts(parts), m_menu(new QMenu(&parts.window)),
+      m_switcher(parts.services.layouts)
 {
     // The list is read once: layouts added while the program runs show at
     // its next start.
@@ -42,14 +46,28 @@ KeyboardController::KeyboardController(WindowParts& parts)
         action->setCheckable(true);
         m_actions.append(action);
     }
+    // A field may leave the desktop's layout alone.
+    m_menu->addSeparator();
+    m_desktopAction = m_menu->addAction(QString(), this, [this] { choose(-1); });
+    m_desktopAction->setObjectName(QStringLiteral("mnuKbLayoutDesktop"));
+    m_desktopAction->setCheckable(true);
+    // The layout the window got is given back when it is left.
+    parts.window.installEventFilter(this);
     WordArea& words = *parts.words;
     for (int i = 0; i < 3; ++i) {
         words.keyboardImage(i)->installEventFilter(this);
         words.field(i)->installEventFilter(this);
         words.field(i + 10)->installEventFilter(this);
-        showLayoutTip(i);
     }
+    updateCaptions();
     parts.panel->findBox()->installEventFilter(this);
+}
+
+void KeyboardController::updateCaptions()
+{
+    m_desktopAction->setText(m_parts.text(DesktopLayoutText));
+    for (int i = 0; i < 3; ++i)
+        showLayoutTip(i);
 }
 
 QStringList KeyboardController::layoutSymbols() const
@@ -62,17 +80,33 @@ QStringList KeyboardController::layoutSymbols() const
 
 QString KeyboardController::fieldLayout(int field) const
 {
-    return m_layouts.isEmpty() ? QString() : m_layouts[m_fieldLayout[field]].symbol;
+    const int index = m_fieldLayout[field];
+    return index < 0 ? QString() : m_layouts[index].symbol;
 }
 
 void KeyboardController::setFieldLayout(int field, const QString& symbol)
 {
-    m_fieldLayout[field] = std::max(0, int(layoutSymbols().indexOf(symbol)));
+    const QStringList symbols = layoutSymbols();
+    m_fieldLayout[field] = int(symbols.indexOf(AppearanceFile::installedLayout(symbol, symbols)));
     showLayoutTip(field);
 }
 
 bool KeyboardController::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == &m_parts.window) {
+        switch (event->type()) {
+        case QEvent::WindowActivate:
+            m_switcher.windowEntered();
+            break;
+        case QEvent::WindowDeactivate:
+        case QEvent::Hide:
+            m_switcher.windowLeft();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     WordArea& words = *m_parts.words;
     if (event->type() == QEvent::FocusIn) {
         // Closing a menu hands the focus back without the field being entered.
@@ -112,6 +146,7 @@ void KeyboardController::showMenu(int field)
     // A check mark on the field's layout alone.
     for (int k = 0; k < m_actions.size(); ++k)
         m_actions[k]->setChecked(k == m_fieldLayout[field]);
+    m_desktopAction->setChecked(m_fieldLayout[field] < 0);
     m_menu->exec(QCursor::pos());
 }
 
@@ -124,20 +159,23 @@ void KeyboardController::choose(int index)
 
 void KeyboardController::showLayoutTip(int field)
 {
-    if (m_layouts.isEmpty())
+    const int index = m_fieldLayout[field];
+    if (index < 0) {
+        m_parts.words->keyboardImage(field)->setToolTip(m_parts.text(DesktopLayoutText));
         return;
-    const KeyboardLayouts::Layout& layout = m_layouts[m_fieldLayout[field]];
+    }
+    const KeyboardLayouts::Layout& layout = m_layouts[index];
     m_parts.words->keyboardImage(field)->setToolTip(
         layout.description.isEmpty() ? layout.symbol : layout.description);
 }
 
 void KeyboardController::activateFor(int field)
 {
-    if (m_layouts.isEmpty())
-        return;
-    KeyboardLayouts& keyboard = m_parts.services.layouts;
     const int index = m_fieldLayout[field];
-    keyboard.activate(index);
+    m_switcher.fieldEntered(index);
+    if (index < 0)
+        return;
+    const KeyboardLayouts& keyboard = m_parts.services.layouts;
     // A desktop that manages the layouts itself may keep its own: the field
     // keeps its choice all the same.
     const int active = keyboard.current();

@@ -7,6 +7,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
+#include "gui/mainwindow/controllers/KeyboardController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
@@ -131,6 +132,8 @@ void LanguageController::applyLanguage()
     applyPanelCaptions();
     if (m_parts.appearance)
         m_parts.appearance->updateMenuCaptions();
+    if (m_parts.keyboard)
+        m_parts.keyboard->updateCaptions();
     m_parts.tray->updateMenuCaptions();
     m_parts.tray->updateTip();
     m_captionLanguage = texts.language();
