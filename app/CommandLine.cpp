@@ -111,6 +111,12 @@ public:
         case WordListError::Cancelled:
             err(t(312));
             return Failure;
+        case WordListError::NoWords:
+            err(t(400).arg(file));
+            return Failure;
+        case WordListError::SameFile:
+            err(t(401).arg(e.detail()));
+            return Failure;
         }
         if (!e.detail().isEmpty())
             err(e.detail());
@@ -133,10 +139,10 @@ public:
         try {
             // Only a dictionary named on the command line receives words;
             // the default one beside the list is new or refused (3204).
-            report =
-                !dictionary.isEmpty() && QFileInfo::exists(target)
-                    ? WordImport::intoDictionary(list, target, vocabulary, &progress, sounds)
-                    : WordImport::intoNewDictionary(list, target, vocabulary, &progress, sounds);
+            report = !dictionary.isEmpty() && QFileInfo::exists(target)
+                         ? WordImport::intoDictionary(list, target, vocabulary, &progress, sounds)
+                         : WordImport::intoNewDictionary(list, target, vocabulary, &progress,
+                                                         WordImport::Existing::Refuse, sounds);
         } catch (const WordListError& e) {
             progress.finish();
             return listFailure(e, list);
@@ -157,7 +163,8 @@ public:
             int word;
         } reasons[] = {{SkippedWord::Duplicate, 306, 327},
                        {SkippedWord::TooLong, 307, 328},
-                       {SkippedWord::Empty, 308, 329}};
+                       {SkippedWord::Empty, 308, 329},
+                       {SkippedWord::HoldsNul, 407, 408}};
         for (const auto& r : reasons) {
             if (const qint64 n = report.skippedFor(r.reason))
                 out(t(r.summary).arg(n));
@@ -168,6 +175,10 @@ public:
             if (count)
                 out(t(text).arg(count));
         }
+        if (!report.recoded.isEmpty())
+            out(t(402).arg(report.recoded.size()));
+        for (const RecodedWord& r : report.recoded)
+            out(t(326).arg(r.place).arg(r.original, t(403).arg(r.codePage)));
         for (const SkippedWord& s : report.skipped) {
             int word = 329;
             for (const auto& r : reasons) {
@@ -192,11 +203,22 @@ public:
                 return Failure;
             }
             TerminalProgress progress(file);
-            const qint64 words = WordExport::write(*db, vocabulary, file, &progress);
+            const WordExport::ExportReport report =
+                WordExport::write(*db, vocabulary, file, &progress);
             progress.finish();
-            out(t(323).arg(words));
+            out(t(323).arg(report.words));
+            if (report.spacesAtEnds)
+                out(t(405).arg(report.spacesAtEnds));
+            if (!report.controlsLeftOut.isEmpty())
+                out(t(404).arg(report.controlsLeftOut.size()));
+            for (const QString& original : report.controlsLeftOut)
+                out(t(406).arg(original));
             return Success;
         } catch (const WordListError& e) {
+            if (e.reason() == WordListError::SameFile) {
+                err(t(401).arg(file));
+                return Failure;
+            }
             err(t(314).arg(file));
             if (!e.detail().isEmpty())
                 err(e.detail());

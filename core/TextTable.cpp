@@ -238,6 +238,7 @@ const QList<int>& relativeIds()
         addRange(254, 267);
         addRange(269, 287);
         addRange(300, 331);
+        addRange(400, 409);
         list << 350 << 351 << 390 << 450;
         addRange(675, 679);
         return list;

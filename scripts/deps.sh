@@ -10,7 +10,8 @@ packages=(
 )
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(xvfb xauth x11-xkb-utils xdotool trayer sox sqlite3 x11-utils procps clang-format
-                  kdeedu-kvtml-data desktop-file-utils appstream dpkg-dev)
+                  kdeedu-kvtml-data desktop-file-utils appstream dpkg-dev
+                  libkeduvocdocument-dev qtbase5-dev)
 fi
 
 missing=()

@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 SqlStatement::SqlStatement(Connection& connection, sqlite3_stmt* statement, bool* inUse)
     : m_connection(&connection), m_statement(statement), m_inUse(inUse)
 {
@@ -110,7 +112,12 @@ qint64 SqlStatement::int64(int column) const
 QString SqlStatement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
-    return QString::fromUtf8(data, sqlite3_column_bytes(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    QString text = QString::fromUtf8(data, size);
+    // fromUtf8 drops a leading U+FEFF as a byte-order mark: a stored text keeps it.
+    if (size >= 3 && std::memcmp(data, "\xEF\xBB\xBF", 3) == 0)
+        text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 QByteArrayView SqlStatement::utf8(int column) const

@@ -48,9 +48,13 @@ WordAppender::Result WordAppender::append(const QString& original, const QString
 {
     const QString o = original.trimmed();
     const QString t = translation.trimmed();
-    const QString p = pronounce.trimmed();
+    // As the editing view saves it: the pronunciation is kept as it is.
+    const QString& p = pronounce;
     if (o.isEmpty() || t.isEmpty())
         return Result::Empty;
+    // Other programs read a NUL as the end of the text.
+    if (o.contains(QChar(0)) || t.contains(QChar(0)) || p.contains(QChar(0)))
+        return Result::HoldsNul;
     if (o.size() > m_originalSize || t.size() > m_translationSize || p.size() > m_pronounceSize)
         return Result::TooLong;
     try {

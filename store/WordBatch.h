@@ -17,16 +17,18 @@ public:
     enum class Result
     {
         Added,
-        Empty,    // no original or no translation once trimmed
-        TooLong,  // a text longer than its field's defined size
-        Duplicate // the vocabulary already holds this original (in any case)
+        Empty,     // no original or no translation once trimmed
+        TooLong,   // a text longer than its field's defined size
+        Duplicate, // the vocabulary already holds this original (in any case)
+        HoldsNul   // a text holds a NUL character (code 0)
     };
 
     // `table` must be a vocabulary of `db`: 3078 when it is not there, 3027
     // on a read-only dictionary. An older vocabulary gets the fields it lacks.
     WordAppender(Database& db, const QString& table);
 
-    // Trims the texts, checks them and adds the word. Other engine errors
+    // Trims the original and the translation (as every save does), checks
+    // the texts and adds the word. Other engine errors
     // are thrown.
     Result append(const QString& original, const QString& translation,
                   const QString& pronounce = QString(), bool test = false);

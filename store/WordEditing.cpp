@@ -46,6 +46,13 @@ SaveResult SaveResult::tooLong(Field field, int limit, qsizetype length)
     return result;
 }
 
+SaveResult SaveResult::holdsNul(Field field)
+{
+    SaveResult result(HoldsNul);
+    result.m_field = field;
+    return result;
+}
+
 SaveResult SaveResult::refused(const EngineError& error)
 {
     SaveResult result(error.isDuplicate() ? Duplicate : Refused);
@@ -58,6 +65,10 @@ namespace WordEditing {
 std::optional<SaveResult> check(const Recordset& record, const QString& original,
                                 const QString& translation)
 {
+    if (original.contains(QChar(0)))
+        return SaveResult::holdsNul(SaveResult::Original);
+    if (translation.contains(QChar(0)))
+        return SaveResult::holdsNul(SaveResult::Translation);
     const int originalSize = definedSize(record, OriginalName);
     if (originalSize > 0 && original.length() > originalSize)
         return SaveResult::tooLong(SaveResult::Original, originalSize, original.length());

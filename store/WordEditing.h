@@ -21,6 +21,7 @@ public:
         MissingTranslation, // an original but no translation
         TooLong,            // longer than the field's defined size
         Duplicate,          // the vocabulary already holds this original (3022, 3633)
+        HoldsNul,           // a NUL character (code 0), which no text may hold
         Refused             // any other refusal of the engine
     };
     // The word fields a result is about, numbered as the word text boxes.
@@ -33,10 +34,11 @@ public:
     static SaveResult saved(qint32 id, bool added);
     static SaveResult missing(Outcome outcome);
     static SaveResult tooLong(Field field, int limit, qsizetype length);
+    static SaveResult holdsNul(Field field);
     static SaveResult refused(const EngineError& error);
 
     Outcome outcome() const { return m_outcome; }
-    // TooLong and Duplicate: the field to correct; MissingOriginal and
+    // TooLong, HoldsNul and Duplicate: the field to correct; MissingOriginal and
     // MissingTranslation: the field to fill in.
     Field field() const { return m_field; }
     // TooLong: the field's defined size and the characters beyond it.
@@ -62,7 +64,8 @@ private:
 };
 
 // The save of a word being edited or added in a record set. The checks
-// read the texts as typed, before trimming: lengths against the defined
+// read the texts as typed, before trimming: a NUL character (which other
+// programs read as the end of the text), lengths against the defined
 // sizes of `original` and `translation` (original first), then which of
 // the two is empty. The save writes the trimmed texts.
 namespace WordEditing {

@@ -196,14 +196,20 @@ QList<WordSection> DelimitedReader::read(const QString& path, ImportProgress* pr
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (bytes.contains('\0') && TextDecoding::detect(bytes) != TextDecoding::Encoding::Utf16)
-        throw WordListError(WordListError::NotAWordList,
-                            QStringLiteral("%1 holds binary data").arg(path));
-    return readText(TextDecoding::decode(bytes), progress);
+    TextDecoding::MixedText decoded;
+    {
+        // The bytes go once decoded: a large list is not held twice.
+        const QByteArray bytes = file.readAll();
+        if (bytes.contains('\0') && TextDecoding::detect(bytes) != TextDecoding::Encoding::Utf16)
+            throw WordListError(WordListError::NotAWordList,
+                                QStringLiteral("%1 holds binary data").arg(path));
+        decoded = TextDecoding::decodeLines(bytes);
+    }
+    return readText(decoded.text, progress, decoded.recodedLines, decoded.codePage);
 }
 
-QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress* progress) const
+QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress* progress,
+                                             const QList<qint64>& recodedLines, int codePage) const
 {
     if (text.contains(QChar(0)))
         throw WordListError(WordListError::NotAWordList, QStringLiteral("binary data"));
@@ -237,9 +243,11 @@ QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress
     };
     section(QString());
 
-    qint64 line = 1;
+    // Lines are the file's own: header lines read above count too.
+    qint64 line = 1 + QStringView(text).first(position).count(QLatin1Char('\n'));
     bool first = true;
     qsizetype reported = 0;
+    auto recoded = recodedLines.cbegin();
     while (position < text.size()) {
         const qsizetype start = position;
         const QStringList fields = nextRecord(text, position, delimiter);
@@ -274,6 +282,11 @@ QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress
         if (!anki.found)
             word.pronounce = values.value(2);
         word.place = place;
+        // Lines before this record's are behind us.
+        while (recoded != recodedLines.cend() && *recoded < place)
+            ++recoded;
+        if (recoded != recodedLines.cend() && *recoded < qMax(line, place + 1))
+            word.codePage = codePage;
         section(deck).words.append(word);
     }
     if (sections.size() > 1 && sections.front().words.isEmpty())

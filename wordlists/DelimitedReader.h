@@ -20,8 +20,10 @@ public:
     explicit DelimitedReader(Kind kind) : m_kind(kind) {}
 
     QList<WordSection> read(const QString& path, ImportProgress* progress) override;
-    // The same for text already decoded (the tests' fixtures).
-    QList<WordSection> readText(const QString& text, ImportProgress* progress = nullptr) const;
+    // The same for text already decoded (the tests' fixtures); words on the
+    // `recodedLines` (ascending) are marked as read in `codePage`.
+    QList<WordSection> readText(const QString& text, ImportProgress* progress = nullptr,
+                                const QList<qint64>& recodedLines = {}, int codePage = 0) const;
 
     // One record split as RFC 4180 has it, from `position` to the end of the
     // record; `position` moves past the record's line break.

@@ -420,8 +420,15 @@ private:
         }
     }
 
-    // The kept text with its markup's; one allocation per word.
-    QString takeText() const { return QString::fromUtf8(m_text.data(), qsizetype(m_text.size())); }
+    // The kept text with its markup's; one allocation per word. A leading
+    // U+FEFF is text here, which fromUtf8 would drop as a byte-order mark.
+    QString takeText() const
+    {
+        QString text = QString::fromUtf8(m_text.data(), qsizetype(m_text.size()));
+        if (m_text.starts_with("\xEF\xBB\xBF"))
+            text.prepend(QChar(0xFEFF));
+        return text;
+    }
 
     void addEntry()
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Word lists come from spreadsheets and older programs in whatever encoding
@@ -22,5 +23,21 @@ enum class Encoding
 Encoding detect(const QByteArray& bytes);
 // The text of `bytes` in the detected encoding, without its byte-order mark.
 QString decode(const QByteArray& bytes);
+
+// Text decoded a line at a time where the file mixes encodings.
+struct MixedText
+{
+    QString text;
+    // The lines (1-based, ascending) read in `codePage` because they are not
+    // UTF-8, in a file whose other lines are; empty when one encoding
+    // decodes the whole file.
+    QList<qint64> recodedLines;
+    int codePage = 0;
+};
+
+// As decode(), except that a file holding valid UTF-8 lines keeps them as
+// UTF-8 even when other lines are not: only those are read in the 8-bit
+// code page guessed from them, and named.
+MixedText decodeLines(const QByteArray& bytes);
 
 } // namespace TextDecoding

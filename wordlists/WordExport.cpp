@@ -9,6 +9,8 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
+
 namespace WordExport {
 namespace {
 
@@ -42,6 +44,36 @@ void writeDelimited(QIODevice& out, const QList<Row>& rows, QChar delimiter)
         line(r.original, r.translation, r.pronounce);
 }
 
+// Whether XML 1.0 can hold the character at all (as text or a reference).
+bool xmlAllows(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x20)
+        return u == u'\t' || u == u'\n' || u == u'\r';
+    return u != 0xFFFE && u != 0xFFFF;
+}
+
+// The text without the characters XML cannot hold; `changed` tells.
+QString forXml(const QString& text, bool& changed)
+{
+    if (std::all_of(text.cbegin(), text.cend(), xmlAllows))
+        return text;
+    changed = true;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        // A lone surrogate is no character either.
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            out += c;
+            out += text[++i];
+        } else if (xmlAllows(c) && !c.isSurrogate()) {
+            out += c;
+        }
+    }
+    return out;
+}
+
 // XML reads a carriage return as a line feed unless it is a reference.
 void writeText(QXmlStreamWriter& xml, const QString& element, const QString& text)
 {
@@ -56,10 +88,14 @@ void writeText(QXmlStreamWriter& xml, const QString& element, const QString& tex
     xml.writeEndElement();
 }
 
-void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& rows)
+void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& rows,
+                ExportReport& report)
 {
-    // Without indentation: a quarter smaller, and read that much faster.
+    // One element a line, indented as KDE's editors write it: their reader
+    // knows a KVTML file by its first lines.
     QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.setAutoFormattingIndent(2);
     xml.writeStartDocument();
     xml.writeDTD(QStringLiteral(
         "<!DOCTYPE kvtml PUBLIC \"kvtml2.dtd\" \"http://edu.kde.org/kvtml/kvtml2.dtd\">"));
@@ -67,7 +103,8 @@ void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& row
     xml.writeAttribute(QStringLiteral("version"), QStringLiteral("2.0"));
     xml.writeStartElement(QStringLiteral("information"));
     xml.writeTextElement(QStringLiteral("generator"), QStringLiteral("Verbarium"));
-    xml.writeTextElement(QStringLiteral("title"), vocabulary);
+    bool changed = false;
+    xml.writeTextElement(QStringLiteral("title"), forXml(vocabulary, changed));
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("identifiers"));
     for (const char* id : {"0", "1"}) {
@@ -80,24 +117,30 @@ void writeKvtml(QIODevice& out, const QString& vocabulary, const QList<Row>& row
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("entries"));
     for (qsizetype i = 0; i < rows.size(); ++i) {
+        bool changed = false;
+        const QString original = forXml(rows[i].original, changed);
+        const QString translation = forXml(rows[i].translation, changed);
+        const QString pronounce = forXml(rows[i].pronounce, changed);
+        if (changed)
+            report.controlsLeftOut.append(rows[i].original);
         xml.writeStartElement(QStringLiteral("entry"));
         xml.writeAttribute(QStringLiteral("id"), QString::number(i));
         xml.writeStartElement(QStringLiteral("translation"));
         xml.writeAttribute(QStringLiteral("id"), QStringLiteral("0"));
-        writeText(xml, QStringLiteral("text"), rows[i].original);
-        if (!rows[i].pronounce.isEmpty())
-            writeText(xml, QStringLiteral("pronunciation"), rows[i].pronounce);
+        writeText(xml, QStringLiteral("text"), original);
+        if (!pronounce.isEmpty())
+            writeText(xml, QStringLiteral("pronunciation"), pronounce);
         xml.writeEndElement();
         xml.writeStartElement(QStringLiteral("translation"));
         xml.writeAttribute(QStringLiteral("id"), QStringLiteral("1"));
-        writeText(xml, QStringLiteral("text"), rows[i].translation);
+        writeText(xml, QStringLiteral("text"), translation);
         xml.writeEndElement();
         xml.writeEndElement();
     }
     xml.writeEndElement();
     xml.writeStartElement(QStringLiteral("lessons"));
     xml.writeStartElement(QStringLiteral("container"));
-    xml.writeTextElement(QStringLiteral("name"), vocabulary);
+    xml.writeTextElement(QStringLiteral("name"), forXml(vocabulary, changed));
     xml.writeTextElement(QStringLiteral("inpractice"), QStringLiteral("true"));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         xml.writeEmptyElement(QStringLiteral("entry"));
@@ -123,11 +166,15 @@ std::optional<Format> formatFor(const QString& path)
     return std::nullopt;
 }
 
-qint64 write(Database& db, const QString& vocabulary, const QString& path, ImportProgress* progress)
+ExportReport write(Database& db, const QString& vocabulary, const QString& path,
+                   ImportProgress* progress)
 {
     const std::optional<Format> format = formatFor(path);
     if (!format)
         throw WordListError(WordListError::UnknownFormat, QFileInfo(path).fileName());
+    // Replacing the dictionary with its own export would lose it.
+    if (WordLists::sameFile(path, db.name()))
+        throw WordListError(WordListError::SameFile, path);
     const QString table = Schema::requireTable(db.connection(), vocabulary);
     QList<Row> rows;
     const qint64 total = WordBatch::wordCount(db, table);
@@ -141,13 +188,18 @@ qint64 write(Database& db, const QString& vocabulary, const QString& path, Impor
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw WordListError(WordListError::CannotOpen, file.errorString());
+    ExportReport report;
+    report.words = rows.size();
+    for (const Row& r : rows)
+        report.spacesAtEnds += r.original.trimmed().size() != r.original.size() ||
+                               r.translation.trimmed().size() != r.translation.size();
     if (*format == Format::Kvtml)
-        writeKvtml(file, table, rows);
+        writeKvtml(file, table, rows, report);
     else
         writeDelimited(file, rows, *format == Format::Csv ? QLatin1Char(',') : QLatin1Char('\t'));
     if (!file.commit())
         throw WordListError(WordListError::CannotOpen, file.errorString());
-    return rows.size();
+    return report;
 }
 
 } // namespace WordExport

@@ -5,6 +5,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
+#include "store/ExclusiveLock.h"
 #include "store/Schema.h"
 #include "store/VocabularyRules.h"
 #include "store/WordBatch.h"
@@ -18,6 +19,12 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 qint64 ImportReport::skippedFor(SkippedWord::Reason reason) const
 {
@@ -37,12 +44,28 @@ SkippedWord::Reason reasonOf(WordAppender::Result result)
         return SkippedWord::TooLong;
     case WordAppender::Result::Duplicate:
         return SkippedWord::Duplicate;
+    case WordAppender::Result::HoldsNul:
+        return SkippedWord::HoldsNul;
     default:
         return SkippedWord::Empty;
     }
 }
 
-QList<WordSection> readList(const QString& listPath, ImportProgress* progress)
+bool holdsWords(const QList<WordSection>& sections)
+{
+    for (const WordSection& section : sections) {
+        for (const ListedWord& word : section.words) {
+            if (!word.original.trimmed().isEmpty() && !word.translation.trimmed().isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+// The list read whole; one that gives no word at all is refused, so that
+// nothing is created for it.
+QList<WordSection> readList(const QString& listPath, const QString& dictionaryPath,
+                            ImportProgress* progress)
 {
     std::unique_ptr<WordListReader> reader = WordLists::readerFor(listPath);
     if (!reader)
@@ -50,7 +73,72 @@ QList<WordSection> readList(const QString& listPath, ImportProgress* progress)
     if (!QFileInfo(listPath).isFile())
         throw WordListError(WordListError::CannotOpen,
                             QStringLiteral("%1: no such file").arg(listPath));
-    return reader->read(listPath, progress);
+    if (WordLists::sameFile(listPath, dictionaryPath))
+        throw WordListError(WordListError::SameFile, dictionaryPath);
+    QList<WordSection> sections = reader->read(listPath, progress);
+    if (!holdsWords(sections))
+        throw WordListError(WordListError::NoWords, listPath);
+    return sections;
+}
+
+void removeDictionaryFiles(const QString& path)
+{
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        qCWarning(wordListLog) << "the unfinished dictionary" << path << "could not be removed";
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+}
+
+// Where a new dictionary is built before it takes its name: one fixed name
+// beside the target, so that what a killed import left is found again.
+QString buildingName(const QString& target)
+{
+    return target + QStringLiteral(".importing");
+}
+
+// Holds the building file's lock and clears what an import that was killed
+// left there; 3045 while another import is building the same dictionary.
+std::shared_ptr<ExclusiveLock> takeOverBuildingName(const QString& building)
+{
+    const QFileInfo info(building);
+    const QString canonical =
+        QFileInfo(info.absolutePath()).canonicalFilePath() + QLatin1Char('/') + info.fileName();
+    std::shared_ptr<ExclusiveLock> lock = ExclusiveLock::acquire(canonical, true);
+    if (QFileInfo::exists(building) || QFileInfo(building).isSymLink()) {
+        qCInfo(wordListLog) << "an unfinished import of" << building << "is taken over";
+        removeDictionaryFiles(building);
+    }
+    return lock;
+}
+
+// Gives the finished file its name; `replace` says whether a file of that
+// name may go. Without it, a file that appeared meanwhile is kept (3204).
+void moveIntoPlace(const QString& building, const QString& target, bool replace)
+{
+    const QByteArray from = QFile::encodeName(building);
+    const QByteArray to = QFile::encodeName(target);
+    int rc = 0;
+    if (replace) {
+        rc = std::rename(from.constData(), to.constData());
+    } else {
+        rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        // File systems without the flag: a hard link fails as well when the
+        // name is taken.
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            rc = ::link(from.constData(), to.constData());
+            if (rc == 0)
+                ::unlink(from.constData());
+        }
+    }
+    if (rc == 0)
+        return;
+    const int error = errno;
+    if (error == EEXIST)
+        throw EngineError(EngineError::DatabaseExists,
+                          QStringLiteral("Database '%1' already exists.").arg(target));
+    throw EngineError(EngineError::NoPermission,
+                      QStringLiteral("Cannot create '%1' (%2).")
+                          .arg(target, QString::fromLocal8Bit(std::strerror(error))));
 }
 
 // A word added with the sound its list carries.
@@ -203,6 +291,9 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
             report.vocabularies.append(table);
         WordAppender appender(db, table);
         for (const ListedWord& word : section.words) {
+            if (word.codePage)
+                report.recoded.append(
+                    {table, word.original.trimmed().left(100), word.place, word.codePage});
             const WordAppender::Result result =
                 word.oversized
                     ? WordAppender::Result::TooLong
@@ -239,29 +330,32 @@ QString newDictionaryPath(const QString& listPath, const QString& fallbackFolder
 
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary, ImportProgress* progress,
-                               const SoundTarget& sounds)
+                               Existing existing, const SoundTarget& sounds)
 {
     // Read first: a list that cannot be read creates nothing.
-    const QList<WordSection> sections = readList(listPath, progress);
-    if (QFileInfo::exists(dictionaryPath))
+    const QList<WordSection> sections = readList(listPath, dictionaryPath, progress);
+    const bool replace = existing == Existing::Replace;
+    if (!replace && QFileInfo::exists(dictionaryPath))
         throw EngineError(EngineError::DatabaseExists,
                           QStringLiteral("Database '%1' already exists.").arg(dictionaryPath));
-    std::unique_ptr<Database> db = Database::create(dictionaryPath);
+    // Built under another name and renamed when complete: a killed import
+    // never leaves a half-made file under the dictionary's name.
+    const QString building = buildingName(dictionaryPath);
+    const std::shared_ptr<ExclusiveLock> lock = takeOverBuildingName(building);
+    std::unique_ptr<Database> db = Database::create(building);
     try {
         VocabularyRules::createTable(*db, VocabularyRules::General);
         VocabularyRules::createTable(*db, VocabularyRules::Learned);
         ImportReport report = write(*db, sections, vocabulary, progress, sounds);
         db->close();
+        moveIntoPlace(building, dictionaryPath, replace);
+        report.dictionary = dictionaryPath;
         return report;
     } catch (...) {
         db->close();
         db.reset();
         // Nothing half-made stays behind.
-        if (!QFile::remove(dictionaryPath))
-            qCWarning(wordListLog)
-                << "the unfinished dictionary" << dictionaryPath << "could not be removed";
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            QFile::remove(dictionaryPath + QLatin1String(suffix));
+        removeDictionaryFiles(building);
         throw;
     }
 }
@@ -270,7 +364,7 @@ ImportReport intoDictionary(const QString& listPath, const QString& dictionaryPa
                             const QString& vocabulary, ImportProgress* progress,
                             const SoundTarget& sounds)
 {
-    const QList<WordSection> sections = readList(listPath, progress);
+    const QList<WordSection> sections = readList(listPath, dictionaryPath, progress);
     std::unique_ptr<Database> db = Database::open(dictionaryPath);
     ImportReport report = write(*db, sections, vocabulary, progress, sounds);
     db->close();

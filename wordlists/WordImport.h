@@ -14,14 +14,25 @@ struct SkippedWord
 {
     enum Reason
     {
-        Empty,    // no original or no translation
-        TooLong,  // longer than its field
-        Duplicate // the vocabulary already holds the original, in any letter case
+        Empty,     // no original or no translation
+        TooLong,   // longer than its field
+        Duplicate, // the vocabulary already holds the original, in any letter case
+        HoldsNul   // a text holds a NUL character (code 0)
     };
     Reason reason = Empty;
     QString vocabulary;
     QString original;
     qint64 place = 0;
+};
+
+// A word whose line was not UTF-8 like the rest of its list and was read in
+// an 8-bit code page: named in the report, for the learner to check.
+struct RecodedWord
+{
+    QString vocabulary;
+    QString original;
+    qint64 place = 0;
+    int codePage = 0;
 };
 
 // What an import did. Only a complete import is reported: a failed or
@@ -30,6 +41,7 @@ struct ImportReport
 {
     qint64 imported = 0;
     QList<SkippedWord> skipped;
+    QList<RecodedWord> recoded;
     // The vocabularies that received words or were created, in list order.
     QStringList vocabularies;
     // The dictionary written (for a new one, the file created).
@@ -77,13 +89,25 @@ ImportReport write(Database& db, const QList<WordSection>& sections,
 // written.
 QString newDictionaryPath(const QString& listPath, const QString& fallbackFolder);
 
+enum class Existing
+{
+    Refuse, // 3204 when the dictionary's file exists
+    Replace // the new dictionary takes its place in one rename
+};
+
 // Reads the list and writes it into a new dictionary at `dictionaryPath`
-// (with "General" and "Learned"). 3204 when that file exists. On any failure
-// or cancel the new file is removed.
+// (with "General" and "Learned"). The dictionary is built as
+// "<dictionaryPath>.importing" and renamed when complete; what a killed
+// import left under that name is taken over, and on any failure or cancel
+// the building file is removed. WordListError NoWords for a list without a
+// single word (nothing is created), SameFile when the list is that file.
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary = QString(),
-                               ImportProgress* progress = nullptr, const SoundTarget& sounds = {});
-// Reads the list and writes it into an existing dictionary.
+                               ImportProgress* progress = nullptr,
+                               Existing existing = Existing::Refuse,
+                               const SoundTarget& sounds = {});
+// Reads the list and writes it into an existing dictionary (NoWords and
+// SameFile as above).
 ImportReport intoDictionary(const QString& listPath, const QString& dictionaryPath,
                             const QString& vocabulary = QString(),
                             ImportProgress* progress = nullptr, const SoundTarget& sounds = {});

@@ -29,6 +29,9 @@ struct ListedWord
     qint64 place = 0;
     // Chosen for testing, where the list keeps such a mark.
     bool marked = false;
+    // The code page (1251, 1252) its line was read in, in a list whose
+    // other lines are UTF-8; 0 when read as the rest of the list.
+    int codePage = 0;
     // The list's texts for the word were cut, being far longer than any
     // field (a huge note): skipped as too long.
     bool oversized = false;
@@ -54,6 +57,8 @@ public:
         NotAWordList,  // binary, truncated or malformed content
         UnknownFormat, // a file name ending none of the readers knows
         Cancelled,
+        NoWords,   // read, but no word with both an original and a translation
+        SameFile,  // the list to read or write is the dictionary itself
         TooLarge,  // unpacks to more than an import takes (a zip bomb, a huge part)
         UnsafeName // names a file outside its own folder
     };
@@ -98,5 +103,8 @@ namespace WordLists {
 std::unique_ptr<WordListReader> readerFor(const QString& path);
 // Whether readerFor knows the file name's ending.
 bool isWordList(const QString& path);
+// Whether both names reach one file (the same name, a symbolic or a hard
+// link): compares the files, not the names. False when either is missing.
+bool sameFile(const QString& a, const QString& b);
 
 } // namespace WordLists

@@ -4,7 +4,10 @@
 #include "wordlists/KvtmlReader.h"
 #include "wordlists/WordList.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <sys/stat.h>
 
 WordListError::WordListError(Reason reason, QString detail)
     : m_reason(reason), m_detail(std::move(detail)), m_what(m_detail.toUtf8())
@@ -34,6 +37,15 @@ std::unique_ptr<WordListReader> readerFor(const QString& path)
 bool isWordList(const QString& path)
 {
     return readerFor(path) != nullptr;
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 } // namespace WordLists

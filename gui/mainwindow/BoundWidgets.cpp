@@ -5,7 +5,11 @@
 
 void BoundTextField::showValue(const QVariant& value)
 {
-    m_edit->setPlainText(value.isValid() ? value.toString() : QString());
+    QString text = value.isValid() ? value.toString() : QString();
+    // A NUL another program stored is shown as the symbol for it, not as
+    // the end of the text; the word is saved only when edited.
+    text.replace(QChar(0), QChar(0x2400));
+    m_edit->setPlainText(text);
     m_edit->document()->setModified(false);
 }
 

@@ -222,8 +222,8 @@ void MainWindow::applyOnTop()
 
 bool MainWindow::unload(UnloadMode mode)
 {
-    if (m_unloaded)
-        return true;
+    if (m_unloaded || m_closing)
+        return m_unloaded;
     if (!queryUnload(mode))
         return false;
     m_unloaded = true;
@@ -272,8 +272,15 @@ bool MainWindow::queryUnload(UnloadMode mode)
         return false;
     }
     m_services.timer.stop();
-    if (isVisible())
+    if (isVisible()) {
+        const QRect frame = frameGeometry();
         hide();
+        // The frame's flight waits in an event loop: no second close meanwhile.
+        m_closing = true;
+        if (m_parts.tray)
+            m_parts.tray->animateClosing(frame);
+        m_closing = false;
+    }
     if (m_parts.testing)
         m_parts.testing->closeTestSet();
     const qint32 height = m_state.isTestView()

@@ -87,6 +87,7 @@ private:
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     bool m_unloaded = false;
+    bool m_closing = false; // the closing animation runs
     bool m_loadFailed = false;
     bool m_shownBefore = false;
     bool m_built = false;

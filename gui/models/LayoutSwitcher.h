@@ -20,13 +20,10 @@ public:
     // The window lost the focus or hid: the user's layout comes back.
     void windowLeft();
 
-    // The layout remembered as the user's; -1 outside the window.
-    int usersLayout() const { return m_users; }
-
 private:
     void giveBack();
 
     KeyboardLayouts& m_layouts;
-    int m_users = -1;
+    int m_users = -1; // the user's layout; -1 outside the window
     bool m_switched = false;
 };

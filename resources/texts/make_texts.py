@@ -22,6 +22,8 @@ RELATIVE_IDS = [
     *range(160, 173), *range(200, 219), 220, 222, 223, *range(225, 241),
     *range(250, 253), *range(254, 268), *range(269, 288), 350, 351, 390, 450,
     *range(300, 332),
+    # word lists in and out: refusals and reports
+    *range(400, 410),
     *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000

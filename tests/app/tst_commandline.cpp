@@ -204,6 +204,64 @@ private slots:
         QCOMPARE(DictionaryBuilder::pairs(*db, General), (QStringList{"a=b", "own=word"}));
     }
 
+    void anExportNeverReplacesItsDictionary()
+    {
+        const QString vdb = nextPath(".vdb");
+        DictionaryBuilder(vdb).word(General, "keep", "me");
+        const QString link = nextPath(".csv");
+        QVERIFY(QFile::link(vdb, link));
+        const Run r = run({"--export", vdb, "--vocabulary", General, "--output", link});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(401).arg(link)), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        auto db = Database::open(vdb);
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"keep=me"});
+    }
+
+    void aListWithoutWordsCreatesNothing()
+    {
+        const QString list = writeFile(".csv", "\n  \nno separator here\n");
+        const QString beside = list.chopped(4) + ".vdb";
+        Run r = run({"--import", list});
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(400).arg(list)), qPrintable(r.err));
+        QVERIFY(!QFileInfo::exists(beside));
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("now,a word\n");
+        file.close();
+        r = run({"--import", list});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(english(305).arg(1)));
+    }
+
+    void aKilledImportDoesNotBlockTheNext()
+    {
+        QByteArray csv;
+        for (int i = 0; i < 400000; ++i)
+            csv += "word" + QByteArray::number(i) + ",translation\n";
+        const QString list = writeFile(".csv", csv);
+        const QString beside = list.chopped(4) + ".vdb";
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", path("config"));
+        env.insert("XDG_DATA_HOME", path("data"));
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(VERBARIUM_BINARY), {"--import", list});
+        QVERIFY(process.waitForStarted());
+        // Killed while it writes: the building file is there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(beside + ".importing").size() > 0, 60000);
+        process.kill();
+        process.waitForFinished();
+        QVERIFY(!QFileInfo::exists(beside));
+        const Run r = run({"--import", list});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(400000)), qPrintable(r.out + r.err));
+        QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList({QFileInfo(beside).fileName() + "*"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(beside).fileName()});
+    }
+
     void aDictionaryInUseIsRefusedAtOnce()
     {
         const QString vdb = nextPath(".vdb");

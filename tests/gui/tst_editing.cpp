@@ -345,6 +345,11 @@ private Q_SLOTS:
             << "" << -1 << "Enter the translation." << 1 << true;
         QTest::newRow("no original") << ""
                                      << "Haus" << 1 << "Enter an original word." << 0 << true;
+        QTest::newRow("a NUL character")
+            << "house"
+            << "Ha" + QString(QChar(0)) + "us" << -1
+            << "A word cannot hold a NUL character (code 0). Remove it and save again." << 1
+            << true;
     }
     void saveChecksTheTexts()
     {
@@ -378,6 +383,19 @@ private Q_SLOTS:
         QVERIFY(f.button(QStringLiteral("cmdCheck"))->isEnabled());
         QVERIFY(f.isAddingNew());
         QCOMPARE(f.words(QStringLiteral("General")), QStringList{"apple=apple"});
+    }
+
+    void aStoredNulIsShownVisibly()
+    {
+        // Written by another program: shown as the symbol for NUL, not cut
+        // there; saved again, the word holds what was shown.
+        const QString nul(QChar(0));
+        EditingFixture f({}, {"General:ab" + nul + "c=x"});
+        QCOMPARE(current(f), QStringLiteral("ab\u2400c"));
+        QCOMPARE(f.words(QStringLiteral("General")), QStringList{"ab" + nul + "c=x"});
+        f.button(QStringLiteral("cmdEdit"))->click();
+        f.button(QStringLiteral("cmdCheck"))->click();
+        QCOMPARE(f.words(QStringLiteral("General")), QStringList{u"ab\u2400c=x"_qs});
     }
 
     void originalOfExactlyTheFieldSizeIsSaved()

@@ -462,6 +462,38 @@ private Q_SLOTS:
         QVERIFY(leftToRight(find));
     }
 
+    // The search box reads as the original word does, whether the file or
+    // the menu turned it: what is typed starts at the box's right edge.
+    void theSearchBoxReadsAsTheOriginalWord()
+    {
+        GuiFixture f;
+        const QString dictionary =
+            f.makeDictionary(QStringLiteral("Dict.vdb"), {}, {"General:abc=def"});
+        f.writeFile(QStringLiteral("Dict.ini"), "[Original]\nReadingOrder=1\n");
+        f.loadEditing(dictionary);
+        QLineEdit* find = f.find<QLineEdit>(QStringLiteral("txtFind"));
+        QVERIFY(find->isVisible());
+        const auto typedFromTheRight = [&f, find] {
+            find->clear();
+            find->setFocus();
+            GuiFixture::type(find, QStringLiteral("ab"));
+            // The line box places its text when it paints.
+            find->repaint();
+            return find->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x() >
+                   find->width() / 2;
+        };
+        QVERIFY(rightToLeft(f.field(0)));
+        QVERIFY(rightToLeft(find));
+        QVERIFY(typedFromTheRight());
+
+        clickImage(f, QStringLiteral("imgTextDirection_0"), -1);
+        QVERIFY(leftToRight(find));
+        QVERIFY(!typedFromTheRight());
+        clickImage(f, QStringLiteral("imgTextDirection_0"), 0);
+        QVERIFY(rightToLeft(find));
+        QVERIFY(typedFromTheRight());
+    }
+
     void pseudoRightToLeftTypesInFrontAndFindsByTheEnd()
     {
         EditingFixture f({}, {"General:abc", "General:bca", "General:xyz"});

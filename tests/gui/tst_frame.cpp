@@ -6,10 +6,12 @@
 #include "resources/Resources.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 class TestFrame : public QObject
 {
@@ -227,6 +229,55 @@ private Q_SLOTS:
         QCOMPARE(f.isUnloaded(), exits);
         // Hiding writes nothing; exiting writes the exit keys.
         QCOMPARE(f.stored(QStringLiteral("Height")).isEmpty(), !exits);
+    }
+
+    // The desktop's font changes while the window is up: the captions'
+    // widths are measured again and the window laid out anew at once, as
+    // a resize would lay it out.
+    void aDesktopFontChangeLaysTheWindowOutAgain()
+    {
+        GuiFixture f;
+        f.load();
+        f.showActive();
+        QPushButton* edit = f.button(QStringLiteral("cmdEditWords"));
+        const QRect before = edit->geometry();
+        const QFont desktop = QApplication::font();
+        struct Restore
+        {
+            QFont font;
+            ~Restore() { QApplication::setFont(font); }
+        } restore{desktop};
+        QFont wide = desktop;
+        wide.setLetterSpacing(QFont::PercentageSpacing, 250);
+        QApplication::setFont(wide);
+        QTRY_VERIFY(edit->width() > before.width());
+        const QRect changed = edit->geometry();
+        const QSize size = f.window().size();
+        f.window().resize(size + QSize(0, 1));
+        f.window().resize(size);
+        QCOMPARE(edit->geometry(), changed);
+
+        QApplication::setFont(desktop);
+        QTRY_COMPARE(edit->geometry(), before);
+    }
+
+    // The window moves to another screen, or its screen's scale changes: the
+    // window is laid out again without a resize.
+    void aScreenOrScaleChangeLaysTheWindowOutAgain()
+    {
+        GuiFixture f;
+        f.load();
+        f.showActive();
+        QPushButton* edit = f.button(QStringLiteral("cmdEditWords"));
+        const QRect placed = edit->geometry();
+        QWindow* native = f.window().windowHandle();
+        QVERIFY(native && native->screen());
+        edit->setGeometry(0, 0, 1, 1);
+        Q_EMIT native->screen()->logicalDotsPerInchChanged(native->screen()->logicalDotsPerInch());
+        QTRY_COMPARE(edit->geometry(), placed);
+        edit->setGeometry(0, 0, 1, 1);
+        Q_EMIT native->screenChanged(native->screen());
+        QTRY_COMPARE(edit->geometry(), placed);
     }
 };
 

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QRubberBand>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -239,6 +240,33 @@ private Q_SLOTS:
         QCOMPARE(file.readAll(), atStart);
     }
 
+    // Exit closes the shown window with its frame shrinking to the centre,
+    // landed before the program ends.
+    void exitShrinksTheWindowToItsCentre()
+    {
+        PopupFixture f(ThreeWords);
+        f.show();
+        landFlyingFrames();
+        const QRect frame = f.window().frameGeometry();
+        QRect from;
+        QRect to;
+        bool flew = false;
+        QTimer::singleShot(0, &f.window(), [&] {
+            if (QRubberBand* band = flyingFrame()) {
+                flew = true;
+                const auto* flight = band->findChild<QPropertyAnimation*>();
+                from = flight->startValue().toRect();
+                to = flight->endValue().toRect();
+            }
+        });
+        f.trigger(QStringLiteral("mnuPopupExit"));
+        QVERIFY(f.isUnloaded());
+        QVERIFY(flew);
+        QCOMPARE(from, frame);
+        QCOMPARE(to, QRect(frame.center(), QSize(1, 1)));
+        QVERIFY(!flyingFrame());
+    }
+
     void trayIgnoredWhileLoading()
     {
         PopupFixture f(ThreeWords);
@@ -448,6 +476,23 @@ private Q_SLOTS:
         QCOMPARE(f.pictures().right(1), QStringLiteral("O"));
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is enabled"));
         QVERIFY(f.timer.isActive());
+    }
+
+    // A box without a caption frames itself while it has the focus.
+    void theMarkBoxShowsItsFocus()
+    {
+        PopupFixture f(ThreeWords, {{"WhichWords", 1}});
+        f.show();
+        auto* box = f.find<QCheckBox>(QStringLiteral("chkTest"));
+        QVERIFY(box->isEnabled());
+        QApplication::setActiveWindow(&f.window());
+        f.button(QStringLiteral("cmdMinimize"))->setFocus();
+        const QImage unfocused = box->grab().toImage();
+        box->setFocus();
+        QTRY_VERIFY(box->hasFocus());
+        QVERIFY(box->grab().toImage() != unfocused);
+        f.button(QStringLiteral("cmdMinimize"))->setFocus();
+        QCOMPARE(box->grab().toImage(), unfocused);
     }
 
     void markingFollowsTheBox_data()

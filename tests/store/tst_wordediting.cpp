@@ -93,6 +93,13 @@ private slots:
             << 80 << 1;
         QTest::newRow("spaces are typed text") << General << " "
                                                << "gehen" << ok << 0 << 0 << 0;
+        const QString nul(QChar(0));
+        QTest::newRow("a NUL in the original")
+            << General << "go" + nul + "x"
+            << "gehen" << int(SaveResult::HoldsNul) << int(SaveResult::Original) << 0 << 0;
+        QTest::newRow("a NUL in the translation, before its size")
+            << General << "go" << QString(300, 't') + nul << int(SaveResult::HoldsNul)
+            << int(SaveResult::Translation) << 0 << 0;
     }
 
     void checks()

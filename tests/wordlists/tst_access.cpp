@@ -9,6 +9,7 @@
 #include "wordlists/WordImport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -99,11 +100,16 @@ private slots:
         auto db = Database::open(vdb);
         QCOMPARE(DictionaryBuilder::pairs(*db, QStringLiteral("Table1")),
                  (QStringList{"a=b", "abcdefg=hijklmnop"}));
-        const ImportReport one =
-            WordImport::intoNewDictionary(fixture(QStringLiteral("jet4-one-table.mdb")),
-                                          m_dir.filePath(QStringLiteral("j4.vdb")));
-        QCOMPARE(one.imported, 0);
-        QCOMPARE(one.skippedFor(SkippedWord::Empty), 3);
+        // A table of three rows without a translation gives no word: nothing
+        // is created for it.
+        const QString j4 = m_dir.filePath(QStringLiteral("j4.vdb"));
+        try {
+            WordImport::intoNewDictionary(fixture(QStringLiteral("jet4-one-table.mdb")), j4);
+            QFAIL("a list without words was imported");
+        } catch (const WordListError& e) {
+            QCOMPARE(e.reason(), WordListError::NoWords);
+        }
+        QVERIFY(!QFileInfo::exists(j4));
     }
 
     // 21 bytes of the Jet 3 file changed (found by mutating it): libmdb's

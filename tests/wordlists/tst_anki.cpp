@@ -248,9 +248,9 @@ private slots:
         const QString dictionary = folder + QStringLiteral("/Words.vdb");
         const QString sounds = folder + QStringLiteral("/Words.snd");
         FakeSoundConverter converter;
-        const ImportReport report =
-            WordImport::intoNewDictionary(deck(QStringLiteral("older.apkg")), dictionary, QString(),
-                                          nullptr, {sounds + QLatin1Char('/'), &converter});
+        const ImportReport report = WordImport::intoNewDictionary(
+            deck(QStringLiteral("older.apkg")), dictionary, QString(), nullptr,
+            WordImport::Existing::Refuse, {sounds + QLatin1Char('/'), &converter});
         QCOMPARE(report.imported, 5);
         QCOMPARE(report.soundsTaken, 1);
         QCOMPARE(report.soundsNotTaken, 1); // missing.mp3
@@ -274,7 +274,7 @@ private slots:
         FakeSoundConverter converter;
         const ImportReport report = WordImport::intoNewDictionary(
             deck(QStringLiteral("newer.apkg")), folder + QStringLiteral("/Words.vdb"), QString(),
-            nullptr, {sounds, &converter});
+            nullptr, WordImport::Existing::Refuse, {sounds, &converter});
         QCOMPARE(report.soundsKept, 1);
         QCOMPARE(report.soundsTaken, 0);
         QCOMPARE(converter.calls, 0);
@@ -291,7 +291,7 @@ private slots:
         CancelWhileWriting cancel(9);
         try {
             WordImport::intoNewDictionary(deck(QStringLiteral("older.apkg")), dictionary, QString(),
-                                          &cancel,
+                                          &cancel, WordImport::Existing::Refuse,
                                           {folder + QStringLiteral("/Words.snd/"), &converter});
             QFAIL("not cancelled");
         } catch (const WordListError& e) {
@@ -306,7 +306,8 @@ private slots:
         const QString folder = nextFolder();
         const ImportReport report = WordImport::intoNewDictionary(
             deck(QStringLiteral("newer.apkg")), folder + QStringLiteral("/Words.vdb"), QString(),
-            nullptr, {folder + QStringLiteral("/Words.snd/"), nullptr});
+            nullptr, WordImport::Existing::Refuse,
+            {folder + QStringLiteral("/Words.snd/"), nullptr});
         QCOMPARE(report.imported, 2);
         QCOMPARE(report.soundsNotTaken, 1);
         QCOMPARE(entries(folder), QStringList{QStringLiteral("Words.vdb")});

@@ -162,6 +162,45 @@ private slots:
         QCOMPARE(int(TextDecoding::detect(bytes)), encoding);
     }
 
+    void aLineInAnotherEncodingLeavesTheRestUtf8_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("words");
+        QTest::addColumn<QList<int>>("codePages");
+        const QByteArray apple = "\xD1\x8F\xD0\xB1\xD0\xBB\xD0\xBE\xD0\xBA\xD0\xBE"; // яблоко
+        QTest::newRow("one line in 1251")
+            << QByteArray(apple +
+                          ",apple\n\xE3\xF0\xF3\xF8\xE0,pear\n\xD0\xB4\xD0\xBE\xD0\xBC,house\n")
+            << QStringList{"яблоко|apple|", "груша|pear|", "дом|house|"} << QList<int>{0, 1251, 0};
+        QTest::newRow("one line in 1252, quoted over two lines")
+            << QByteArray("\"\xC4pfel\nrot\",apples\n" + apple + ",apple\n")
+            << QStringList{"Äpfel\nrot|apples|", "яблоко|apple|"} << QList<int>{1252, 0};
+        QTest::newRow("the last line, without a line break")
+            << QByteArray(apple + ",apple\r\n\xE3\xF0\xF3\xF8\xE0,pear")
+            << QStringList{"яблоко|apple|", "груша|pear|"} << QList<int>{0, 1251};
+        QTest::newRow("no UTF-8 line: all 1251")
+            << QByteArray("\xE3\xF0\xF3\xF8\xE0,pear\n\xE4\xEE\xEC,house\n")
+            << QStringList{"груша|pear|", "дом|house|"} << QList<int>{0, 0};
+        QTest::newRow("a byte-order mark inside a word is kept")
+            << QByteArray("\xEF\xBB\xBF"
+                          "a,b\n\xEF\xBB\xBF"
+                          "c,d\n")
+            << QStringList{"a|b|", QChar(0xFEFF) + QStringLiteral("c|d|")} << QList<int>{0, 0};
+    }
+    void aLineInAnotherEncodingLeavesTheRestUtf8()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, words);
+        QFETCH(QList<int>, codePages);
+        const QString path = writeFile(QStringLiteral("mixed.csv"), bytes);
+        const QList<WordSection> s = WordLists::readerFor(path)->read(path, nullptr);
+        QCOMPARE(flatten(s), words);
+        QList<int> read;
+        for (const ListedWord& w : s.value(0).words)
+            read.append(w.codePage);
+        QCOMPARE(read, codePages);
+    }
+
     void hostileFiles_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -11,13 +11,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <functional>
+#include <unistd.h>
 
 using VocabularyRules::General;
 using VocabularyRules::Learned;
 
 namespace {
+
+// Calls `check` once the import writes words.
+class WhileWriting : public ImportProgress
+{
+public:
+    explicit WhileWriting(std::function<void()> check) : m_check(std::move(check)) {}
+    bool advance(Phase phase, qint64, qint64) override
+    {
+        if (phase != Phase::Writing)
+            return true;
+        if (const auto check = std::exchange(m_check, nullptr))
+            check();
+        return true;
+    }
+
+private:
+    std::function<void()> m_check;
+};
 
 class CancelAt : public ImportProgress
 {
@@ -82,7 +104,7 @@ private slots:
         const QString t256(256, QLatin1Char('t'));
         const QString p101(101, QLatin1Char('p'));
         const QString o100(100, QLatin1Char('o'));
-        // Reason numbers: 0 empty, 1 too long, 2 duplicate.
+        // Reason numbers: 0 empty, 1 too long, 2 duplicate, 3 holds a NUL.
         QTest::newRow("plain") << QStringList{"house=Haus", "tree=Baum"}
                                << QStringList{"house=Haus", "tree=Baum"} << QStringList{};
         QTest::newRow("duplicate in another case")
@@ -97,6 +119,10 @@ private slots:
             << QStringList{"1:1:General", "1:2:General", "1:3:General"};
         QTest::newRow("trimmed before the size check")
             << QStringList{"  " + o100 + "  =x"} << QStringList{o100 + "=x"} << QStringList{};
+        const QString nul(QChar(0));
+        QTest::newRow("a NUL in any text")
+            << QStringList{"a" + nul + "b=x", "c=d" + nul, "e=f=" + nul + "g", "h=i=j"}
+            << QStringList{"h=i"} << QStringList{"3:1:General", "3:2:General", "3:3:General"};
         QTest::newRow("empty original or translation")
             << QStringList{"=x", "y=", "  =  ", "z=w"} << QStringList{"z=w"}
             << QStringList{"0:1:General", "0:2:General", "0:3:General"};
@@ -279,6 +305,164 @@ private slots:
         QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"old=word"});
     }
 
+    void aListWithoutWordsCreatesNothing_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty") << ".csv" << QByteArray();
+        QTest::newRow("blank lines") << ".csv" << QByteArray("\n \r\n\t\n\n");
+        QTest::newRow("no separator") << ".csv" << QByteArray("house\ntree\n");
+        QTest::newRow("header only") << ".tsv" << QByteArray("original\ttranslation\n");
+        QTest::newRow("only originals") << ".tsv" << QByteArray("a\t \nb\t\n");
+        QTest::newRow("kvtml without entries")
+            << ".kvtml" << QByteArray("<?xml version=\"1.0\"?><kvtml version=\"2.0\"/>");
+    }
+    void aListWithoutWordsCreatesNothing()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(QByteArray, bytes);
+        const QString list = writeFile(suffix, bytes);
+        const QString vdb = nextPath();
+        try {
+            WordImport::intoNewDictionary(list, vdb);
+            QFAIL("a list without words was imported");
+        } catch (const WordListError& e) {
+            QCOMPARE(e.reason(), WordListError::NoWords);
+        }
+        QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList({QFileInfo(vdb).fileName() + "*"}, QDir::Files | QDir::Hidden),
+                 QStringList{});
+        // The corrected list is then taken.
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(suffix == ".kvtml" ? QByteArray() : QByteArray("a\tb\n"));
+        file.close();
+        if (suffix != ".kvtml")
+            QCOMPARE(WordImport::intoNewDictionary(list, vdb).imported, 1);
+        // An existing dictionary is left alone as well.
+        DictionaryBuilder other(nextPath());
+        other.database().close();
+        QVERIFY_THROWS_EXCEPTION(
+            WordListError, WordImport::intoDictionary(writeFile(".csv", "\n\n"), other.path()));
+    }
+
+    void aNewDictionaryTakesItsNameOnlyWhenComplete()
+    {
+        const QString list = writeFile(".csv", "a,b\nc,d\n");
+        const QString vdb = nextPath();
+        bool checked = false;
+        WhileWriting progress([&] {
+            QVERIFY(!QFileInfo::exists(vdb));
+            checked = true;
+        });
+        QCOMPARE(WordImport::intoNewDictionary(list, vdb, QString(), &progress).imported, 2);
+        QVERIFY(checked);
+        auto db = Database::open(vdb);
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), (QStringList{"a=b", "c=d"}));
+        db->close();
+        QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList({QFileInfo(vdb).fileName() + "*"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(vdb).fileName()});
+    }
+
+    void whatAKilledImportLeftIsTakenOver()
+    {
+        const QString list = writeFile(".csv", "a,b\n");
+        const QString vdb = nextPath();
+        // A killed import's file, journal and lock (whose holder is gone).
+        const QString building = vdb + ".importing";
+        for (const QString& leftover :
+             QStringList{building, building + "-journal", building + ".lock"}) {
+            QFile file(leftover);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(leftover.endsWith(".lock") ? "999999999\nverbarium\nnowhere\n" : "");
+        }
+        QCOMPARE(WordImport::intoNewDictionary(list, vdb).imported, 1);
+        QDir dir(m_dir.path());
+        QCOMPARE(dir.entryList({QFileInfo(vdb).fileName() + "*"}, QDir::Files | QDir::Hidden),
+                 QStringList{QFileInfo(vdb).fileName()});
+    }
+
+    void replacingTakesTheOldFilesPlaceInOneStep()
+    {
+        const QString list = writeFile(".csv", "new,word\n");
+        const QString vdb = nextPath();
+        DictionaryBuilder(vdb).word(General, "old", "word");
+        WhileWriting progress([&] {
+            auto old = Database::open(vdb);
+            QCOMPARE(DictionaryBuilder::pairs(*old, General), QStringList{"old=word"});
+        });
+        WordImport::intoNewDictionary(list, vdb, QString(), &progress,
+                                      WordImport::Existing::Replace);
+        auto db = Database::open(vdb);
+        QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"new=word"});
+    }
+
+    void theListIsNeverItsOwnDictionary()
+    {
+        // Named as the list, or through a link to it.
+        const QString list = writeFile(".csv", "a,b\n");
+        const QString link = nextPath(".vdb");
+        QVERIFY(QFile::link(list, link));
+        for (const QString& dictionary : {list, link}) {
+            try {
+                WordImport::intoDictionary(list, dictionary);
+                QFAIL("the list was opened as its own dictionary");
+            } catch (const WordListError& e) {
+                QCOMPARE(e.reason(), WordListError::SameFile);
+            }
+        }
+        QFile file(list);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("a,b\n"));
+    }
+
+    void anExportNeverReplacesItsDictionary()
+    {
+        // A dictionary under a word list's name, a symbolic and a hard link.
+        const QString csvNamed = nextPath(".csv");
+        DictionaryBuilder named(csvNamed);
+        named.word(General, "keep", "me");
+        const QString vdb = nextPath();
+        DictionaryBuilder linked(vdb);
+        linked.word(General, "keep", "me");
+        const QString symbolic = nextPath(".kvtml");
+        QVERIFY(QFile::link(vdb, symbolic));
+        const QString hard = nextPath(".tsv");
+        QCOMPARE(::link(QFile::encodeName(vdb).constData(), QFile::encodeName(hard).constData()),
+                 0);
+        const struct
+        {
+            DictionaryBuilder* builder;
+            QString output;
+        } cases[] = {{&named, csvNamed}, {&linked, symbolic}, {&linked, hard}};
+        for (const auto& c : cases) {
+            try {
+                WordExport::write(c.builder->database(), General, c.output);
+                QFAIL(qPrintable("the dictionary was exported over itself: " + c.output));
+            } catch (const WordListError& e) {
+                QCOMPARE(e.reason(), WordListError::SameFile);
+            }
+        }
+        for (const QString& path : {csvNamed, vdb}) {
+            auto db = Database::open(path);
+            QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"keep=me"});
+        }
+    }
+
+    void aFailedExportLeavesTheOldFile()
+    {
+        DictionaryBuilder builder(nextPath());
+        builder.numberedWords(General, 3000);
+        const QString file = writeFile(".csv", "old,file\n");
+        CancelAt cancel(ImportProgress::Phase::Reading);
+        QVERIFY_THROWS_EXCEPTION(WordListError,
+                                 WordExport::write(builder.database(), General, file, &cancel));
+        QFile read(file);
+        QVERIFY(read.open(QIODevice::ReadOnly));
+        QCOMPARE(read.readAll(), QByteArray("old,file\n"));
+    }
+
     void newDictionaryPathBesideOrInTheDataFolder()
     {
         QCOMPARE(WordImport::newDictionaryPath(m_dir.filePath("words.list.csv"), "/fallback"),
@@ -311,15 +495,31 @@ private slots:
                                    "original=translation=pronounce",
                                    "дом=house=dom",
                                    "a & <b>=&amp;=",
-                                   "sep=x=y"};
+                                   "sep=x=y",
+                                   u"line\u2028sep=para\u2029sep=\u2028p"_qs,
+                                   u"\uFEFFmark=in\uFEFFside=\uFEFF"_qs,
+                                   u"nel\u0085x=del\u007Fy=\u00A0nb"_qs,
+                                   u"\U0001F600 smile=\U00010348=z"_qs,
+                                   u"ctl\u0001x=c\u001Fd=\u0008p"_qs};
         for (const QString& w : words)
             DictionaryBuilder::addWord(builder.database(), "English", w.section('=', 0, 0),
                                        w.section('=', 1, 1), w.section('=', 2, 2));
-        const QStringList before = DictionaryBuilder::pairs(builder.database(), "English");
-        const QStringList pronounce =
+        QStringList before = DictionaryBuilder::pairs(builder.database(), "English");
+        QStringList pronounce =
             DictionaryBuilder::column(builder.database(), "English", "pronounce");
         const QString file = nextPath(suffix);
-        QCOMPARE(WordExport::write(builder.database(), "english", file), words.size());
+        const WordExport::ExportReport exported =
+            WordExport::write(builder.database(), "english", file);
+        QCOMPARE(exported.words, words.size());
+        QCOMPARE(exported.spacesAtEnds, 0);
+        // XML cannot hold these control characters: KVTML leaves them out, and says so.
+        if (suffix == ".kvtml") {
+            QCOMPARE(exported.controlsLeftOut, QStringList{u"ctl\u0001x"_qs});
+            before.replaceInStrings(QRegularExpression(u"[\u0001\u001F]"_qs), QString());
+            pronounce.replaceInStrings(u"\u0008"_qs, QString());
+        } else {
+            QCOMPARE(exported.controlsLeftOut, QStringList{});
+        }
 
         const QString vdb = nextPath();
         const ImportReport report = WordImport::intoNewDictionary(file, vdb);

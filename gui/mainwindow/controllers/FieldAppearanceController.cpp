@@ -34,11 +34,16 @@ constexpr int PseudoRightToLeftText = 351;
 
 // Right to left: aligned right, read right to left, the scroll bar on the
 // left. A multi-line box lays its plain text out by its document's option,
-// whose alignment is taken literally.
+// whose alignment is taken literally; a line box (the search box) reads in
+// the direction of its text whatever its layout, so it is aligned right
+// outright.
 void setRightToLeft(QWidget* box, bool rightToLeft)
 {
     const Qt::LayoutDirection direction = rightToLeft ? Qt::RightToLeft : Qt::LeftToRight;
     box->setLayoutDirection(direction);
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        line->setAlignment(rightToLeft ? Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(box)) {
         QTextOption option = edit->document()->defaultTextOption();
         option.setTextDirection(direction);

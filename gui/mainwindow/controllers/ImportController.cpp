@@ -14,8 +14,6 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 
-#include <cstdio>
-
 namespace {
 
 // The progress dialog of a long import: it shows itself after a moment,
@@ -39,17 +37,6 @@ bool sameFile(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
-}
-
-// A name beside `target` that does not exist yet, for building the new
-// dictionary before it replaces the old one.
-QString scratchName(const QString& target)
-{
-    for (int n = 1;; ++n) {
-        const QString name = target + QStringLiteral(".import%1").arg(n);
-        if (!QFileInfo::exists(name))
-            return name;
-    }
 }
 
 } // namespace
@@ -78,8 +65,6 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
             return QString();
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
-    // The old file goes only once the new one is complete.
-    const QString building = replacing ? scratchName(target) : target;
 
     ImportReport result;
     try {
@@ -91,31 +76,41 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         dialog.setMinimumDuration(500);
         dialog.setAutoReset(false);
         DialogProgress progress(dialog);
-        // The sounds go where the finished dictionary looks for them.
+        // The old file goes only once the new one is complete, in one rename:
+        // at no moment is neither of them on disk.
         result = WordImport::intoNewDictionary(
-            listPath, building, QString(), &progress,
+            listPath, target, QString(), &progress,
+            replacing ? WordImport::Existing::Replace : WordImport::Existing::Refuse,
             {Paths::soundFolder(target), m_parts.services.soundConverter});
     } catch (const WordListError& e) {
         const QString file = QDir::toNativeSeparators(listPath);
-        const QString text = e.reason() == WordListError::Cancelled    ? m_parts.text(312)
-                             : e.reason() == WordListError::CannotOpen ? m_parts.text(309).arg(file)
-                             : e.reason() == WordListError::TooLarge   ? m_parts.text(675).arg(file)
-                             : e.reason() == WordListError::UnsafeName
-                                 ? m_parts.text(676).arg(file)
-                                 : m_parts.text(310).arg(file);
+        QString text;
+        switch (e.reason()) {
+        case WordListError::Cancelled:
+            text = m_parts.text(312);
+            break;
+        case WordListError::CannotOpen:
+            text = m_parts.text(309).arg(file);
+            break;
+        case WordListError::NoWords:
+            text = m_parts.text(400).arg(file);
+            break;
+        case WordListError::TooLarge:
+            text = m_parts.text(675).arg(file);
+            break;
+        case WordListError::UnsafeName:
+            text = m_parts.text(676).arg(file);
+            break;
+        case WordListError::SameFile:
+            text = m_parts.text(401).arg(QDir::toNativeSeparators(e.detail()));
+            break;
+        default:
+            text = m_parts.text(310).arg(file);
+        }
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
         return QString();
     } catch (const EngineError& e) {
         messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(313),
-                      MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
-        return QString();
-    }
-    // One atomic rename puts the new dictionary in the old one's place: at
-    // no moment is neither of them on disk.
-    if (replacing && std::rename(QFile::encodeName(building).constData(),
-                                 QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(building);
-        messages.show(m_parts.text(314).arg(QDir::toNativeSeparators(target)),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
         return QString();
     }
@@ -126,8 +121,10 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
 void ImportController::report(const ImportReport& result)
 {
     QStringList lines{m_parts.text(305).arg(result.imported)};
-    const std::pair<SkippedWord::Reason, int> reasons[] = {
-        {SkippedWord::Duplicate, 306}, {SkippedWord::TooLong, 307}, {SkippedWord::Empty, 308}};
+    const std::pair<SkippedWord::Reason, int> reasons[] = {{SkippedWord::Duplicate, 306},
+                                                           {SkippedWord::TooLong, 307},
+                                                           {SkippedWord::Empty, 308},
+                                                           {SkippedWord::HoldsNul, 407}};
     for (const auto& [reason, text] : reasons) {
         if (const qint64 n = result.skippedFor(reason))
             lines.append(m_parts.text(text).arg(n));
@@ -137,6 +134,14 @@ void ImportController::report(const ImportReport& result)
     for (const auto& [count, text] : sounds) {
         if (count)
             lines.append(m_parts.text(text).arg(count));
+    }
+    // Words read in another code page than the rest of the list, by line.
+    if (!result.recoded.isEmpty()) {
+        lines.append(m_parts.text(402).arg(result.recoded.size()));
+        for (const RecodedWord& r :
+             result.recoded.first(qMin<qsizetype>(10, result.recoded.size())))
+            lines.append(
+                m_parts.text(326).arg(r.place).arg(r.original, m_parts.text(403).arg(r.codePage)));
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -63,6 +64,59 @@ LayoutController::LayoutController(WindowParts& parts) : QObject(&parts.window),
     });
     connect(parts.words->vSplitter(), &SplitterHandle::dragged, this,
             &LayoutController::dragVSplitter);
+    // The desktop's font and the window's screen and scale.
+    parts.window.installEventFilter(this);
+}
+
+bool LayoutController::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != &m_parts.window)
+        return false;
+    switch (event->type()) {
+    case QEvent::ApplicationFontChange:
+    case QEvent::FontChange:
+        relayoutLater();
+        break;
+    case QEvent::Show:
+        // The native window exists from the first show on.
+        if (QWindow* native = m_parts.window.windowHandle(); native && !m_screenWatched) {
+            m_screenWatched = true;
+            connect(native, &QWindow::screenChanged, this, [this](QScreen* screen) {
+                followScreen(screen);
+                relayoutLater();
+            });
+            followScreen(native->screen());
+        }
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void LayoutController::followScreen(QScreen* screen)
+{
+    disconnect(m_screenScale);
+    if (screen)
+        m_screenScale = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+                                &LayoutController::relayoutLater);
+}
+
+void LayoutController::relayoutLater()
+{
+    if (m_relayoutPending)
+        return;
+    m_relayoutPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_relayoutPending = false;
+            for (SplitterHandle* splitter : {m_parts.words->splitter(), m_parts.words->vSplitter()})
+                splitter->setTwipsPerPixel(twipsPerPixel());
+            applyMinimumSize();
+            relayout();
+        },
+        Qt::QueuedConnection);
 }
 
 int LayoutController::twipsPerPixel() const

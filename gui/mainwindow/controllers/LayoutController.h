@@ -4,12 +4,15 @@
 
 #include <QObject>
 
+class QScreen;
 struct WindowParts;
 
 // Places the controls from the layout model's twips: on every resize, on
 // splitter drags, and for the size limits of each view. The button column
 // and the editing panel widen to show the captions of the interface
-// language whole, and the window's minimum width with them.
+// language whole, and the window's minimum width with them. A change of the
+// desktop's font, of the window's screen or of its scale lays the window
+// out again.
 class LayoutController : public QObject
 {
     Q_OBJECT
@@ -38,9 +41,19 @@ public:
     void relayout();
     const MainLayout& model() const { return m_layout; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // Once per burst of changes, after every control has its new font.
+    void relayoutLater();
+    // Watches the scale of the screen the window is on.
+    void followScreen(QScreen* screen);
     void placeWordArea(const MainLayout::Geometry& g);
 
     WindowParts& m_parts;
     MainLayout m_layout;
+    QMetaObject::Connection m_screenScale;
+    bool m_screenWatched = false;
+    bool m_relayoutPending = false;
 };

@@ -193,6 +193,10 @@ void RecordsController::showSaveResult(const SaveResult& result)
                       MessageBoxes::Icon::Warning);
         words.field(result.field())->setFocus();
         return;
+    case SaveResult::HoldsNul:
+        messages.show(m_parts.text(409), MessageBoxes::Icon::Warning);
+        words.field(result.field())->setFocus();
+        return;
     case SaveResult::Duplicate:
         messages.show(m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
                           m_parts.text(269) + m_parts.text(271),

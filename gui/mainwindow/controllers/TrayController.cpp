@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QEventLoop>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPropertyAnimation>
@@ -204,23 +205,38 @@ void TrayController::animate(bool toTray)
     const QRect tray = m_parts.services.tray.geometry();
     if (tray.isEmpty())
         return;
-    MainWindow& window = m_parts.window;
-    const QRect frame = window.frameGeometry();
+    const QRect frame = m_parts.window.frameGeometry();
     // A frame flies between the icon and the window; the window itself
     // keeps its size and place.
+    fly(toTray ? frame : tray, toTray ? tray : frame);
+}
+
+void TrayController::animateClosing(const QRect& frame)
+{
+    // The program ends once the frame has shrunk to the window's centre.
+    QPropertyAnimation* flight = fly(frame, QRect(frame.center(), QSize(1, 1)));
+    QEventLoop landing;
+    connect(flight, &QPropertyAnimation::finished, &landing, &QEventLoop::quit);
+    landing.exec(QEventLoop::ExcludeUserInputEvents);
+}
+
+QPropertyAnimation* TrayController::fly(const QRect& from, const QRect& to)
+{
+    MainWindow& window = m_parts.window;
     auto* band = new QRubberBand(QRubberBand::Rectangle);
     band->setObjectName(QStringLiteral("trayAnimation"));
     band->setAttribute(Qt::WA_DeleteOnClose);
     auto* flight = new QPropertyAnimation(band, "geometry", band);
     flight->setObjectName(QStringLiteral("trayAnimation"));
     flight->setDuration(AnimationMs);
-    flight->setStartValue(toTray ? frame : tray);
-    flight->setEndValue(toTray ? tray : frame);
+    flight->setStartValue(from);
+    flight->setEndValue(to);
     connect(flight, &QPropertyAnimation::finished, band, &QWidget::close);
     connect(&window, &QObject::destroyed, band, &QWidget::close);
     band->setGeometry(flight->startValue().toRect());
     band->show();
     flight->start();
+    return flight;
 }
 
 void TrayController::animateFromTray()

@@ -7,12 +7,15 @@
 
 class QAction;
 class QMenu;
+class QPropertyAnimation;
+class QRect;
 struct WindowParts;
 
 // The tray icon with its tip and menu (`mnuPopup`: Show, Options, Disable
 // or Enable, About, Exit), its clicks, hiding the window to the tray and
-// showing it out of it with a frame flying between icon and window. Where
-// the desktop has no tray, the window is minimized instead of hidden.
+// showing it out of it with a frame flying between icon and window, and the
+// frame shrinking to the window's centre at exit. Where the desktop has no
+// tray, the window is minimized instead of hidden.
 class TrayController : public QObject
 {
     Q_OBJECT
@@ -38,6 +41,9 @@ public:
     void hideToTray();
     // The frame's flight out of the tray (a normal window only).
     void animateFromTray();
+    // The closing window's frame `frame` shrinking to its centre, waited
+    // for: the program ends when it has landed.
+    void animateClosing(const QRect& frame);
     void showWindow();
     void hideWindow();
 
@@ -45,6 +51,8 @@ private:
     QString tip(int textId);
     void activated(TrayIcon::Activation reason);
     void animate(bool toTray);
+    // A frame flying from `from` to `to`, closed when it lands.
+    QPropertyAnimation* fly(const QRect& from, const QRect& to);
     void exit();
 
     WindowParts& m_parts;

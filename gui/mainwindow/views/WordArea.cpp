@@ -2,6 +2,7 @@
 
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/widgets/FieldToolStrip.h"
+#include "gui/widgets/FramedCheckBox.h"
 #include "gui/widgets/SplitterHandle.h"
 #include "resources/Resources.h"
 
@@ -58,7 +59,7 @@ WordArea::WordArea(QWidget* clientArea) : QObject(clientArea)
         named(new SplitterHandle(Qt::Vertical, clientArea), QStringLiteral("imgVSplitter"));
 
     m_markFrame = named(new QWidget(clientArea), QStringLiteral("picContainer"));
-    m_markBox = named(new QCheckBox(m_markFrame), QStringLiteral("chkTest"));
+    m_markBox = named(new FramedCheckBox(m_markFrame), QStringLiteral("chkTest"));
     m_emptyMessage = named(new QLabel(clientArea), QStringLiteral("lblNoOneRecord"));
     m_emptyMessage->setFrameShape(QFrame::Box);
     m_emptyMessage->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
