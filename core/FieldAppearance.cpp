@@ -172,6 +172,10 @@ FieldAppearance parseField(const ProfileText& text, const QString& section,
                         return std::nullopt;
                     return ReadingOrder(*n);
                 });
+    if (const std::optional<QString> voice = read(text, section, "Voice"))
+        field.voice = voice->trimmed();
+    else
+        field.voice.clear();
     return field;
 }
 
@@ -192,6 +196,9 @@ void renderField(ProfileText& text, const QString& section, const FieldAppearanc
     };
     for (const auto& [key, value] : keys)
         text.setValue(section, QLatin1String(key), value);
+    // Written once chosen only, so that a file stays as older versions wrote it.
+    if (!field.voice.isEmpty())
+        text.setValue(section, QStringLiteral("Voice"), field.voice);
 }
 
 } // namespace

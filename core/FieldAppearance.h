@@ -46,6 +46,10 @@ struct FieldAppearance
     // the field types with the desktop's layout.
     QString layout;
     ReadingOrder readingOrder = ReadingOrder::LeftToRight;
+    // The language the field's words are spoken in ("ru", "he"), "none" for
+    // a silent field, empty when never chosen (then it is guessed). Kept as
+    // stored, a language without a voice on this desktop included.
+    QString voice;
 };
 
 // What a dictionary's appearance file keeps: the three word fields
@@ -64,7 +68,8 @@ struct DictionaryAppearance
 
 // The appearance file beside each dictionary: sections "Original",
 // "Translation", "Transcription" with eleven keys each, then "General" with
-// the splitters, in that order.
+// the splitters, in that order. A field whose voice was chosen has a twelfth
+// key, "Voice", which older versions ignore.
 namespace AppearanceFile {
 
 // The file's values over `current`: a missing key takes its default, a value

@@ -5,7 +5,14 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev libexpat1-dev libzip-dev libzstd-dev
+    qt6-base-dev qt6-multimedia-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev libexpat1-dev
+    # Anki decks: zip archives, zstd-compressed parts in the newer layout.
+    libzip-dev libzstd-dev
+    # Qt TextToSpeech's headers include QtQmlIntegration, which only the
+    # declarative development package ships.
+    qt6-speech-dev qt6-declarative-dev
+    # The speech service and its voices, so that the program speaks words.
+    qt6-speech-speechd-plugin speech-dispatcher speech-dispatcher-espeak-ng
     fonts-dejavu-core
 )
 if [[ "${1:-}" == "--tests" ]]; then

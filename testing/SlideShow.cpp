@@ -1,10 +1,12 @@
 #include "testing/SlideShow.h"
 
+#include <utility>
+
 SlideShow::SlideShow(TickSource& tmrSlideShow, SlideShowView& view, const SettingsRecord& settings,
                      QObject* parent)
     : QObject(parent), m_timer(tmrSlideShow), m_view(view), m_settings(settings)
 {
-    connect(&m_timer, &TickSource::tick, this, &SlideShow::step);
+    connect(&m_timer, &TickSource::tick, this, &SlideShow::onTick);
 }
 
 qint32 SlideShow::lengthDelay(qsizetype length, qint32 msec)
@@ -40,11 +42,13 @@ void SlideShow::stop()
 {
     m_running = false;
     m_rewind = false;
+    m_heldForSpeech = false;
     m_timer.stop();
 }
 
 void SlideShow::pause()
 {
+    m_heldForSpeech = false;
     m_timer.stop();
 }
 
@@ -52,6 +56,23 @@ void SlideShow::resume()
 {
     if (m_running)
         m_timer.start();
+}
+
+void SlideShow::onTick()
+{
+    if (m_running && m_view.isSpeaking()) {
+        m_heldForSpeech = true;
+        m_timer.stop();
+        return;
+    }
+    step();
+}
+
+void SlideShow::speechEnded()
+{
+    if (!std::exchange(m_heldForSpeech, false))
+        return;
+    step();
 }
 
 void SlideShow::restartTimer(qint32 msec)
@@ -63,6 +84,7 @@ void SlideShow::restartTimer(qint32 msec)
 
 void SlideShow::step()
 {
+    m_heldForSpeech = false;
     if (!m_running)
         return;
     if (!m_answerShown) {

@@ -10,7 +10,8 @@
 
 // The slide show: a word with one side hidden for MSecBeforeAnswer, then
 // both sides for MSecBeforeNext, then the next word; each wait grows by
-// length / 50 of itself when ConsiderWordLength is on. The last five words
+// length / 50 of itself when ConsiderWordLength is on, and lasts at least
+// as long as the word the view is saying. The last five words
 // are kept, so the user can step back through them and forward again. The
 // tick source is tmrSlideShow: one tick per phase, its interval set anew at
 // every step.
@@ -49,12 +50,16 @@ public:
     // shows the answer or the next word.
     void rewind();
     void forward();
+    // The view finished saying a word: a step held back for it runs now.
+    void speechEnded();
 
     const History& history() const { return m_history; }
     int position() const { return m_position; }
     bool answerShown() const { return m_answerShown; }
 
 private:
+    // A tick of tmrSlideShow: the step, unless the view is still speaking.
+    void onTick();
     // The wait for the question of the word now shown.
     void waitForAnswer();
     void restartTimer(qint32 msec);
@@ -68,6 +73,7 @@ private:
     bool m_running = false;
     bool m_answerShown = false;
     bool m_rewind = false;
+    bool m_heldForSpeech = false;
     // Kept from one phase for the next: the answer's extra wait.
     qint32 m_lengthDelay = 0;
 };

@@ -24,4 +24,7 @@ public:
     // Shows the word `id` again and asks one side; returns the id of the word
     // shown, another one when `id` is no longer in the vocabulary.
     virtual qint32 showWordAgain(qint32 id) = 0;
+    // A word the slide show had spoken is still being said; the show then
+    // waits for SlideShow::speechEnded() before its next step.
+    virtual bool isSpeaking() const { return false; }
 };

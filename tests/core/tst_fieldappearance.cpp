@@ -369,6 +369,37 @@ private Q_SLOTS:
         QCOMPARE(AppearanceFile::parse(written, odd(), Installed).fields[1].font.pointSize, 10.0);
     }
 
+    void voiceIsAKeyOfItsOwnWrittenOnceChosen()
+    {
+        // Without the key, the voice was never chosen, whatever was in use.
+        DictionaryAppearance current = freshAppearance();
+        current.fields[0].voice = QStringLiteral("ru");
+        DictionaryAppearance read = AppearanceFile::parse(FreshFile, current, Installed);
+        for (const FieldAppearance& field : read.fields)
+            QVERIFY(field.voice.isEmpty());
+
+        // A chosen language, a silent field and a language this desktop may
+        // lack are all kept as written, after the field's other keys.
+        read.fields[0].voice = QStringLiteral("none");
+        read.fields[1].voice = QStringLiteral("he");
+        read.fields[2].voice = QStringLiteral("xh");
+        const QByteArray written = AppearanceFile::render(FreshFile, read);
+        QVERIFY(written.contains("ReadingOrder=0\nVoice=none\n[Translation]"));
+        QVERIFY(written.contains("ReadingOrder=1\nVoice=he\n[Transcription]"));
+        QVERIFY(written.contains("ReadingOrder=2\nVoice=xh\n[General]"));
+        const DictionaryAppearance again = AppearanceFile::parse(written, odd(), Installed);
+        QCOMPARE(again.fields[0].voice, QStringLiteral("none"));
+        QCOMPARE(again.fields[1].voice, QStringLiteral("he"));
+        QCOMPARE(again.fields[2].voice, QStringLiteral("xh"));
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(same(again.fields[i], freshAppearance().fields[i]));
+        QCOMPARE(AppearanceFile::render(written, again), written);
+        // Spaces around the value are not part of it.
+        QCOMPARE(
+            AppearanceFile::parse("[Original]\nVoice= de \n", odd(), Installed).fields[0].voice,
+            QStringLiteral("de"));
+    }
+
     void aFileWrittenElsewhereKeepsItsOtherLines()
     {
         const QByteArray file = "; kept\r\n"

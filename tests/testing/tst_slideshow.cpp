@@ -35,11 +35,13 @@ public:
         events << QStringLiteral("again %1").arg(id);
         return shown;
     }
+    bool isSpeaking() const override { return speaking; }
     QStringList take() { return std::exchange(events, {}); }
 
     qint32 shown = 1;
     qint32 lastNew = 1;
     bool answerShown = false;
+    bool speaking = false;
     QList<qint32> gone;
     QStringList events;
 };
@@ -250,6 +252,42 @@ private Q_SLOTS:
         QCOMPARE(s.timer.interval(), 100);
         s.timer.fire();
         QCOMPARE(s.timer.interval(), 9900);
+    }
+
+    void theWaitsLastAsLongAsTheSpeech()
+    {
+        Show s;
+        s.show.start();
+        // The wait is over while the question is still being said.
+        s.view.speaking = true;
+        s.timer.fire();
+        QVERIFY(s.view.take().isEmpty());
+        QVERIFY(!s.timer.isActive());
+        s.view.speaking = false;
+        s.show.speechEnded();
+        QCOMPARE(s.view.take(), QStringList{"answer"});
+        QCOMPARE(s.timer.interval(), 1020);
+        QVERIFY(s.timer.isActive());
+        // Speech that ended within the wait: the wait alone counts.
+        s.show.speechEnded();
+        QVERIFY(s.view.take().isEmpty());
+        s.timer.fire();
+        QCOMPARE(s.view.take(), QStringList{"new 2"});
+        // The user's forward does not wait for the speech.
+        s.view.speaking = true;
+        s.show.forward();
+        QCOMPARE(s.view.take(), QStringList{"answer"});
+        // Stopped or paused while held: the end of the speech starts nothing.
+        s.timer.fire();
+        s.show.stop();
+        s.show.speechEnded();
+        QVERIFY(s.view.take().isEmpty());
+        QVERIFY(!s.timer.isActive());
+        s.show.start();
+        s.timer.fire();
+        s.show.pause();
+        s.show.speechEnded();
+        QVERIFY(s.view.take().isEmpty());
     }
 
     void pauseHoldsTheStep()
