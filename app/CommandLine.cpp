@@ -4,18 +4,25 @@
 #include "core/Paths.h"
 #include "core/Texts.h"
 #include "platform/linux/QtSoundConverter.h"
+#include "store/AnswerHistory.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/VocabularyRules.h"
 #include "store/WordBatch.h"
+#include "testing/LearningMemory.h"
+#include "testing/VocabularyStatistics.h"
 #include "wordlists/WordExport.h"
 #include "wordlists/WordImport.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <unistd.h>
@@ -23,8 +30,9 @@
 namespace CommandLine {
 namespace {
 
-const char* const Options[] = {"import", "export", "list",     "dictionary", "vocabulary", "output",
-                               "help",   "h",      "help-all", "version",    "v",          "?"};
+const char* const Options[] = {"import",     "export",     "list",   "stats", "history",
+                               "dictionary", "vocabulary", "output", "help",  "h",
+                               "help-all",   "version",    "v",      "?"};
 
 void out(const QString& text)
 {
@@ -240,6 +248,99 @@ public:
         }
     }
 
+    // The summary of each vocabulary (or the one named): its words, the
+    // words answered, the share of right answers, the words due today.
+    int stats(const QString& dictionary, const QString& vocabulary) const
+    {
+        try {
+            auto db = Database::open(dictionary);
+            const QStringList names = VocabularyRules::vocabularyNames(*db);
+            QStringList shown = names;
+            if (!vocabulary.isEmpty()) {
+                const qsizetype at = names.indexOf(vocabulary, 0);
+                const auto match =
+                    std::find_if(names.cbegin(), names.cend(), [&](const QString& n) {
+                        return n.compare(vocabulary, Qt::CaseInsensitive) == 0;
+                    });
+                if (at < 0 && match == names.cend()) {
+                    err(t(324).arg(vocabulary, dictionary));
+                    return Failure;
+                }
+                shown = {at >= 0 ? names[at] : *match};
+            }
+            const QDateTime now = QDateTime::currentDateTime();
+            qint64 skipped = 0;
+            for (const QString& name : shown) {
+                const VocabularyStatistics s = VocabularyStatistics::compute(
+                    *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(),
+                    MemoryOrder::DefaultRetention);
+                skipped += s.skipped().total();
+                out(name);
+                out(QStringLiteral("  ") + t(500).arg(s.words()));
+                out(QStringLiteral("  ") + t(501).arg(s.answeredWords()));
+                out(QStringLiteral("  ") + t(502).arg(qRound(s.rightRate() * 100.0)));
+                out(QStringLiteral("  ") + t(503).arg(s.dueToday()));
+            }
+            if (skipped > 0)
+                err(t(507).arg(skipped));
+            return Success;
+        } catch (const EngineError& e) {
+            return engineFailure(e, dictionary);
+        }
+    }
+
+    // Every answer as a CSV row: vocabulary, the word, the side typed, the
+    // result, the time (UTC) and the time taken.
+    int history(const QString& dictionary, const QString& vocabulary, const QString& file) const
+    {
+        try {
+            auto db = Database::open(dictionary);
+            if (!vocabulary.isEmpty() &&
+                !VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
+                err(t(324).arg(vocabulary, dictionary));
+                return Failure;
+            }
+            QSaveFile csv(file);
+            if (!csv.open(QIODevice::WriteOnly)) {
+                err(t(314).arg(file));
+                return Failure;
+            }
+            const auto field = [](const QString& text) -> QString {
+                if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+                    !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+                    return text;
+                QString quoted = text;
+                quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
+                return QLatin1Char('"') + quoted + QLatin1Char('"');
+            };
+            csv.write("vocabulary,original,side,result,answered_at,duration_ms\r\n");
+            qint64 answers = 0;
+            const SkippedAnswers skipped = AnswerHistory(*db).readAnswers(
+                vocabulary, QDateTime::currentMSecsSinceEpoch(), true,
+                [&](const Answer& a, const QString& original) {
+                    const QString row =
+                        field(a.vocabulary) + QLatin1Char(',') + field(original) +
+                        QLatin1Char(',') + AnswerHistory::sideName(a.side) + QLatin1Char(',') +
+                        AnswerHistory::resultName(a.result) + QLatin1Char(',') +
+                        QDateTime::fromMSecsSinceEpoch(a.answeredAt, Qt::UTC)
+                            .toString(Qt::ISODateWithMs) +
+                        QLatin1Char(',') + QString::number(a.durationMs) + QLatin1String("\r\n");
+                    csv.write(row.toUtf8());
+                    ++answers;
+                });
+            if (!csv.commit()) {
+                err(t(314).arg(file));
+                return Failure;
+            }
+            if (skipped.total() > 0)
+                err(t(507).arg(skipped.total()));
+            out(t(506).arg(answers));
+            return Success;
+        } catch (const EngineError& e) {
+            return engineFailure(e, dictionary);
+        }
+    }
+
     QString t(int id) const { return m_texts.text(id); }
 
 private:
@@ -292,7 +393,10 @@ int run(int argc, char** argv)
     const QCommandLineOption output(QStringLiteral("output"), runner.t(320),
                                     QStringLiteral("FILE"));
     const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
-    parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list});
+    const QCommandLineOption stats(QStringLiteral("stats"), runner.t(504), QStringLiteral("DICT"));
+    const QCommandLineOption history(QStringLiteral("history"), runner.t(505),
+                                     QStringLiteral("DICT"));
+    parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
     if (!parser.parse(QCoreApplication::arguments())) {
         err(parser.errorText());
         err(runner.t(322));
@@ -307,14 +411,17 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
-    const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list);
+    const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list) +
+                        parser.isSet(stats) + parser.isSet(history);
     const bool exportReady =
         !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
+    const bool historyReady = !parser.isSet(history) || parser.isSet(output);
     const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
-    const bool outputOnly = parser.isSet(exportFrom) || !parser.isSet(output);
+    const bool outputOnly =
+        parser.isSet(exportFrom) || parser.isSet(history) || !parser.isSet(output);
     const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
-    if (actions != 1 || !exportReady || !importOnly || !outputOnly || !vocabularyFits ||
-        !parser.positionalArguments().isEmpty()) {
+    if (actions != 1 || !exportReady || !historyReady || !importOnly || !outputOnly ||
+        !vocabularyFits || !parser.positionalArguments().isEmpty()) {
         err(runner.t(322));
         return Usage;
     }
@@ -324,6 +431,11 @@ int run(int argc, char** argv)
     if (parser.isSet(exportFrom))
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
+    if (parser.isSet(stats))
+        return runner.stats(parser.value(stats), parser.value(vocabulary));
+    if (parser.isSet(history))
+        return runner.history(parser.value(history), parser.value(vocabulary),
+                              parser.value(output));
     return runner.list(parser.value(list));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-// The terminal side of the program: importing and exporting word lists and
-// listing vocabularies, without a window, a tray icon or the single-instance
-// lock. Errors go to standard error with a non-zero status: 1 when the work
+// The terminal side of the program: importing and exporting word lists,
+// listing vocabularies, the statistics and the history of answers, without a window, a tray icon or
+// the single-instance lock. Errors go to standard error with a non-zero status: 1 when the work
 // failed, 2 for arguments that do not make sense.
 namespace CommandLine {
 

@@ -239,6 +239,7 @@ const QList<int>& relativeIds()
         addRange(269, 287);
         addRange(300, 331);
         addRange(400, 409);
+        addRange(500, 526);
         list << 350 << 351 << 390 << 450;
         addRange(675, 679);
         return list;

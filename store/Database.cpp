@@ -34,8 +34,9 @@ bool writable(const QString& path)
 sqlite3* openSqlite(const QString& file, int flags, const QString& shownPath)
 {
     sqlite3* db = nullptr;
+    // One thread uses a connection: no mutex around every call.
     const int rc = sqlite3_open_v2(QFile::encodeName(file).constData(), &db,
-                                   flags | SQLITE_OPEN_EXRESCODE, nullptr);
+                                   flags | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);

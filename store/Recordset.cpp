@@ -1,5 +1,7 @@
 #include "store/Recordset.h"
 
+#include "store/AnswerHistory.h"
+
 #include "store/Connection.h"
 #include "store/LikePattern.h"
 #include "store/Schema.h"
@@ -514,10 +516,21 @@ void Recordset::deleteRecord()
     c.requireWritable();
     const qint64 rowid = currentRowid();
     leaveEdit();
-    SqlStatement s = c.prepare(QStringLiteral("DELETE FROM ") + q(m_table) +
-                               QStringLiteral(" WHERE rowid = ?1"));
-    s.bindInt64(1, rowid);
-    s.run();
+    const auto remove = [&] {
+        SqlStatement s = c.prepare(QStringLiteral("DELETE FROM ") + q(m_table) +
+                                   QStringLiteral(" WHERE rowid = ?1"));
+        s.bindInt64(1, rowid);
+        s.run();
+    };
+    if (c.isTemporary()) {
+        remove();
+    } else {
+        // A word's answers go with it, in the same transaction.
+        Transaction transaction(c);
+        remove();
+        AnswerHistory::wordDeleted(c, m_table, rowid);
+        transaction.commit();
+    }
     m_keys.erase(m_keys.begin() + m_pos);
     m_displaced.erase(rowid);
     forgetPositions();

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/AnswerHistory.h"
+
 #include "store/Connection.h"
 #include "store/UnicodeNoCase.h"
 
@@ -847,7 +849,11 @@ void dropTable(Connection& connection, const QString& table)
 {
     connection.requireWritable();
     connection.requireNoRecordsetOn(table);
+    Transaction transaction(connection);
+    // The answers of its words go with them.
+    AnswerHistory::vocabularyDropped(connection, table);
     connection.exec(QStringLiteral("DROP TABLE ") + q(table));
+    transaction.commit();
 }
 
 } // namespace Schema

@@ -109,6 +109,16 @@ qint64 SqlStatement::int64(int column) const
     return sqlite3_column_int64(m_statement, column);
 }
 
+double SqlStatement::real(int column) const
+{
+    return sqlite3_column_double(m_statement, column);
+}
+
+int SqlStatement::type(int column) const
+{
+    return sqlite3_column_type(m_statement, column);
+}
+
 QString SqlStatement::text(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));

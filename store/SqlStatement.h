@@ -32,6 +32,9 @@ public:
 
     bool isNull(int column) const;
     qint64 int64(int column) const;
+    double real(int column) const;
+    // SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT, SQLITE_BLOB or SQLITE_NULL.
+    int type(int column) const;
     QString text(int column) const;
     QVariant value(int column) const;
     // The raw UTF-8 bytes of a text column, valid until the next step.

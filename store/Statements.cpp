@@ -1,5 +1,7 @@
 #include "store/Statements.h"
 
+#include "store/AnswerHistory.h"
+
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -41,7 +43,9 @@ qint64 countRows(Connection& c, const QString& table)
 
 } // namespace
 
-void copyAll(Database& db, const QString& source, const QString& destination)
+namespace {
+
+void copyRows(Database& db, const QString& source, const QString& destination, bool withAnswers)
 {
     const QStringList fields = {QStringLiteral("original"), QStringLiteral("translation"),
                                 QStringLiteral("pronounce")};
@@ -87,7 +91,26 @@ void copyAll(Database& db, const QString& source, const QString& destination)
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
     sql += QLatin1Char(' ') + Schema::keyOrder(c, s);
+    Transaction transaction(c);
+    qint64 lastId = 0;
+    if (withAnswers) {
+        SqlStatement last =
+            c.prepare(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM ") + q(d));
+        last.step();
+        lastId = last.int64(0);
+    }
     c.prepare(sql).run();
+    // The new words take their answers along.
+    if (withAnswers)
+        AnswerHistory::allCopied(c, s, d, lastId);
+    transaction.commit();
+}
+
+} // namespace
+
+void copyAll(Database& db, const QString& source, const QString& destination)
+{
+    copyRows(db, source, destination, true);
 }
 
 void removeMoved(Database& db, const QString& source, const QString& destination)
@@ -115,6 +138,9 @@ void removeMoved(Database& db, const QString& source, const QString& destination
                    QStringLiteral(".\"original\")");
         return alias + QLatin1Char('.') + q(key);
     };
+    Transaction transaction(c);
+    // Each word found in the destination takes its answers to that word.
+    AnswerHistory::allMoving(c, s, d);
     c.prepare(QStringLiteral("DELETE FROM ") + q(s) +
               QStringLiteral(" WHERE rowid IN (SELECT s.rowid FROM ") + q(s) +
               QStringLiteral(" AS s JOIN ") + q(d) + QStringLiteral(" AS d ON ") +
@@ -122,13 +148,16 @@ void removeMoved(Database& db, const QString& source, const QString& destination
               folded(d, QStringLiteral("d")) +
               QStringLiteral(" WHERE s.\"translation\" = d.\"translation\" COLLATE BINARY)"))
         .run();
+    transaction.commit();
 }
 
 bool moveAll(Database& db, const QString& source, const QString& destination)
 {
     Connection& c = db.connection();
     Transaction transaction(c);
-    copyAll(db, source, destination);
+    // The words that arrive here leave the source below, and their answers
+    // move with them there: none are copied.
+    copyRows(db, source, destination, false);
     removeMoved(db, source, destination);
     const bool empty = countRows(c, Schema::requireTable(c, source)) == 0;
     transaction.commit();

@@ -1,5 +1,7 @@
 #include "store/WordTransfer.h"
 
+#include "store/AnswerHistory.h"
+
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -30,7 +32,7 @@ TransferResult TransferResult::refused(const EngineError& error)
     return result;
 }
 
-void WordTransfer::insertCopy(Recordset& source, const QString& destination)
+qint64 WordTransfer::insertCopy(Recordset& source, const QString& destination)
 {
     auto copy = m_db.openRecordset(destination, Database::Dynaset, Database::AppendOnly);
     copy->addNew();
@@ -40,13 +42,19 @@ void WordTransfer::insertCopy(Recordset& source, const QString& destination)
         copy->setValue(name, source.value(name));
     }
     copy->update();
+    return copy->lastModified();
 }
 
 TransferResult WordTransfer::copyWord(Recordset& source, const QString& destination)
 {
     VocabularyRules::ensurePronounce(m_db, destination);
     try {
-        insertCopy(source, destination);
+        Transaction transaction(m_db.connection());
+        const qint64 copyId = insertCopy(source, destination);
+        // The copy takes the word's answers along.
+        AnswerHistory::wordCopied(m_db.connection(), source.name(), source.bookmark(), destination,
+                                  copyId);
+        transaction.commit();
         return TransferResult::done();
     } catch (const EngineError& e) {
         return failure(e);
@@ -61,7 +69,8 @@ TransferResult WordTransfer::moveWord(Recordset& source, const QString& destinat
     try {
         word = source.bookmark();
         Transaction transaction(m_db.connection());
-        insertCopy(source, destination);
+        const qint64 copyId = insertCopy(source, destination);
+        AnswerHistory::wordMoved(m_db.connection(), source.name(), word, destination, copyId);
         source.deleteRecord();
         deleted = true;
         transaction.commit();

@@ -52,11 +52,11 @@ public:
 
     // The current word of `source` (a record set of this database) into
     // `destination`, which first gains `pronounce` if it lacks it (a
-    // failure there is logged and the copy tried all the same). The source
-    // record stays current.
+    // failure there is logged and the copy tried all the same). The copy
+    // takes the word's answers along. The source record stays current.
     TransferResult copyWord(Recordset& source, const QString& destination);
     // copyWord and the deletion of the source word in one transaction: the
-    // word ends in exactly one of the two. After Done `source` has no
+    // word, with its answers, ends in exactly one of the two. After Done `source` has no
     // current record (the caller positions it); otherwise the word stays
     // current in `source`.
     TransferResult moveWord(Recordset& source, const QString& destination);
@@ -69,7 +69,8 @@ public:
     TransferResult moveAll(const QString& source, const QString& destination);
 
 private:
-    void insertCopy(Recordset& source, const QString& destination);
+    // The new word's id.
+    qint64 insertCopy(Recordset& source, const QString& destination);
 
     Database& m_db;
 };

@@ -24,6 +24,8 @@ RELATIVE_IDS = [
     *range(300, 332),
     # word lists in and out: refusals and reports
     *range(400, 410),
+    # learning memory: statistics, history, by-memory options
+    *range(500, 527),
     *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000

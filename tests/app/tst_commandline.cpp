@@ -3,11 +3,16 @@
 // refused at once, and export -> import round trips.
 #include "core/Texts.h"
 #include "platform/linux/LockFileSingleInstance.h"
+#include "store/AnswerHistory.h"
+#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/VocabularyRules.h"
+#include "testing/LearningMemory.h"
+#include "testing/VocabularyStatistics.h"
 #include "tests/support/DictionaryBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -98,7 +103,7 @@ private slots:
         const Run help = run({"--help"});
         QCOMPARE(help.status, 0);
         for (const char* option : {"--import", "--dictionary", "--vocabulary", "--export",
-                                   "--output", "--list", "--version"})
+                                   "--output", "--list", "--stats", "--history", "--version"})
             QVERIFY2(help.out.contains(QLatin1String(option)), option);
         // The help wraps long lines: its first words in the interface language.
         QVERIFY(help.out.contains(english(316).section(' ', 0, 3)));
@@ -123,6 +128,10 @@ private slots:
         QTest::newRow("unknown option") << QStringList{"--list", "x.vdb", "--bogus"};
         QTest::newRow("missing value") << QStringList{"--list"};
         QTest::newRow("stray argument") << QStringList{"--list", "x.vdb", "more"};
+        QTest::newRow("history without output") << QStringList{"--history", "x.vdb"};
+        QTest::newRow("stats and history")
+            << QStringList{"--stats", "x.vdb", "--history", "x.vdb", "--output", "y.csv"};
+        QTest::newRow("output with stats") << QStringList{"--stats", "x.vdb", "--output", "y.csv"};
     }
     void usageErrors()
     {
@@ -384,6 +393,73 @@ private slots:
             QVERIFY(!QFile::exists(file.chopped(4) + "vdb"));
             QVERIFY(!QFile::exists(file.chopped(4) + "snd"));
         }
+    }
+
+    // --stats prints what the statistics window shows; --history writes
+    // every answer; rows other tools wrote are skipped and counted.
+    void statsAndHistory()
+    {
+        const QString vdb = nextPath(".vdb");
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        {
+            DictionaryBuilder builder(vdb);
+            builder.words({"General:house=Haus", "General:tree, big=Baum", "General:cat=Katze"});
+            Database& db = builder.database();
+            AnswerRecorder recorder;
+            const auto answer = [&](qint64 id, AnswerResult result, qint64 ago) {
+                QVERIFY(recorder.record(
+                    db, {General, id, AnswerSide::Translation, result, now - ago, 1234}));
+            };
+            answer(1, AnswerResult::Right, 5 * 86400000LL);
+            answer(1, AnswerResult::Wrong, 60000);
+            answer(2, AnswerResult::Right, 120000);
+            db.connection().exec("INSERT INTO answer_history (vocabulary, word_id, side, "
+                                 "result, answered_at, duration_ms) VALUES ('General', 77, "
+                                 "'original', 'right', 1, 1)");
+        }
+        Run r = run({"--stats", vdb, "--vocabulary", "general"});
+        QCOMPARE(r.status, 0);
+        {
+            auto db = Database::open(vdb);
+            const QDateTime local = QDateTime::currentDateTime();
+            const VocabularyStatistics s =
+                VocabularyStatistics::compute(*db, General, local.toMSecsSinceEpoch(),
+                                              local.offsetFromUtc(), MemoryOrder::DefaultRetention);
+            QCOMPARE(s.words(), 3);
+            QCOMPARE(s.answeredWords(), 2);
+            QCOMPARE(r.out, QStringList({General, "  " + english(500).arg(3),
+                                         "  " + english(501).arg(2), "  " + english(502).arg(67),
+                                         "  " + english(503).arg(s.dueToday()), ""})
+                                .join('\n'));
+        }
+        QVERIFY2(r.err.contains(english(507).arg(1)), qPrintable(r.err));
+
+        r = run({"--stats", vdb});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains("Learned\n  " + english(500).arg(0)));
+
+        const QString csv = path("history.csv");
+        r = run({"--history", vdb, "--output", csv});
+        QCOMPARE(r.status, 0);
+        QVERIFY(r.out.contains(english(506).arg(3)));
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList rows = QString::fromUtf8(file.readAll()).split("\r\n");
+        QCOMPARE(rows.size(), 5);
+        QCOMPARE(rows[0], "vocabulary,original,side,result,answered_at,duration_ms");
+        QVERIFY2(rows[1].startsWith("General,house,translation,right,"), qPrintable(rows[1]));
+        QVERIFY(rows[1].endsWith(",1234"));
+        QVERIFY2(rows[3].startsWith("General,\"tree, big\",translation,right,"),
+                 qPrintable(rows[3]));
+        const QString at = rows[2].section(',', 4, 4);
+        QCOMPARE(QDateTime::fromString(at, Qt::ISODateWithMs).toMSecsSinceEpoch(), now - 60000);
+
+        r = run({"--stats", vdb, "--vocabulary", "Missing"});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(english(324).arg("Missing", vdb)));
+        r = run({"--history", vdb, "--output", path("no/where.csv")});
+        QCOMPARE(r.status, 1);
+        QVERIFY(r.err.contains(english(314).arg(path("no/where.csv"))));
     }
 };
 

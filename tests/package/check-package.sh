@@ -16,6 +16,7 @@ deb=${debs[0]}
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/bin/verbarium \
          ./usr/lib/verbarium/libverbarium-sound.so \
+         ./usr/lib/verbarium/libverbarium-statistics.so \
          ./usr/lib/verbarium/libverbarium-speech.so \
          ./usr/share/verbarium/Dict.vdb \
          ./usr/share/verbarium/correct.wav ./usr/share/verbarium/bad.wav ./usr/share/verbarium/popup.wav \
@@ -29,7 +30,7 @@ for f in ./usr/bin/verbarium \
 done
 [[ $(dpkg-deb -f "$deb" Package) == verbarium ]] || fail "package name"
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 libsqlite3-0 libmdb3 libexpat1 libzip4 libzstd1 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6multimedia6 libqt6charts6 libsqlite3-0 libmdb3 libexpat1 libzip4 libzstd1 qt6-qpa-plugins; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 # The speech service is recommended, never required.
