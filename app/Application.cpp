@@ -5,6 +5,7 @@
 #include "app/UnixSignals.h"
 #include "core/AppSettings.h"
 #include "core/QtTickSource.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/StdRandomSource.h"
 #include "core/Texts.h"
@@ -58,7 +59,7 @@ int Main(int argc, char** argv)
 
     SettingsStore settingsStore;
     const SettingsStore::StartupValues startup = startUp(settingsStore);
-    SettingsRecord settings = startup.settings;
+    Settings settings(startup.settings);
     const Texts texts(settings);
     WidgetMessageBoxes messages;
     LinuxTrayIcon tray;

@@ -375,7 +375,7 @@ int run(int argc, char** argv)
 
     const SettingsStore store;
     const SettingsRecord settings = store.readAtStartup(Paths::defaultDatabaseName()).settings;
-    const Texts texts(settings);
+    const Texts texts(settings.Language);
     const Runner runner(texts);
 
     QCommandLineParser parser;

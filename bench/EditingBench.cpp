@@ -6,6 +6,7 @@
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
 #include "core/QtTickSource.h"
+#include "core/Settings.h"
 #include "core/Startup.h"
 #include "core/StdRandomSource.h"
 #include "core/Texts.h"
@@ -107,7 +108,7 @@ int main(int argc, char** argv)
     }
     SettingsStore settingsStore(ini);
     const SettingsStore::StartupValues startup = startUp(settingsStore);
-    SettingsRecord settings = startup.settings;
+    Settings settings(startup.settings);
     const Texts texts(settings);
     YesMessageBoxes messages;
     LinuxTrayIcon tray;
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
     double now = 1000; // the search pause is always over
     MainWindowServices services{settingsStore, settings, texts,     messages, tray,  sound,
                                 documents,     layouts,  autostart, timer,    random};
-    services.timeOfDay = [&now] { return now += 1; };
+    services.clock = [&now] { return now += 1; };
     MainWindow w(services, startup);
     const auto button = [&w](const char* name) {
         return w.findChild<QPushButton*>(QString::fromLatin1(name));

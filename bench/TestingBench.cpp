@@ -76,7 +76,7 @@ private:
 
 // The window's part reduced to what a popup costs outside the widgets: the
 // word chosen and the side decided.
-class ChoosingView : public PopupView
+class ChoosingView : public PopupView, public PopupTray
 {
 public:
     ChoosingView(DataControl& dat, TestSet& set, WordChoice& choice, SettingsRecord& settings)
@@ -147,7 +147,7 @@ int main(int argc, char** argv)
 
     ManualTicks ticks;
     ChoosingView view(dat, set, choice, settings);
-    PopupCycle cycle(ticks, view, 1);
+    PopupCycle cycle(ticks, view, view, 1);
     ticks.start();
     double popupWorst = 0;
     double popupBest = 1e300;

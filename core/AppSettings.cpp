@@ -1,5 +1,6 @@
 #include "core/AppSettings.h"
 
+#include "core/SettingKeys.h"
 #include "core/SettingsFile.h"
 
 #include <QDir>
@@ -182,51 +183,55 @@ bool SettingsStore::contains(const QString& key) const
 SettingsStore::StartupValues SettingsStore::readAtStartup(const QString& defaultDatabaseName) const
 {
     StartupValues v;
-    SettingsRecord& s = v.settings;
-    const SettingsRecord d;
     const auto size = [this](const QString& key, qint32 fallback) {
         const qint32 value = readNumber<qint32>(key, fallback);
         return value > 0 ? value : fallback;
     };
-    const auto wait = [this](const QString& key, qint32 fallback) {
-        return qBound(100, readNumber<qint32>(key, fallback), 9900);
-    };
-    const auto flagOf = [this](const QString& key, auto fallback) {
-        return flag(readNumber(key, fallback), fallback);
-    };
     v.height = size(QStringLiteral("Height"), 2400);
     v.width = size(QStringLiteral("Width"), 7440);
-    s.MSecBeforeAnswer = wait(QStringLiteral("MSecBeforeAnswer"), d.MSecBeforeAnswer);
-    s.MSecBeforeNext = wait(QStringLiteral("MSecBeforeNext"), d.MSecBeforeNext);
-    s.ConsiderWordLength = flagOf(QStringLiteral("ConsiderWordLength"), d.ConsiderWordLength);
-    // At most 60 min 50 s; SecTimes × 20 ticks then fits any int.
-    s.SecTimes =
-        clampedCount(readNumber(QStringLiteral("SecTimes"), d.SecTimes), 1, 365, d.SecTimes);
-    s.TestWords =
-        oneOf(readNumber(QStringLiteral("TestWords"), d.TestWords), {1, 2, 3}, d.TestWords);
-    s.WhichWords = oneOf<qint16>(readNumber(QStringLiteral("WhichWords"), d.WhichWords), {0, 1, 2},
-                                 d.WhichWords);
-    s.WordsCount = clampedCount<qint16>(readNumber(QStringLiteral("WordsCount"), d.WordsCount), 0,
-                                        95, d.WordsCount);
-    s.ShowPronounce = oneOf(readNumber(QStringLiteral("ShowPronounce"), d.ShowPronounce), {1, 2, 3},
-                            d.ShowPronounce);
-    s.RandomOrder = flagOf(QStringLiteral("RandomOrder"), d.RandomOrder);
-    s.SetFocus = flagOf(QStringLiteral("SetFocus"), d.SetFocus);
-    s.AfterWordsCount = clampedCount<qint16>(
-        readNumber(QStringLiteral("AfterWordsCount"), d.AfterWordsCount), 1, 95, d.AfterWordsCount);
-    s.HideToSysTray = flagOf(QStringLiteral("HideToSysTray"), d.HideToSysTray);
-    s.SoundEffects = flagOf(QStringLiteral("SoundEffects"), d.SoundEffects);
-    s.SingleClick = flagOf(QStringLiteral("SingleClick"), d.SingleClick);
-    s.TableName = text(readText(QStringLiteral("TableName"), d.TableName), d.TableName);
-    s.ToTableName = text(readText(QStringLiteral("ToTableName"), d.ToTableName), d.ToTableName);
     v.databaseName =
         text(readText(QStringLiteral("DatabaseName"), defaultDatabaseName), defaultDatabaseName);
-    // The text table has no other language: any other base would ask it
-    // for ids it does not hold.
-    const qint32 language = defaultLanguageBase();
-    s.Language = oneOf(readNumber(QStringLiteral("Language"), language), {0, 1000, 2000}, language);
-    s.OnTop = flagOf(QStringLiteral("OnTop"), d.OnTop);
+    for (const SettingRow& row : SettingKeys::rows())
+        std::visit([&](auto field) { v.settings.*field = readKey(row, v.settings.*field); },
+                   row.field);
     return v;
+}
+
+template <typename T> T SettingsStore::readKey(const SettingRow& row, T fallback) const
+{
+    const QString key = QString::fromLatin1(row.name);
+    if constexpr (std::is_same_v<T, QString>) {
+        return text(readText(key, fallback), fallback);
+    } else {
+        const T minimum = T(row.minimum);
+        const T maximum = T(row.maximum);
+        switch (row.rule) {
+        case SettingRule::Flag:
+            return flag(readNumber(key, fallback), fallback);
+        case SettingRule::OneOf: {
+            const T value = readNumber(key, fallback);
+            return value >= minimum && value <= maximum ? value : fallback;
+        }
+        case SettingRule::Count:
+            return clampedCount(readNumber(key, fallback), minimum, maximum, fallback);
+        case SettingRule::Clamped:
+            return qBound(minimum, readNumber(key, fallback), maximum);
+        case SettingRule::Language: {
+            // The text table has no other language: any other base would ask
+            // it for ids it does not hold.
+            const qint32 system = defaultLanguageBase();
+            return T(oneOf<qint32>(readNumber<qint32>(key, system), {0, 1000, 2000}, system));
+        }
+        case SettingRule::Text:
+            break;
+        }
+        return fallback;
+    }
+}
+
+void SettingsStore::write(SettingKey key, const SettingsRecord& settings)
+{
+    writeText(SettingKeys::name(key), SettingKeys::fileText(settings, key));
 }
 
 qint16 SettingsStore::readFind() const
@@ -298,12 +303,12 @@ bool SettingsStore::sync()
 void SettingsStore::writeAtExit(const SettingsRecord& settings, const QString& databaseName,
                                 qint32 height, qint32 width)
 {
-    writeText(QStringLiteral("TableName"), settings.TableName);
-    writeText(QStringLiteral("ToTableName"), settings.ToTableName);
+    write(SettingKey::TableName, settings);
+    write(SettingKey::ToTableName, settings);
     writeText(QStringLiteral("DatabaseName"), databaseName);
-    writeNumber(QStringLiteral("OnTop"), settings.OnTop);
-    writeNumber(QStringLiteral("WhichWords"), settings.WhichWords);
-    writeNumber(QStringLiteral("WordsCount"), settings.WordsCount);
+    write(SettingKey::OnTop, settings);
+    write(SettingKey::WhichWords, settings);
+    write(SettingKey::WordsCount, settings);
     writeNumber(QStringLiteral("Height"), height);
     writeNumber(QStringLiteral("Width"), width);
     sync();

@@ -6,8 +6,13 @@
 #include <QString>
 #include <QtGlobal>
 
+enum class SettingKey;
+struct SettingRow;
+
 // The settings the program reads once at start-up, one field per key, named
-// as the key. The composition root owns the record in force and hands it in.
+// as the key; the initializers are the defaults. Each key has a row in the
+// key table (core/SettingKeys.h), which says how it is read. The settings in
+// force are held by `Settings` (core/Settings.h).
 struct SettingsRecord
 {
     qint32 MSecBeforeAnswer = 1000;
@@ -96,6 +101,9 @@ public:
     void writeAtExit(const SettingsRecord& settings, const QString& databaseName, qint32 height,
                      qint32 width);
 
+    // One key of the record, as its row names it. Kept until sync().
+    void write(SettingKey key, const SettingsRecord& settings);
+
     // Raw access. Writes are kept in memory until sync().
     QString readText(const QString& key, const QString& fallback) const;
     void writeText(const QString& key, const QString& value);
@@ -109,6 +117,8 @@ public:
 
 private:
     template <typename T> T readNumber(const QString& key, T fallback) const;
+    // A key of the table, kept to its rule.
+    template <typename T> T readKey(const SettingRow& row, T fallback) const;
 
     QString m_file;
     bool m_writable = true;

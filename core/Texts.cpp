@@ -1,18 +1,21 @@
 #include "core/Texts.h"
 
-#include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "core/TextTable.h"
 
-Texts::Texts(const SettingsRecord& settings) : m_settings(settings) {}
-
-qint32 Texts::language() const
+Texts::Texts(const Settings& settings) : m_language(settings.values().Language)
 {
-    return m_settings.Language;
+    connect(&settings, &Settings::changed, this, [this, &settings](SettingKey key) {
+        if (key == SettingKey::Language)
+            m_language = settings.values().Language;
+    });
 }
+
+Texts::Texts(qint32 language) : m_language(language) {}
 
 QString Texts::text(int relativeId) const
 {
-    return TextTable::text(m_settings.Language + relativeId);
+    return TextTable::text(m_language + relativeId);
 }
 
 QString Texts::textIn(qint32 language, int relativeId)

@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "core/TextTable.h"
 #include "core/Texts.h"
 #include "options/FontChooser.h"
@@ -126,7 +127,7 @@ OptionsDialog::OptionsDialog(const Services& services, const std::array<FieldSam
         setWindowIcon(parent->windowIcon());
     // Above every window when the program keeps itself on top; a question
     // it asks is its own child and shows above it.
-    setWindowFlag(Qt::WindowStaysOnTopHint, services.settings.OnTop != 0);
+    setWindowFlag(Qt::WindowStaysOnTopHint, services.settings.values().OnTop != 0);
     // The controls' 8.25-point font; the samples keep the fields' fonts.
     QFont controls = font();
     controls.setPointSizeF(8.25);
@@ -157,7 +158,8 @@ OptionsDialog::OptionsDialog(const Services& services, const std::array<FieldSam
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_startup.present = startupEntryPresent(services.store, services.autostart);
-    showValue(OptionsValue::fromSettings(services.settings, m_startup.present));
+    services.settings.setValues(settingsAtOpening(services.settings.values()));
+    showValue(OptionsValue::fromSettings(services.settings.values(), m_startup.present));
     for (int i = 0; i < 3; ++i)
         showSample(i);
     applyLanguage();
@@ -464,7 +466,8 @@ void OptionsDialog::pressOk()
 {
     OptionsValue value = readValue();
     const OptionsApplied result =
-        applyOptions(value, m_services.settings, m_services.store, m_startup);
+        applyOptions(value, m_services.settings.values(), m_services.store, m_startup);
+    m_services.settings.setValues(result.settings);
     // The boxes show what was kept.
     m_wordsCount[1].text->setText(value.afterWordsCount);
     m_minutes.text->setText(value.minutes);
@@ -538,7 +541,7 @@ void OptionsDialog::switchPage(int by)
 
 void OptionsDialog::openHelp()
 {
-    m_services.documents.open(Paths::helpPage(m_services.settings.Language, 3));
+    m_services.documents.open(Paths::helpPage(m_services.settings.values().Language, 3));
 }
 
 bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
@@ -576,8 +579,8 @@ void OptionsDialog::languageChosen(int index)
     static const qint32 languages[] = {TextTable::Russian, TextTable::English, TextTable::German};
     if (index < 0 || index > 2)
         return;
-    m_services.settings.Language = languages[index];
-    m_services.store.writeNumber(QStringLiteral("Language"), m_services.settings.Language);
+    m_services.settings.change([index](SettingsRecord& s) { s.Language = languages[index]; });
+    m_services.store.write(SettingKey::Language, m_services.settings.values());
     m_services.store.sync();
     applyLanguage();
     m_tabs->setCurrentIndex(GeneralPage);
@@ -686,7 +689,7 @@ void OptionsDialog::applyGeneralPageCaptions()
     for (int i = 0; i < 3; ++i)
         withText(112 + i, [this, i](const QString& t) { m_language->setItemText(i, t); });
     const QSignalBlocker quiet(m_language);
-    m_language->setCurrentIndex(m_services.settings.Language / 1000);
+    m_language->setCurrentIndex(m_services.settings.values().Language / 1000);
 }
 
 void OptionsDialog::applyViewPageCaptions()

@@ -24,9 +24,9 @@ class QPushButton;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
+class Settings;
 class SettingsStore;
 class Texts;
-struct SettingsRecord;
 
 // The look of a word field as the View page shows and changes it.
 struct FieldSample
@@ -53,7 +53,7 @@ class OptionsDialog : public QDialog
 public:
     struct Services
     {
-        SettingsRecord& settings; // the settings in force; `texts` reads its Language
+        Settings& settings; // the settings in force; `texts` follows their Language
         SettingsStore& store;
         const Texts& texts;
         Autostart& autostart;

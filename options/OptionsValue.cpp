@@ -85,10 +85,16 @@ PopupInterval PopupInterval::afterSecondsStep(int minutes, int secondsBar)
     return {minutes, secondsBar};
 }
 
-OptionsValue OptionsValue::fromSettings(SettingsRecord& settings, bool startupPresent)
+SettingsRecord settingsAtOpening(const SettingsRecord& settings)
 {
-    if (settings.WordsCount > MaxWordsCount)
-        settings.WordsCount = MaxWordsCount;
+    SettingsRecord opening = settings;
+    if (opening.WordsCount > MaxWordsCount)
+        opening.WordsCount = MaxWordsCount;
+    return opening;
+}
+
+OptionsValue OptionsValue::fromSettings(const SettingsRecord& settings, bool startupPresent)
+{
     OptionsValue v;
     v.testOriginal = (settings.TestWords & 1) != 0;
     v.testTranslation = (settings.TestWords & 2) != 0;
@@ -119,15 +125,15 @@ bool startupEntryPresent(const SettingsStore& store, const Autostart& autostart)
     return store.readStartup() != 0 && autostart.exists();
 }
 
-OptionsApplied applyOptions(OptionsValue& v, SettingsRecord& s, SettingsStore& store,
+OptionsApplied applyOptions(OptionsValue& v, const SettingsRecord& current, SettingsStore& store,
                             StartupEntry& startup)
 {
     OptionsApplied applied;
-    const auto write = [&store](const char* key, qint64 value) {
-        store.writeNumber(QString::fromLatin1(key), value);
-    };
+    SettingsRecord& s = applied.settings;
+    s = current;
+    const auto write = [&store, &s](SettingKey key) { store.write(key, s); };
     s.TestWords = pairBits(v.testOriginal, v.testTranslation);
-    write("TestWords", s.TestWords);
+    write(SettingKey::TestWords);
 
     const qint16 whichBefore = s.WhichWords;
     const qint16 countBefore = s.WordsCount;
@@ -149,37 +155,37 @@ OptionsApplied applyOptions(OptionsValue& v, SettingsRecord& s, SettingsStore& s
         if (after) {
             s.AfterWordsCount =
                 qint16(*after < 0 ? NegativeAfterWordsCount : std::min(*after, MaxAfterWordsCount));
-            write("AfterWordsCount", s.AfterWordsCount);
+            write(SettingKey::AfterWordsCount);
         }
         v.afterWordsCount = QString::number(s.AfterWordsCount);
     }
-    write("SetFocus", s.SetFocus);
+    write(SettingKey::SetFocus);
 
     s.ShowPronounce = pairBits(v.showOriginal, v.showTranslation);
-    write("ShowPronounce", s.ShowPronounce);
+    write(SettingKey::ShowPronounce);
     s.RandomOrder = v.randomOrder ? 1 : 0;
-    write("RandomOrder", s.RandomOrder);
+    write(SettingKey::RandomOrder);
     s.ConsiderWordLength = v.considerWordLength ? 1 : 0;
-    write("ConsiderWordLength", s.ConsiderWordLength);
+    write(SettingKey::ConsiderWordLength);
     applyStartup(v.startup, startup, store);
     v.startup = startup.present;
     s.SoundEffects = v.soundEffects ? 1 : 0;
-    write("SoundEffects", s.SoundEffects);
+    write(SettingKey::SoundEffects);
     s.SingleClick = v.singleClick ? 1 : 0;
-    write("SingleClick", s.SingleClick);
+    write(SettingKey::SingleClick);
     s.HideToSysTray = v.hideToSysTray ? 1 : 0;
-    write("HideToSysTray", s.HideToSysTray);
+    write(SettingKey::HideToSysTray);
     correctWait(v.msecBeforeAnswer, s.MSecBeforeAnswer);
-    write("MSecBeforeAnswer", s.MSecBeforeAnswer);
+    write(SettingKey::MSecBeforeAnswer);
     correctWait(v.msecBeforeNext, s.MSecBeforeNext);
-    write("MSecBeforeNext", s.MSecBeforeNext);
+    write(SettingKey::MSecBeforeNext);
 
     const int minutes = correctIntervalPart(v.minutes, MaxMinutes);
     const int seconds = correctIntervalPart(v.seconds, MaxSeconds);
     const int secTimes = minutes * 6 + seconds / SecondsStep;
     if (secTimes != 0) {
         s.SecTimes = secTimes;
-        write("SecTimes", s.SecTimes);
+        write(SettingKey::SecTimes);
     } else {
         applied.intervalZero = true;
     }

@@ -1,25 +1,28 @@
 #pragma once
 
+#include "core/AppSettings.h"
+#include "core/SettingKeys.h"
+
 #include <QString>
 #include <QtGlobal>
 
 class Autostart;
-class SettingsStore;
-struct SettingsRecord;
 
+// The ranges are the key table's; the steps are the dialog's.
 namespace OptionsLimits {
-constexpr int MaxWordsCount = 95;
+constexpr int MaxWordsCount = SettingRanges::MaxWordsCount;
 constexpr int WordsCountStep = 5;
-constexpr int MaxAfterWordsCount = 95;
+constexpr int MaxAfterWordsCount = SettingRanges::MaxAfterWordsCount;
 constexpr int NegativeAfterWordsCount = 5;
 constexpr int MaxMinutes = 60;
 constexpr int MaxSeconds = 50;
 constexpr int SecondsStep = 10;
-constexpr int MinWait = 100;
-constexpr int MaxWait = 9900;
+constexpr int MinWait = SettingRanges::MinWait;
+constexpr int MaxWait = SettingRanges::MaxWait;
 constexpr int WaitStep = 100;
 // SecTimes counts 10-second units: 60 min 50 s.
 constexpr int MaxSecTimes = MaxMinutes * 6 + MaxSeconds / SecondsStep;
+static_assert(MaxSecTimes == SettingRanges::MaxSecTimes);
 } // namespace OptionsLimits
 
 // The popup interval as the Timer page shows it: whole minutes and seconds
@@ -66,12 +69,15 @@ struct OptionsValue
     bool soundEffects = true;
     bool singleClick = true;
 
-    // The value the dialog opens with. A WordsCount above 95 is lowered in
-    // the record itself: the dialog shows 95 and it stays 95 even when the
-    // dialog is cancelled. `startupPresent` is whether the log-on entry
-    // counts as there (Startup set and the entry found).
-    static OptionsValue fromSettings(SettingsRecord& settings, bool startupPresent);
+    // The value the dialog opens with, from settingsAtOpening().
+    // `startupPresent` is whether the log-on entry counts as there (Startup
+    // set and the entry found).
+    static OptionsValue fromSettings(const SettingsRecord& settings, bool startupPresent);
 };
+
+// The settings as the dialog opens on them: a WordsCount above 95 lowered
+// to 95, which stays even when the dialog is cancelled.
+SettingsRecord settingsAtOpening(const SettingsRecord& settings);
 
 // What pressing OK left to the caller.
 struct OptionsApplied
@@ -81,6 +87,8 @@ struct OptionsApplied
     bool intervalZero = false;
     // WhichWords or WordsCount changed: the test set is to be rebuilt.
     bool testSetChanged = false;
+    // The settings after OK, for the caller to put in force.
+    SettingsRecord settings;
 };
 
 // The log-on entry as the dialog sees it: `present` is the state the box
@@ -92,14 +100,14 @@ struct StartupEntry
     bool present = false;
 };
 
-// Presses OK on `value`: corrects its numbers in place (the boxes then show
-// what was kept), writes the settings into the record and the store in the
-// order the settings file expects, and creates or removes the log-on entry
-// when the box changed. WhichWords and WordsCount change in the record only;
-// the program stores them when it exits. A failing entry is logged and
-// stored as Startup 0, never reported.
-OptionsApplied applyOptions(OptionsValue& value, SettingsRecord& settings, SettingsStore& store,
-                            StartupEntry& startup);
+// Presses OK on `value` over the settings in force: corrects its numbers in
+// place (the boxes then show what was kept), returns the new settings,
+// writes them into the store in the order the settings file expects, and
+// creates or removes the log-on entry when the box changed. WhichWords and
+// WordsCount are not stored here; the program stores them when it exits. A
+// failing entry is logged and stored as Startup 0, never reported.
+OptionsApplied applyOptions(OptionsValue& value, const SettingsRecord& settings,
+                            SettingsStore& store, StartupEntry& startup);
 
 // Whether the log-on entry counts as present when the dialog opens.
 bool startupEntryPresent(const SettingsStore& store, const Autostart& autostart);

@@ -25,8 +25,8 @@ struct AnswerCheck
         return matchPosition > 0 ? Verdict::Right : Verdict::Wrong;
     }
     // The part of the revealed field to select: the match after a right
-    // answer, nothing (length 0) otherwise. mfNoSelectAll is the opposite
-    // of a right answer.
+    // answer, nothing (length 0) otherwise; the field then keeps this caret
+    // when the check enters it.
     int selectionStart() const { return matchPosition > 0 ? matchPosition - 1 : 0; }
     int selectionLength() const { return matchPosition > 0 ? int(typedAnswer.size()) : 0; }
 };

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-using TrayPicture = PopupView::TrayPicture;
+using TrayPicture = PopupTray::TrayPicture;
 
-PopupCycle::PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent)
-    : QObject(parent), m_timer(tmrTimer), m_view(view), m_secTimes(secTimes)
+PopupCycle::PopupCycle(TickSource& timer, PopupView& view, PopupTray& tray, qint32 secTimes,
+                       QObject* parent)
+    : QObject(parent), m_timer(timer), m_view(view), m_tray(tray), m_secTimes(secTimes)
 {
     m_timer.setInterval(TickMs);
     connect(&m_timer, &TickSource::tick, this, &PopupCycle::tick);
@@ -39,7 +40,7 @@ void PopupCycle::advance(qint32 ticks)
             ++m_blinks;
             // Back to N - 8 on the next tick, so every blink takes one tick.
             m_ticks = n - BlinkTicks - 1;
-            m_view.modifyTrayIcon(m_blinks % 2 == 1 ? TrayPicture::Blink : TrayPicture::Own);
+            m_tray.modifyTrayIcon(m_blinks % 2 == 1 ? TrayPicture::Blink : TrayPicture::Own);
             schedule();
             return;
         }
@@ -77,13 +78,13 @@ void PopupCycle::popUp()
     m_blinks = 0;
     if (!m_view.showTestWord(m_newWordOnPopup)) {
         setEnabled(false);
-        m_view.setDisableCommandEnabled(false);
+        m_tray.setDisableCommandEnabled(false);
     }
     if (!m_view.isWindowVisible()) {
         // The animation starts at the tray icon, so it runs before the icon goes.
-        m_view.animateFromTray();
-        m_view.deleteTrayIcon();
-        m_view.showWindow();
+        m_tray.animateFromTray();
+        m_tray.deleteTrayIcon();
+        m_tray.showWindow();
     }
     if (m_popupSound)
         m_view.playPopupSound();
@@ -103,7 +104,7 @@ void PopupCycle::toggleEnabled()
 {
     const bool enable = !m_enabled;
     setEnabled(enable);
-    m_view.modifyTrayIcon(statusPicture());
+    m_tray.modifyTrayIcon(statusPicture());
     if (enable)
         startCounting();
     else
@@ -112,8 +113,8 @@ void PopupCycle::toggleEnabled()
 
 void PopupCycle::hideToTray()
 {
-    m_view.addTrayIcon(statusPicture());
-    m_view.hideWindow();
+    m_tray.addTrayIcon(statusPicture());
+    m_tray.hideWindow();
     if (m_enabled)
         startCounting();
 }
@@ -121,7 +122,7 @@ void PopupCycle::hideToTray()
 void PopupCycle::setEnabled(bool enabled)
 {
     m_enabled = enabled;
-    m_view.showTestingEnabled(enabled);
+    m_tray.showTestingEnabled(enabled);
 }
 
 void PopupCycle::suspend()
@@ -138,9 +139,9 @@ void PopupCycle::resume()
 void PopupCycle::switchOff()
 {
     setEnabled(false);
-    m_view.setDisableCommandEnabled(false);
+    m_tray.setDisableCommandEnabled(false);
     if (!m_view.isWindowVisible()) {
-        m_view.modifyTrayIcon(TrayPicture::Disabled);
+        m_tray.modifyTrayIcon(TrayPicture::Disabled);
         stopCounting();
     }
 }
@@ -148,9 +149,9 @@ void PopupCycle::switchOff()
 void PopupCycle::switchOn()
 {
     setEnabled(true);
-    m_view.setDisableCommandEnabled(true);
+    m_tray.setDisableCommandEnabled(true);
     if (!m_view.isWindowVisible()) {
-        m_view.modifyTrayIcon(TrayPicture::Own);
+        m_tray.modifyTrayIcon(TrayPicture::Own);
         startCounting();
     }
 }

@@ -8,8 +8,8 @@
 // The popup cycle counted in 500 ms ticks while the window is hidden:
 // Counting, Blinking in the last 8 ticks of N = SecTimes x 20, the popup at
 // tick N (Shown), and Off while testing is disabled. The tick source is
-// tmrTimer: the cycle starts and stops it; the window only reacts to the
-// PopupView calls. While only counting, one timer event stands for up to
+// `timer`: the cycle starts and stops it; the window and the tray only
+// react to the PopupView and PopupTray calls. While only counting, one timer event stands for up to
 // MaxSleepTicks ticks, ending exactly where blinking starts, so a program
 // hidden all day wakes every 10 s instead of twice a second.
 class PopupCycle : public QObject
@@ -20,7 +20,8 @@ public:
     static constexpr int TickMs = 500;
     static constexpr int MaxSleepTicks = 20;
 
-    PopupCycle(TickSource& tmrTimer, PopupView& view, qint32 secTimes, QObject* parent = nullptr);
+    PopupCycle(TickSource& timer, PopupView& view, PopupTray& tray, qint32 secTimes,
+               QObject* parent = nullptr);
 
     // SecTimes in units of 10 seconds (never 0). A running count goes on
     // towards the new end.
@@ -72,10 +73,11 @@ private:
     // else as many ticks as remain before blinking, at most MaxSleepTicks.
     void schedule();
     void popUp();
-    PopupView::TrayPicture statusPicture() const;
+    PopupTray::TrayPicture statusPicture() const;
 
     TickSource& m_timer;
     PopupView& m_view;
+    PopupTray& m_tray;
     qint32 m_secTimes;
     bool m_enabled = true;
     qint32 m_ticks = 0;

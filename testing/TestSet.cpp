@@ -1,5 +1,7 @@
 #include "testing/TestSet.h"
 
+#include "testing/TestingLog.h"
+
 #include "core/RandomSource.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
@@ -15,8 +17,6 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcTestSet, "verbarium.testing")
-
 // A draw from an unbuilt RestWords tries this many random ids before the
 // list is read: ids left by deletions or taken by marks are passed over.
 constexpr int MaxProbes = 256;
@@ -30,11 +30,15 @@ const QString Words = QStringLiteral("Words");
 const QString Id = QStringLiteral("id");
 
 // Runs one step; an engine failure skips it and the caller goes on.
-template <typename Step> void skipOnFailure(Step&& step)
+// A step that may fail on one table: the set goes on without it, and the
+// failure is logged with the place of the call.
+template <typename Step>
+void skipOnFailure(Step&& step, const std::source_location where = std::source_location::current())
 {
     try {
         step();
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text(), where);
     }
 }
 
@@ -50,12 +54,24 @@ int countOf(const Recordset* recordset)
 {
     try {
         return recordset ? recordset->recordCount() : 0;
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text());
         return 0;
     }
 }
 
 } // namespace
+
+TestSet::Counting TestSet::Counting::of(const SettingsRecord& settings)
+{
+    return {settings.WhichWords, settings.WordsCount};
+}
+
+void TestSet::Counting::applyTo(SettingsRecord& settings) const
+{
+    settings.WhichWords = whichWords;
+    settings.WordsCount = wordsCount;
+}
 
 TestSet::TestSet(RandomSource& random) : m_random(random) {}
 
@@ -118,8 +134,10 @@ bool TestSet::removeId(Recordset* recordset, qint32 wordId)
     return true;
 }
 
-bool TestSet::rebuild(DataControl& data, SettingsRecord& settings, qint32 recordCount)
+TestSet::Rebuilt TestSet::rebuild(DataControl& data, const SettingsRecord& settings,
+                                  qint32 recordCount)
 {
+    Counting c = Counting::of(settings);
     close();
     skipOnFailure([&] { m_store = Database::createTemporary(); });
     const QString voc = data.recordSource();
@@ -130,22 +148,21 @@ bool TestSet::rebuild(DataControl& data, SettingsRecord& settings, qint32 record
         });
     };
 
-    if (settings.WhichWords == 1 || settings.WhichWords == 2) {
+    if (c.whichWords == 1 || c.whichWords == 2) {
         selectInto(Statements::IdFilter::Marked, TestWords);
         startRest(data);
         skipOnFailure([&] { openTable(m_testWords, TestWords); });
         const qint32 n = countOf(m_testWords.get());
-        if (settings.WhichWords == 2 && n < settings.WordsCount) {
-            qint32 needed =
-                settings.WordsCount < recordCount ? settings.WordsCount - n : recordCount - n;
+        if (c.whichWords == 2 && n < c.wordsCount) {
+            qint32 needed = c.wordsCount < recordCount ? c.wordsCount - n : recordCount - n;
             const qint32 shortfall = moveWords(data, true, needed);
-            settings.WordsCount = qint16(std::max(0, settings.WordsCount - shortfall));
+            c.wordsCount = qint16(std::max(0, c.wordsCount - shortfall));
         }
-        if (settings.WhichWords == 2 && n > settings.WordsCount) {
-            qint32 surplus = n - settings.WordsCount;
+        if (c.whichWords == 2 && n > c.wordsCount) {
+            qint32 surplus = n - c.wordsCount;
             moveWords(data, false, surplus);
         }
-    } else if (settings.WhichWords == 0) {
+    } else if (c.whichWords == 0) {
         selectInto(Statements::IdFilter::All, TestWords);
         skipOnFailure([&] { openTable(m_testWords, TestWords); });
     }
@@ -155,7 +172,7 @@ bool TestSet::rebuild(DataControl& data, SettingsRecord& settings, qint32 record
         Statements::selectIdsInto(store, TestWords, Statements::IdFilter::All, store, Words);
         openTable(m_words, Words);
     });
-    return hasNoTestWords();
+    return {hasNoTestWords(), c};
 }
 
 void TestSet::startRest(DataControl& data)
@@ -171,7 +188,7 @@ void TestSet::startRest(DataControl& data)
             m_restLastId = range->second;
         }
     } catch (const EngineError& e) {
-        qCWarning(lcTestSet) << "RestWords left empty:" << e.number() << e.description();
+        qCWarning(lcTesting) << "RestWords left empty:" << e.number() << e.description();
         m_restBuilt = true;
     }
 }
@@ -193,11 +210,11 @@ void TestSet::buildRest() const
                     m_rest.push_back(wordId);
             }
         } catch (const EngineError& e) {
-            qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild:"
+            qCWarning(lcTesting) << "RestWords holds only the words added since the rebuild:"
                                  << e.number() << e.description();
         }
     } else {
-        qCWarning(lcTestSet) << "RestWords holds only the words added since the rebuild: the "
+        qCWarning(lcTesting) << "RestWords holds only the words added since the rebuild: the "
                                 "vocabulary"
                              << m_restVocabulary << "is no longer open";
     }
@@ -333,7 +350,8 @@ qint32 TestSet::moveWords(DataControl& data, bool toTest, qint32& amount)
     if (inTransaction) {
         try {
             dictionary->commitTrans();
-        } catch (const EngineError&) {
+        } catch (const EngineError& e) {
+            logSkippedStep(e.text());
             skipOnFailure([&] { dictionary->rollback(); });
         }
     }
@@ -390,58 +408,62 @@ void TestSet::joinRest(qint32 wordId)
         m_restAdded.push_back(wordId);
 }
 
-TestSet::Mark TestSet::markWord(qint32 wordId, bool ticked, quint8 valueBefore,
-                                SettingsRecord& settings,
-                                const std::function<bool()>& askOnlyChosen)
+TestSet::Marking TestSet::markWord(qint32 wordId, bool ticked, quint8 valueBefore,
+                                   const SettingsRecord& settings,
+                                   const std::function<bool()>& askOnlyChosen)
 {
+    Counting c = Counting::of(settings);
     if (ticked == (valueBefore != 0))
-        return Mark::Unchanged;
+        return {Mark::Unchanged, c};
     if (ticked) {
-        if (settings.WordsCount >= MaxWordsCount) {
-            if (settings.WhichWords != 1) {
+        if (c.wordsCount >= MaxWordsCount) {
+            if (c.whichWords != 1) {
                 if (!askOnlyChosen())
-                    return Mark::Refused;
-                settings.WhichWords = 1;
+                    return {Mark::Refused, c};
+                c.whichWords = 1;
             }
             addNewWord(wordId);
             leaveRest(wordId);
-            return Mark::Marked;
+            return {Mark::Marked, c};
         }
         const bool wasEmpty = hasNoTestWords();
         addNewWord(wordId);
         leaveRest(wordId);
-        if (settings.WhichWords == 2)
-            ++settings.WordsCount;
-        return wasEmpty ? Mark::TestingBack : Mark::Marked;
+        if (c.whichWords == 2)
+            ++c.wordsCount;
+        return {wasEmpty ? Mark::TestingBack : Mark::Marked, c};
     }
     skipOnFailure([&] { removeId(m_testWords.get(), wordId); });
     skipOnFailure([&] { removeId(m_words.get(), wordId); });
     // Back among the rest, so that a later top-up may choose it again.
     joinRest(wordId);
-    if (settings.WhichWords == 2 && settings.WordsCount > 0)
-        --settings.WordsCount;
-    return hasNoTestWords() ? Mark::TestingOff : Mark::Unmarked;
+    if (c.whichWords == 2 && c.wordsCount > 0)
+        --c.wordsCount;
+    return {hasNoTestWords() ? Mark::TestingOff : Mark::Unmarked, c};
 }
 
-void TestSet::wordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings)
+TestSet::Counting TestSet::wordSaved(qint32 wordId, bool ticked, bool testField,
+                                     const SettingsRecord& settings)
 {
-    if (settings.WhichWords == 0) {
+    Counting c = Counting::of(settings);
+    if (c.whichWords == 0) {
         addNewWord(wordId);
-        return;
+        return c;
     }
     if (!ticked)
-        return;
+        return c;
     const auto toRest = [&] { joinRest(wordId); };
     if (!testField) {
         toRest();
-    } else if (settings.WhichWords == 1 || countOf(m_testWords.get()) < settings.WordsCount) {
+    } else if (c.whichWords == 1 || countOf(m_testWords.get()) < c.wordsCount) {
         addNewWord(wordId);
-    } else if (settings.WordsCount == MaxWordsCount) {
+    } else if (c.wordsCount == MaxWordsCount) {
         toRest();
     } else {
-        ++settings.WordsCount;
+        ++c.wordsCount;
         addNewWord(wordId);
     }
+    return c;
 }
 
 bool TestSet::wordDeleted(DataControl& data, qint32 wordId, const SettingsRecord& settings)

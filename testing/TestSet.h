@@ -24,9 +24,9 @@ class Recordset;
 // RestWords is read from the vocabulary only when it is listed or a random
 // draw cannot do without the list; until then a draw picks a random id and
 // asks the vocabulary, so a rebuild touches only the words it marks. The
-// settings WhichWords and WordsCount are read and changed in the caller's
-// record in place: a lowered WordsCount is what the options dialog then
-// shows and what is written at exit.
+// rules read the caller's settings and return WhichWords and WordsCount as
+// they leave them (Counting): a lowered WordsCount is what the options
+// dialog then shows and what is written at exit.
 class TestSet
 {
 public:
@@ -43,6 +43,27 @@ public:
         TestingOff,  // it left and the set is empty: switch testing off
     };
 
+    // WhichWords and WordsCount as a rule of the set leaves them.
+    struct Counting
+    {
+        qint16 whichWords = 2;
+        qint16 wordsCount = 10;
+
+        static Counting of(const SettingsRecord& settings);
+        void applyTo(SettingsRecord& settings) const;
+        bool operator==(const Counting&) const = default;
+    };
+    struct Rebuilt
+    {
+        bool noTestWords = false; // testing must be switched off
+        Counting counting;
+    };
+    struct Marking
+    {
+        Mark mark = Mark::Unchanged;
+        Counting counting;
+    };
+
     explicit TestSet(RandomSource& random);
     ~TestSet();
     TestSet(const TestSet&) = delete;
@@ -52,8 +73,8 @@ public:
     // by WhichWords and WordsCount; in count mode tops up or trims the set
     // at random, rewriting the `test` fields, and may lower WordsCount to
     // what the vocabulary holds. Failing steps are skipped. Returns
-    // hasNoTestWords(): true when testing must be switched off.
-    bool rebuild(DataControl& data, SettingsRecord& settings, qint32 recordCount);
+    // hasNoTestWords() and the counting it leaves.
+    Rebuilt rebuild(DataControl& data, const SettingsRecord& settings, qint32 recordCount);
 
     // Moves `amount` random ids from RestWords to TestWords (toTest) or back,
     // setting each word's `test` field to match; `amount` is lowered to the
@@ -67,11 +88,13 @@ public:
 
     // markWord: the box now reads `ticked`, valueBefore is the value
     // before the change. `askOnlyChosen` asks text 277 and returns Yes.
-    Mark markWord(qint32 wordId, bool ticked, quint8 valueBefore, SettingsRecord& settings,
-                  const std::function<bool()>& askOnlyChosen);
+    // Answering Yes makes WhichWords 1; marking in count mode counts.
+    Marking markWord(qint32 wordId, bool ticked, quint8 valueBefore, const SettingsRecord& settings,
+                     const std::function<bool()>& askOnlyChosen);
     // A new record was saved: into the set or the rest by WhichWords and
     // WordsCount. `ticked` is chkTest, `testField` the saved `test` value.
-    void wordSaved(qint32 wordId, bool ticked, bool testField, SettingsRecord& settings);
+    // A ticked word saved into a full count grows the count.
+    Counting wordSaved(qint32 wordId, bool ticked, bool testField, const SettingsRecord& settings);
     // A record was deleted: its id leaves TestWords and Words; in count mode
     // one rest word takes its place. True when testing must be switched off.
     bool wordDeleted(DataControl& data, qint32 wordId, const SettingsRecord& settings);

@@ -4,6 +4,7 @@
 #include "store/EngineError.h"
 #include "store/Recordset.h"
 #include "testing/TestSet.h"
+#include "testing/TestingLog.h"
 
 #include <algorithm>
 
@@ -37,13 +38,15 @@ void WordChoice::chooseAtRandom(Recordset& vocabulary, TestSet& testSet, qint32 
             m_lastWordId = wordId;
             testSet.removeFromPool(index);
             vocabulary.findId(m_lastWordId);
-        } catch (const EngineError&) {
+        } catch (const EngineError& e) {
+            logSkippedStep(e.text());
         }
     }
     if (k < 2 && recordCount > 0) {
         try {
             testSet.refillPool();
-        } catch (const EngineError&) {
+        } catch (const EngineError& e) {
+            logSkippedStep(e.text());
         }
     }
 }
@@ -62,7 +65,8 @@ void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
             const int position = vocabulary.absolutePosition();
             vocabulary.setAbsolutePosition(position + 1 >= count ? 0 : position + 1);
         }
-    } catch (const EngineError&) {
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text());
     }
 }
 

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/MainWindow.h"
 
+#include "core/Settings.h"
 #include "core/Texts.h"
 #include "core/TickSource.h"
 #include "gui/mainwindow/controllers/AboutController.h"
@@ -43,8 +44,9 @@ QString WindowParts::text(int relativeId) const
 
 MainWindow::MainWindow(const MainWindowServices& services,
                        const SettingsStore::StartupValues& startup, QWidget* parent)
-    : QMainWindow(parent),
-      m_services(services), m_parts{*this, m_services, m_state, m_data, m_looks}
+    : QMainWindow(parent), m_services(services),
+      m_vocabulary(services.settings.values().TableName, services.settings.values().ToTableName),
+      m_parts{*this, m_services, m_state, m_data, m_looks, m_checkAction, m_vocabulary}
 {
     setObjectName(QStringLiteral("FMain"));
     setWindowTitle(QStringLiteral("Verbarium"));
@@ -53,6 +55,9 @@ MainWindow::MainWindow(const MainWindowServices& services,
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     m_state.setSizeTwips(startup.width, startup.height);
     m_state.setDatabaseName(startup.databaseName);
+    // The words shown and tested are those of the current vocabulary.
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, &m_data,
+            &DataControl::setRecordSource);
 }
 
 MainWindow::~MainWindow()
@@ -71,12 +76,21 @@ bool MainWindow::load()
     m_controllers.emplace_back(tray);
     m_parts.tray = tray;
     tray->addStartingIcon();
+    // The dialogs belong to the window, built when first needed.
+    connect(tray, &TrayController::optionsRequested, this, [this] {
+        ensureBuilt();
+        m_parts.options->openFromTray();
+    });
+    connect(tray, &TrayController::aboutRequested, this, [this] {
+        ensureBuilt();
+        m_parts.about->openFromTray();
+    });
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // A program resting in the tray needs the dictionary, the test set and
     // the popup cycle, not the views: those are built when the window is
     // first needed, so that the hidden start loads no fonts.
-    m_parts.testing = new TestController(m_parts);
+    m_parts.testing = new TestController(m_parts, *tray);
     m_controllers.emplace_back(m_parts.testing);
     m_parts.dictionary = new DictionaryController(m_parts);
     m_controllers.emplace_back(m_parts.dictionary);
@@ -103,7 +117,6 @@ void MainWindow::ensureBuilt()
     m_parts.views = add(new ViewController(m_parts));
     m_parts.dictionary->attachViews();
     m_parts.vocabularies = add(new VocabularyController(m_parts));
-    // Update is connected to Check before the test's Check and Next.
     m_parts.records = add(new RecordsController(m_parts));
     m_parts.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
@@ -115,15 +128,23 @@ void MainWindow::ensureBuilt()
     m_parts.options = add(new OptionsController(m_parts));
     m_parts.about = add(new AboutController(m_parts));
     holdSlideShowDuringDialogs();
+    wireControllers();
 
-    SettingsRecord& settings = m_services.settings;
-    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
-    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    const SettingsRecord& settings = m_services.settings.values();
+    followVocabularies();
     m_parts.search->restoreTool();
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
     m_parts.views->showPin();
-    setCaption(m_parts.buttons->check(), m_parts.text(201));
+    connect(&m_services.settings, &Settings::changed, this, [this](SettingKey key) {
+        if (key == SettingKey::OnTop) {
+            m_parts.views->showPin();
+            applyOnTop();
+        }
+    });
+    connect(m_parts.buttons->check(), &QPushButton::clicked, this, &MainWindow::checkClicked);
+    connect(&m_checkAction, &CheckActionState::changed, m_parts.language,
+            &LanguageController::showCheckCaption);
     m_parts.language->applyLanguage();
 
     m_state.setTrackSize(false);
@@ -144,13 +165,53 @@ void MainWindow::setVisible(bool visible)
     QMainWindow::setVisible(visible);
 }
 
+void MainWindow::wireControllers()
+{
+    ViewController* views = m_parts.views;
+    TestController* testing = m_parts.testing;
+    RecordsController* records = m_parts.records;
+    SlideShowController* show = m_parts.slideShow;
+    VocabularyController* vocabularies = m_parts.vocabularies;
+    DictionaryController* dictionary = m_parts.dictionary;
+    // The views: hiding, the edit's end, the way between the two views.
+    connect(views, &ViewController::hideRequested, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::hideRequested, m_parts.tray, &TrayController::hideToTray);
+    connect(views, &ViewController::editCancelled, records, &RecordsController::cancelPendingEdit);
+    connect(views, &ViewController::editingViewShown, records, &RecordsController::showPosition);
+    connect(views, &ViewController::testViewLeft, show, &SlideShowController::stop);
+    connect(views, &ViewController::nothingToShow, show, &SlideShowController::stop);
+    connect(views, &ViewController::testViewEntered, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::wordWantedAfterEditing, testing,
+            &TestController::showWordAfterEditing);
+    connect(views, &ViewController::testViewReady, show, &SlideShowController::restoreMode);
+    connect(views, &ViewController::movingEnabled, vocabularies,
+            &VocabularyController::applyMoveImage);
+    connect(m_parts.layout, &LayoutController::wordAreaPlaced, views,
+            &ViewController::applyTranscriptionVisibility);
+    // The vocabularies: a choice opens it, new lists are remembered.
+    connect(vocabularies, &VocabularyController::vocabularyChosen, dictionary,
+            &DictionaryController::openCurrentVocabulary);
+    connect(dictionary, &DictionaryController::listsFilled, vocabularies,
+            &VocabularyController::listsFilled);
+    connect(dictionary, &DictionaryController::listsFilled, m_parts.language,
+            &LanguageController::updateWindowTitle);
+    // Words moved away.
+    TransferController* transfer = m_parts.transfer;
+    connect(transfer, &TransferController::wordMovedAway, records,
+            &RecordsController::afterWordRemoved);
+    connect(transfer, &TransferController::editWanted, records, &RecordsController::editCurrent);
+    connect(transfer, &TransferController::currentVocabularyChanged, dictionary,
+            &DictionaryController::prepareVocabulary);
+    connect(transfer, &TransferController::nextWordWanted, testing, &TestController::popUpNow);
+}
+
 void MainWindow::holdSlideShowDuringDialogs()
 {
     SlideShowController* show = m_parts.slideShow;
     connect(m_parts.options, &OptionsController::aboutToOpen, show, &SlideShowController::pause);
     connect(m_parts.options, &OptionsController::closed, show, [this, show] {
         // No words to show any more: the show ends instead of going on.
-        if (m_services.settings.WordsCount == 0)
+        if (m_services.settings.values().WordsCount == 0)
             show->stop();
         else
             show->resume();
@@ -187,6 +248,39 @@ void MainWindow::buildViews()
         this, [this] { return m_defaultButton; }, [this] { return m_cancelButton; });
 }
 
+void MainWindow::followVocabularies()
+{
+    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    VocabularyCombo* target = m_parts.panel->targetList();
+    current->setToolTip(m_vocabulary.current());
+    target->setToolTip(m_vocabulary.target());
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, current, &QWidget::setToolTip);
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, m_parts.language,
+            &LanguageController::updateEmptyMessage);
+    connect(&m_vocabulary, &VocabularySelection::targetChanged, target, &QWidget::setToolTip);
+    connect(&m_vocabulary, &VocabularySelection::targetChanged, m_parts.vocabularies,
+            &VocabularyController::setMoveTip);
+}
+
+void MainWindow::checkClicked()
+{
+    switch (m_checkAction.action()) {
+    case CheckAction::Check:
+        m_parts.testing->checkTypedAnswer();
+        return;
+    case CheckAction::Next:
+        m_parts.testing->nextWord();
+        return;
+    case CheckAction::Update:
+        m_parts.records->save();
+        return;
+    case CheckAction::StartShow:
+    case CheckAction::StopShow:
+        m_parts.slideShow->startOrStop();
+        return;
+    }
+}
+
 void MainWindow::setDefaultButton(QPushButton* button)
 {
     if (m_defaultButton)
@@ -203,7 +297,7 @@ void MainWindow::setCancelButton(QPushButton* button)
 
 void MainWindow::applyOnTop()
 {
-    const bool onTop = m_services.settings.OnTop != 0;
+    const bool onTop = m_services.settings.values().OnTop != 0;
     if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     // Changing a window flag hides a shown window; keep it where it was,
@@ -265,7 +359,7 @@ void MainWindow::resizeEvent(QResizeEvent* event)
 bool MainWindow::queryUnload(UnloadMode mode)
 {
     // Without a notification area there is nowhere to hide to: close exits.
-    if (m_services.settings.HideToSysTray != 0 && !m_state.isExitRequested() &&
+    if (m_services.settings.values().HideToSysTray != 0 && !m_state.isExitRequested() &&
         mode < ClosedBySystem && m_services.tray.isAvailable()) {
         if (m_parts.tray)
             m_parts.tray->hideToTray();
@@ -286,7 +380,11 @@ bool MainWindow::queryUnload(UnloadMode mode)
     const qint32 height = m_state.isTestView()
                               ? m_state.heightTwips()
                               : m_state.heightTwips() - MainLayout::EditingViewExtra;
-    m_services.settingsStore.writeAtExit(m_services.settings, m_state.databaseName(), height,
+    // The vocabularies chosen are stored with the other settings.
+    SettingsRecord atExit = m_services.settings.values();
+    atExit.TableName = m_vocabulary.current();
+    atExit.ToTableName = m_vocabulary.target();
+    m_services.settingsStore.writeAtExit(atExit, m_state.databaseName(), height,
                                          m_state.widthTwips());
     // The look read at start is written back even when the window was
     // never built: a hand-edited file comes back corrected.

@@ -3,6 +3,8 @@
 #include "core/AppSettings.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/models/AppearanceModel.h"
+#include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/models/WindowState.h"
 #include "store/DataControl.h"
 
@@ -63,8 +65,6 @@ public:
 Q_SIGNALS:
     // The window has been unloaded: the program ends.
     void unloaded();
-    // The current vocabulary became `table` through the list.
-    void vocabularySwitched(const QString& table);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -75,12 +75,21 @@ private:
     // The options dialog and the about box hold a running slide show while
     // they are open.
     void holdSlideShowDuringDialogs();
+    // What one controller announces, another does: the wiring of the tree.
+    void wireControllers();
     void buildViews();
+    // The tips, the move button and the empty message follow the chosen
+    // vocabularies.
+    void followVocabularies();
     bool queryUnload(UnloadMode mode);
+    // The one handler of `cmdCheck`: what it does is its action.
+    void checkClicked();
 
     const MainWindowServices m_services;
     WindowState m_state;
     DataControl m_data;
+    CheckActionState m_checkAction;
+    VocabularySelection m_vocabulary;
     AppearanceModel m_looks;
     WindowParts m_parts;
     std::vector<std::unique_ptr<QObject>> m_controllers;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/Settings.h"
+#include "core/TextIds.h"
+
 #include <QString>
 
 #include <functional>
@@ -8,6 +11,7 @@ class AboutController;
 class AppearanceModel;
 class Autostart;
 class ButtonColumn;
+class CheckActionState;
 class DataControl;
 class DictionaryController;
 class DocumentOpener;
@@ -37,6 +41,7 @@ class TransferController;
 class TrayController;
 class TrayIcon;
 class ViewController;
+class VocabularySelection;
 class VocabularyController;
 class WindowState;
 class WordArea;
@@ -46,7 +51,7 @@ struct SettingsRecord;
 struct MainWindowServices
 {
     SettingsStore& settingsStore;
-    SettingsRecord& settings; // the settings in force, read at start-up
+    Settings& settings; // the settings in force, read at start-up
     const Texts& texts;
     MessageBoxes& messages;
     TrayIcon& tray;
@@ -60,7 +65,9 @@ struct MainWindowServices
     TickSource* delay = nullptr;  // the search box's 50 ms pause; none: a timer of its own
     // The slide show's phases; none: a timer of its own.
     TickSource* slideShow = nullptr;
-    std::function<double()> timeOfDay = nullptr; // seconds since midnight; none: the clock
+    // Seconds on a steady clock, for the search box's typing pause; none:
+    // the system's steady clock.
+    std::function<double()> clock = nullptr;
     FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
     // Sounds of imported decks into wave files; none: such sounds are not taken.
     SoundConverter* soundConverter = nullptr;
@@ -77,6 +84,10 @@ struct WindowParts
     DataControl& data;
     // The open dictionary's field look, kept without widgets.
     AppearanceModel& looks;
+    // What `cmdCheck` does now; its caption follows.
+    CheckActionState& checkAction;
+    // The current and the target vocabulary.
+    VocabularySelection& vocabulary;
 
     MainToolBars* toolbars = nullptr;
     WordArea* words = nullptr;
@@ -100,5 +111,6 @@ struct WindowParts
     AboutController* about = nullptr;
 
     // The text of the interface language.
+    QString text(TextId id) const { return text(int(id)); }
     QString text(int relativeId) const;
 };

@@ -23,7 +23,8 @@ protected:
             return false;
         auto* combo = qobject_cast<QComboBox*>(watched);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (!combo || key->key() != Qt::Key_Down || key->modifiers() != Qt::NoModifier ||
+        const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+        if (!combo || !arrow || key->modifiers() != Qt::NoModifier ||
             !combo->property(kExtendedUI).toBool())
             return false;
         combo->showPopup();

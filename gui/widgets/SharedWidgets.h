@@ -9,8 +9,8 @@ class QWidget;
 
 // The shared procedures that work on widgets.
 
-// With the extended interface the Down key opens a combo box's list instead
-// of stepping to the next item.
+// With the extended interface the Down and Up keys open a combo box's list
+// instead of stepping to the next or previous item.
 void setComboExtendedUi(QComboBox* combo, bool flag);
 bool comboExtendedUi(const QComboBox* combo);
 

@@ -103,6 +103,18 @@ VocabularyCombo::VocabularyCombo(QWidget* parent) : QComboBox(parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
+void VocabularyCombo::addSorted(const QString& name)
+{
+    int at = 0;
+    while (at < count() && QString::compare(itemText(at), name, Qt::CaseInsensitive) <= 0)
+        ++at;
+    const QString typed = isEditable() ? currentText() : QString();
+    insertItem(at, name);
+    // Inserting into an empty editable box would select the new item.
+    if (isEditable())
+        setEditText(typed);
+}
+
 void VocabularyCombo::showPopup()
 {
     Q_EMIT droppedDown();

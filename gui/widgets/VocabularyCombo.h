@@ -14,6 +14,10 @@ class VocabularyCombo : public QComboBox
 public:
     explicit VocabularyCombo(QWidget* parent = nullptr);
 
+    // Adds a name to the list, sorted without regard to letter case; the
+    // typed text of an editable list stays.
+    void addSorted(const QString& name);
+
     void showPopup() override;
     void hidePopup() override;
 

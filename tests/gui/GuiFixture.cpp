@@ -93,7 +93,7 @@ QMainWindow& GuiFixture::start()
     m_window.reset();
     store = std::make_unique<SettingsStore>(settingsFile());
     const SettingsStore::StartupValues startup = startUp(*store);
-    m_settings = startup.settings;
+    m_settings.setValues(startup.settings);
     MainWindowServices services{*store,    m_settings, m_texts,   messages,
                                 tray,      sound,      documents, keyboard ? *keyboard : layouts,
                                 autostart, timer,      random,    &files};
@@ -101,7 +101,7 @@ QMainWindow& GuiFixture::start()
     services.slideShow = &slideShow;
     services.fonts = &fonts;
     services.soundConverter = &soundConverter;
-    services.timeOfDay = [this] { return now; };
+    services.clock = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
     m_window->load();
@@ -316,11 +316,6 @@ bool GuiFixture::keepsLocked() const
     return w().parts().transfer->keepsLocked();
 }
 
-bool GuiFixture::noSelectAll() const
-{
-    return w().parts().testing->keepsSelection();
-}
-
 QPushButton* GuiFixture::cancelButton() const
 {
     return w().cancelButton();
@@ -328,7 +323,17 @@ QPushButton* GuiFixture::cancelButton() const
 
 const SettingsRecord& GuiFixture::settings() const
 {
-    return m_settings;
+    return m_settings.values();
+}
+
+void GuiFixture::changeSettings(const std::function<void(SettingsRecord&)>& edit)
+{
+    m_settings.change(edit);
+}
+
+const VocabularySelection& GuiFixture::vocabulary() const
+{
+    return w().parts().vocabulary;
 }
 
 const MainLayout& GuiFixture::layoutModel() const
@@ -366,7 +371,7 @@ bool GuiFixture::unload(Closing how)
 
 void GuiFixture::switchLanguage(qint32 language)
 {
-    m_settings.Language = language;
+    m_settings.change([language](SettingsRecord& s) { s.Language = language; });
     w().parts().language->applyLanguage();
 }
 

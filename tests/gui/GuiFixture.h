@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "core/Texts.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "tests/fakes/FakeAutostart.h"
@@ -33,6 +34,7 @@ class QDialog;
 class QMenu;
 class SettingsStore;
 class TestSet;
+class VocabularySelection;
 struct SettingsRecord;
 
 // Settings keys and values stored before the window starts.
@@ -138,9 +140,12 @@ public:
     bool transcriptionShown() const;
     bool wordMoved() const;
     bool keepsLocked() const;
-    bool noSelectAll() const;
     QPushButton* cancelButton() const;
     const SettingsRecord& settings() const;
+    // Changes the settings in force, as the program's own code would.
+    void changeSettings(const std::function<void(SettingsRecord&)>& edit);
+    // The current and target vocabulary of the window.
+    const VocabularySelection& vocabulary() const;
     const MainLayout& layoutModel() const;
     QSize clientTwips() const;
     TestSet& testSet() const;
@@ -174,7 +179,7 @@ public:
     ScriptedFileDialogs files;
     FakeTickSource delay;      // the search box's 50 ms pause
     ScriptedFontChooser fonts; // the options dialog's font and colour dialogs
-    double now = 1000;         // seconds since midnight, for the search box
+    double now = 1000;         // seconds on the search box's steady clock
     // The slide show's phases.
     FakeTickSource slideShow;
     std::unique_ptr<SettingsStore> store;
@@ -183,7 +188,7 @@ private:
     [[noreturn]] static void missing(const char* type, const QString& name);
     MainWindow& w() const;
 
-    SettingsRecord m_settings;
+    Settings m_settings;
     Texts m_texts{m_settings};
     std::unique_ptr<MainWindow> m_window;
     int m_unloadedSignals = 0;

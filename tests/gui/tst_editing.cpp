@@ -2,6 +2,8 @@
 // adding, editing, saving with its checks, cancelling and deleting.
 #include "testing/TestSet.h"
 #include "tests/gui/GuiFixture.h"
+
+#include "gui/models/VocabularySelection.h"
 #include "tests/support/DictionaryBuilder.h"
 
 #include <QAction>
@@ -499,7 +501,7 @@ private Q_SLOTS:
         f.field(0)->selectAll();
         f.type(f.field(0), QStringLiteral("zebra"));
         f.choose(QStringLiteral("cboVocabularies"), QStringLiteral("English"));
-        QCOMPARE(f.settings().TableName, QStringLiteral("English"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("English"));
         QVERIFY(!f.isAddingNew());
         QVERIFY(!f.isEditing());
         QVERIFY(browsing(f));

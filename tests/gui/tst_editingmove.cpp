@@ -2,6 +2,8 @@
 // deleting vocabularies, driven offscreen.
 #include "tests/gui/GuiFixture.h"
 
+#include "gui/models/VocabularySelection.h"
+
 #include "core/AppSettings.h"
 #include "core/TextTable.h"
 #include "store/Database.h"
@@ -297,7 +299,7 @@ private Q_SLOTS:
         for (const QString& table : created)
             QVERIFY(f.database().hasTable(table));
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
-        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.vocabulary().target(), target);
         QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))->toolTip(), "Move To > " + target);
         QVERIFY(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
         QVERIFY(!f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
@@ -392,11 +394,11 @@ private Q_SLOTS:
         QCOMPARE(items(f.find<QComboBox>(QStringLiteral("cboUserVocabs")))
                      .contains(QStringLiteral("Verbs")),
                  !deleted);
-        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
         if (deleted) {
             QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(),
                      QStringLiteral("Learned"));
-            QCOMPARE(f.settings().ToTableName, QStringLiteral("Learned"));
+            QCOMPARE(f.vocabulary().target(), QStringLiteral("Learned"));
             QVERIFY(!f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
             QVERIFY(f.button(QStringLiteral("cmdMove_0"))->isEnabled());
         }

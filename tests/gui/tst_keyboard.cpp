@@ -5,7 +5,9 @@
 
 #include "core/AppSettings.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -136,6 +138,23 @@ private Q_SLOTS:
         QTEST(answer->toPlainText(), "typed");
         // Not taken for Enter: the answer is still to be checked.
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
+    }
+
+    void emDashByTheKeyCode()
+    {
+        TestViewFixture f;
+        QPlainTextEdit* answer = f.field(11);
+        QCOMPARE(f.window().focusWidget(), answer);
+        answer->setPlainText(QStringLiteral("abc"));
+        QTextCursor cursor = answer->textCursor();
+        cursor.setPosition(1);
+        answer->setTextCursor(cursor);
+        // Ctrl+Alt+keypad minus as the standard X keymap delivers it: the
+        // keysym XF86Prev_VMode, which Qt knows by no key, on key code 82.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::ControlModifier | Qt::AltModifier,
+                        82, 0x1008FE23, 0);
+        QApplication::sendEvent(answer, &press);
+        QCOMPARE(answer->toPlainText(), QStringLiteral("a\u2014bc"));
     }
 
     void aidsLeaveReadOnlyFieldsAlone()

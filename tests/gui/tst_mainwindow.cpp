@@ -2,6 +2,8 @@
 // the layout limits and the interface languages.
 #include "tests/gui/GuiFixture.h"
 
+#include "gui/models/VocabularySelection.h"
+
 #include "core/AppSettings.h"
 #include "gui/models/MainLayout.h"
 #include "store/Connection.h"
@@ -14,6 +16,7 @@
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
@@ -108,7 +111,7 @@ private Q_SLOTS:
     {
         GuiFixture f;
         load(f, {}, {}, QStringLiteral("Vanished"));
-        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(),
                  QStringLiteral("General"));
         QVERIFY(f.messages.shown.isEmpty());
@@ -161,7 +164,7 @@ private Q_SLOTS:
         f.load();
         QVERIFY(f.isLoaded());
         QVERIFY(f.messages.shown.isEmpty());
-        QCOMPARE(f.settings().TableName, opened);
+        QCOMPARE(f.vocabulary().current(), opened);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(), opened);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->toolTip(), opened);
         QCOMPARE(f.field(0)->toPlainText(), opened == QLatin1String("General")
@@ -611,9 +614,9 @@ private Q_SLOTS:
                                                                   : QStringLiteral("Learned");
         f.choose(QStringLiteral("cboVocabularies"), start);
         f.choose(QStringLiteral("cboVocabularies"), current);
-        QCOMPARE(f.settings().TableName, current);
+        QCOMPARE(f.vocabulary().current(), current);
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), target);
-        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.vocabulary().target(), target);
         QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))
                      ->icon()
                      .pixmap(Resources::ToolbarImageSize)
@@ -642,7 +645,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboVocabularies"))->currentText(),
                  QStringLiteral("General"));
-        QCOMPARE(f.settings().TableName, QStringLiteral("General"));
+        QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
     }
 
     // A scroll over the window must not switch vocabularies: the wheel moves
@@ -663,8 +666,8 @@ private Q_SLOTS:
         for (int notches : {-1, 1, 1}) {
             f.wheel(combo, notches);
             QCOMPARE(combo->currentText(), shown);
-            QCOMPARE(f.settings().TableName, QStringLiteral("General"));
-            QCOMPARE(f.settings().ToTableName, QStringLiteral("Learned"));
+            QCOMPARE(f.vocabulary().current(), QStringLiteral("General"));
+            QCOMPARE(f.vocabulary().target(), QStringLiteral("Learned"));
             QCOMPARE(f.recordNumber(), 1);
             QCOMPARE(f.window().focusWidget(), f.button(QStringLiteral("cmdAddNew")));
         }
@@ -675,7 +678,7 @@ private Q_SLOTS:
         combo->setFocus();
         f.wheel(combo, -1);
         QVERIFY(combo->currentText() != shown);
-        QCOMPARE(f.settings().TableName, combo->currentText());
+        QCOMPARE(f.vocabulary().current(), combo->currentText());
     }
 
     void typingATargetSetsTheButtons_data()
@@ -690,6 +693,9 @@ private Q_SLOTS:
         QTest::newRow("standard") << "Learned" << false << false << "Learned";
         QTest::newRow("the current one") << "General" << false << false << "Learned";
         QTest::newRow("Cyrillic new name") << "Слова" << true << false << "Learned";
+        // No vocabulary can be named so: Add stays disabled.
+        QTest::newRow("empty") << "" << false << false << "Learned";
+        QTest::newRow("spaces only") << "   " << false << false << "Learned";
     }
     void typingATargetSetsTheButtons()
     {
@@ -709,9 +715,35 @@ private Q_SLOTS:
         QCOMPARE(f.find<QComboBox>(QStringLiteral("cboUserVocabs"))->currentText(), typed);
         QCOMPARE(f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled(), addNew);
         QCOMPARE(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled(), deletable);
-        QCOMPARE(f.settings().ToTableName, target);
+        QCOMPARE(f.vocabulary().target(), target);
         if (addNew)
             QVERIFY(!f.button(QStringLiteral("cmdMove_0"))->isEnabled());
+    }
+
+    void enterInTheTargetLineIsAPick()
+    {
+        GuiFixture f;
+        load(f, {QStringLiteral("English")}, {QStringLiteral("General:cat")});
+        f.click(QStringLiteral("cmdEditWords"));
+        auto* target = f.find<QComboBox>(QStringLiteral("cboUserVocabs"));
+        // The list opened and left without a choice first.
+        target->setFocus();
+        target->showPopup();
+        QTRY_VERIFY(target->view()->isVisible());
+        target->hidePopup();
+        QCoreApplication::processEvents();
+        QCOMPARE(target->currentText(), QStringLiteral("Learned"));
+
+        f.typeTarget(QStringLiteral("English"));
+        QTest::keyClick(target->lineEdit(), Qt::Key_Return);
+        QCoreApplication::processEvents();
+
+        QCOMPARE(target->currentText(), QStringLiteral("English"));
+        QCOMPARE(f.vocabulary().target(), QStringLiteral("English"));
+        QCOMPARE(f.find<QAction>(QStringLiteral("DeleteTo"))->toolTip(),
+                 QStringLiteral("Move To > English"));
+        QVERIFY(f.button(QStringLiteral("cmdDeleteVocabulary"))->isEnabled());
+        QVERIFY(!f.button(QStringLiteral("cmdAddNewVocabulary"))->isEnabled());
     }
 
     void editingViewIsTallerAndEnablesThePanel()
@@ -774,10 +806,13 @@ private Q_SLOTS:
         QFETCH(bool, editing);
         GuiFixture f;
         load(f, {}, {QStringLiteral("General:sun")});
-        if (editing)
+        if (editing) {
             f.click(QStringLiteral("cmdEditWords"));
-        else
-            f.button(QStringLiteral("cmdCheck"))->setText(TextTable::text(1203));
+        } else {
+            // An answer judged: the button goes on to the next word.
+            f.click(QStringLiteral("cmdCheck"));
+            QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), TextTable::text(1203));
+        }
         f.switchLanguage(to);
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(),
                  TextTable::text(to + (editing ? 202 : 203)));

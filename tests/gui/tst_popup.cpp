@@ -306,7 +306,11 @@ private Q_SLOTS:
         QVERIFY(f.field(10)->isHidden());
         QCOMPARE(f.window().focusWidget(), f.field(0));
         QCOMPARE(f.field(0)->textCursor().selectedText(), selected);
-        QCOMPARE(f.noSelectAll(), selected.isEmpty());
+        // What the check selected was its own entry's: the next entry from
+        // the keyboard selects the whole field, whatever the verdict.
+        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+        f.field(1)->setFocus(Qt::TabFocusReason);
+        QCOMPARE(f.field(1)->textCursor().selectedText(), QStringLiteral("Haus"));
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Next"));
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->accessibleName(), QStringLiteral("Next"));
     }

@@ -27,30 +27,41 @@ private Q_SLOTS:
         QCOMPARE(player.played, QStringList{QStringLiteral("/x/correct.wav")});
     }
 
-    void downOpensTheListOnlyWithTheExtendedInterface()
+    void arrowsOpenTheListOnlyWithTheExtendedInterface_data()
     {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<int>("plainIndex"); // where the arrow steps a plain combo from 1
+        QTest::newRow("Down") << Qt::Key_Down << 2;
+        QTest::newRow("Up") << Qt::Key_Up << 0;
+    }
+    void arrowsOpenTheListOnlyWithTheExtendedInterface()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(int, plainIndex);
         QComboBox combo;
-        combo.addItems({QStringLiteral("General"), QStringLiteral("Learned")});
+        combo.addItems(
+            {QStringLiteral("General"), QStringLiteral("Learned"), QStringLiteral("Verbs")});
+        combo.setCurrentIndex(1);
         combo.show();
         QVERIFY(QTest::qWaitForWindowExposed(&combo));
         QVERIFY(!comboExtendedUi(&combo));
 
-        QTest::keyClick(&combo, Qt::Key_Down);
-        QCOMPARE(combo.currentIndex(), 1); // plain combo: Down steps
+        QTest::keyClick(&combo, key);
+        QCOMPARE(combo.currentIndex(), plainIndex); // plain combo: the arrow steps
         QVERIFY(!combo.view()->isVisible());
 
-        combo.setCurrentIndex(0);
+        combo.setCurrentIndex(1);
         setComboExtendedUi(&combo, true);
         QVERIFY(comboExtendedUi(&combo));
-        QTest::keyClick(&combo, Qt::Key_Down);
-        QCOMPARE(combo.currentIndex(), 0);
+        QTest::keyClick(&combo, key);
+        QCOMPARE(combo.currentIndex(), 1);
         QTRY_VERIFY(combo.view()->isVisible());
         combo.hidePopup();
 
         setComboExtendedUi(&combo, false);
         QVERIFY(!comboExtendedUi(&combo));
-        QTest::keyClick(&combo, Qt::Key_Down);
-        QCOMPARE(combo.currentIndex(), 1);
+        QTest::keyClick(&combo, key);
+        QCOMPARE(combo.currentIndex(), plainIndex);
     }
 
     void charsetsMapToScripts_data()

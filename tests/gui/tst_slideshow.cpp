@@ -348,14 +348,32 @@ private Q_SLOTS:
         QTEST(f.slideShow.interval(), "answer");
     }
 
-    void theWaitsAreStoredAfterAnyKey()
+    void onlyTheWaitKeysStoreTheWaits_data()
     {
+        QTest::addColumn<Qt::Key>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<bool>("stores");
+        QTest::newRow("keypad plus")
+            << Qt::Key_Plus << Qt::KeyboardModifiers(Qt::KeypadModifier) << true;
+        QTest::newRow("keypad minus with Shift")
+            << Qt::Key_Minus << Qt::KeyboardModifiers(Qt::KeypadModifier | Qt::ShiftModifier)
+            << true;
+        QTest::newRow("Insert (marks the word)")
+            << Qt::Key_Insert << Qt::KeyboardModifiers() << false;
+        QTest::newRow("Shift") << Qt::Key_Shift << Qt::KeyboardModifiers() << false;
+        QTest::newRow("plus of the main keys") << Qt::Key_Plus << Qt::KeyboardModifiers() << false;
+    }
+    void onlyTheWaitKeysStoreTheWaits()
+    {
+        QFETCH(Qt::Key, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(bool, stores);
         SlideFixture f;
         f.start();
         // Changed in memory only, as the options dialog would until OK.
-        const_cast<SettingsRecord&>(f.settings()).MSecBeforeNext = 4200;
-        QTest::keyClick(f.check(), Qt::Key_Shift);
-        QCOMPARE(f.stored(QStringLiteral("MSecBeforeNext")), QStringLiteral("4200"));
+        f.changeSettings([](SettingsRecord& s) { s.MSecBeforeNext = 4200; });
+        QTest::keyClick(f.check(), key, modifiers);
+        QCOMPARE(f.stored(QStringLiteral("MSecBeforeNext")) == QLatin1String("4200"), stores);
     }
 
     void whatStopsARunningShow_data()

@@ -63,9 +63,7 @@ private slots:
         const VocabularyStatistics statistics =
             VocabularyStatistics::compute(db, General, Now, 0, 0.9);
 
-        SettingsRecord settings;
-        settings.Language = language;
-        const Texts texts(settings);
+        const Texts texts(language);
         StatisticsWindow window(texts);
         window.showStatistics(General, statistics);
         window.show();

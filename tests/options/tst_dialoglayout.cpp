@@ -4,6 +4,7 @@
 // with VERBARIUM_SHOT_TAG), for a look at the real screen.
 #include "about/AboutBox.h"
 #include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "core/TextTable.h"
 #include "core/Texts.h"
 #include "options/OptionsDialog.h"
@@ -117,8 +118,9 @@ private Q_SLOTS:
         QFETCH(qint32, language);
         QTemporaryDir dir;
         SettingsStore store(dir.filePath(QStringLiteral("Verbarium.conf")));
-        SettingsRecord settings;
-        settings.Language = language;
+        SettingsRecord values;
+        values.Language = language;
+        Settings settings(values);
         const Texts texts(settings);
         FakeAutostart autostart;
         FakeDocumentOpener documents;
@@ -157,9 +159,7 @@ private Q_SLOTS:
     void about()
     {
         QFETCH(qint32, language);
-        SettingsRecord settings;
-        settings.Language = language;
-        const Texts texts(settings);
+        const Texts texts(language);
         FakeDocumentOpener documents;
         AboutBox box(texts, documents);
         box.show();

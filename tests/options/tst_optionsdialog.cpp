@@ -2,6 +2,7 @@
 // seconds wrap, the check-box pairs, page keys and help, the language list,
 // the font and colour choices and OK's zero-interval question.
 #include "core/AppSettings.h"
+#include "core/Settings.h"
 #include "core/Texts.h"
 #include "options/OptionsDialog.h"
 #include "tests/fakes/FakeAutostart.h"
@@ -32,8 +33,9 @@ struct DialogFixture
     QTemporaryDir dir;
     QString file = dir.filePath(QStringLiteral("Verbarium.conf"));
     SettingsStore store{file};
-    SettingsRecord settings;
-    Texts texts{settings};
+    SettingsRecord settings; // what the dialog opens on
+    Settings live;           // the settings in force while it is open
+    Texts texts{live};
     FakeAutostart autostart;
     FakeDocumentOpener documents;
     ScriptedFontChooser fonts;
@@ -54,8 +56,9 @@ struct DialogFixture
 
     OptionsDialog& open()
     {
+        live.setValues(settings);
         dialog = std::make_unique<OptionsDialog>(
-            OptionsDialog::Services{settings, store, texts, autostart, documents, fonts,
+            OptionsDialog::Services{live, store, texts, autostart, documents, fonts,
                                     QStringLiteral("/usr/bin/verbarium"),
                                     [this] {
                                         ++asked;
@@ -285,7 +288,7 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Down);
         QAbstractItemView* view = list->view();
         QTRY_VERIFY(view->isVisible());
-        QCOMPARE(f.settings.Language, 1000);
+        QCOMPARE(f.live.values().Language, 1000);
         if (byClick) {
             const QPoint at = view->visualRect(view->model()->index(2, 0)).center();
             QTest::mouseMove(view->viewport(), at);
@@ -300,7 +303,7 @@ private Q_SLOTS:
             QTest::keyClick(view, Qt::Key_Return);
         }
         QTRY_VERIFY(!view->isVisible());
-        QCOMPARE(f.settings.Language, 2000);
+        QCOMPARE(f.live.values().Language, 2000);
         QCOMPARE(f.stored(QStringLiteral("Language")), QStringLiteral("2000"));
         QCOMPARE(changes, 1);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Optionen"));
@@ -310,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(f.page(), 2);
         // Stored at once: a cancelled dialog keeps it.
         dialog.reject();
-        QCOMPARE(f.settings.Language, 2000);
+        QCOMPARE(f.live.values().Language, 2000);
     }
 
     void escapeLeavesTheLanguage()
@@ -329,14 +332,14 @@ private Q_SLOTS:
         QTest::keyClick(list->view(), Qt::Key_Escape);
         QTRY_VERIFY(!list->view()->isVisible());
         QCOMPARE(list->currentIndex(), 0);
-        QCOMPARE(f.settings.Language, 0);
+        QCOMPARE(f.live.values().Language, 0);
         QCOMPARE(changes, 0);
         QCOMPARE(f.stored(QStringLiteral("Language")), QString());
         // Keys on the shut list never step through it.
         QTest::keyClick(list, Qt::Key_End);
         QTRY_VERIFY(list->view()->isVisible());
         QTest::keyClick(list->view(), Qt::Key_Escape);
-        QCOMPARE(f.settings.Language, 0);
+        QCOMPARE(f.live.values().Language, 0);
         QVERIFY(dialog.isVisible());
     }
 
@@ -474,7 +477,7 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QVERIFY(dialog.disableTestingChosen());
-        QCOMPARE(f.settings.SecTimes, 24);
+        QCOMPARE(f.live.values().SecTimes, 24);
         QCOMPARE(applied, 2);
     }
 
@@ -488,8 +491,8 @@ private Q_SLOTS:
         QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(f.asked, 0);
-        QCOMPARE(f.settings.SecTimes, 365);
-        QCOMPARE(f.settings.MSecBeforeAnswer, 100);
+        QCOMPARE(f.live.values().SecTimes, 365);
+        QCOMPARE(f.live.values().MSecBeforeAnswer, 100);
         QCOMPARE(f.text(QStringLiteral("txtMinute")), QStringLiteral("60"));
         QCOMPARE(f.text(QStringLiteral("txtMSeconds_0")), QStringLiteral("100"));
     }
@@ -503,7 +506,7 @@ private Q_SLOTS:
         QTest::keyClick(f.find(QStringLiteral("chkRandom")), Qt::Key_Escape);
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
-        QCOMPARE(f.settings.WordsCount, qint16(95));
+        QCOMPARE(f.live.values().WordsCount, qint16(95));
     }
 
     void startupBoxFollowsTheEntry()

@@ -29,7 +29,9 @@ struct StoreFixture
     {
         StartupEntry entry{autostart, QStringLiteral("/opt/verbarium/bin/verbarium"),
                            startupPresent};
-        return applyOptions(value, settings, store, entry);
+        const OptionsApplied applied = applyOptions(value, settings, store, entry);
+        settings = applied.settings;
+        return applied;
     }
 };
 
@@ -89,8 +91,9 @@ private Q_SLOTS:
         settings.TestWords = 2;
         settings.ShowPronounce = 3;
         settings.HideToSysTray = 0;
+        settings = settingsAtOpening(settings);
         const OptionsValue v = OptionsValue::fromSettings(settings, true);
-        // Lowered in the record itself: it stays 95 whatever the dialog's end.
+        // Lowered in the settings themselves: it stays 95 whatever the dialog's end.
         QCOMPARE(settings.WordsCount, qint16(95));
         QCOMPARE(v.wordsCount, QStringLiteral("95"));
         QCOMPARE(v.minutes, QStringLiteral("1"));

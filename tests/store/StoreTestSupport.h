@@ -7,6 +7,7 @@
 #include "tests/support/DictionaryBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -48,6 +49,18 @@ inline QStringList column(Database& db, const QString& table,
                           const QString& field = QStringLiteral("original"))
 {
     return DictionaryBuilder::column(db, table, field);
+}
+
+// Starts the second process of the kill and exclusive-use tests and waits
+// for its first line ("ready", or what stopped it).
+inline QString startChild(QProcess& child, const QString& program, const QStringList& arguments)
+{
+    child.start(program, arguments);
+    if (!child.waitForStarted())
+        return QStringLiteral("not started");
+    while (!child.canReadLine() && child.state() == QProcess::Running)
+        child.waitForReadyRead(10000);
+    return QString::fromUtf8(child.readLine()).trimmed();
 }
 
 // A new dictionary with the standard vocabularies.

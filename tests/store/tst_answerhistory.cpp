@@ -86,12 +86,7 @@ qint64 scalar(Database& db, const QString& sql)
 
 QString startChild(QProcess& child, const QStringList& arguments)
 {
-    child.start(QStringLiteral(STORE_CHILD), arguments);
-    if (!child.waitForStarted())
-        return QStringLiteral("not started");
-    while (!child.canReadLine() && child.state() == QProcess::Running)
-        child.waitForReadyRead(10000);
-    return QString::fromUtf8(child.readLine()).trimmed();
+    return StoreTest::startChild(child, QStringLiteral(STORE_CHILD), arguments);
 }
 
 } // namespace

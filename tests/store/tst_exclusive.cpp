@@ -24,15 +24,9 @@ using namespace StoreTest;
 
 namespace {
 
-// Starts the child and waits for its "ready" line (or its end).
 QString startChild(QProcess& child, const QStringList& arguments)
 {
-    child.start(QStringLiteral(STORE_CHILD), arguments);
-    if (!child.waitForStarted())
-        return QStringLiteral("not started");
-    while (!child.canReadLine() && child.state() == QProcess::Running)
-        child.waitForReadyRead(10000);
-    return QString::fromUtf8(child.readLine()).trimmed();
+    return StoreTest::startChild(child, QStringLiteral(STORE_CHILD), arguments);
 }
 
 void killChild(QProcess& child)

@@ -6,7 +6,7 @@
 namespace {
 
 // Records the window's part of the cycle as short event names.
-class RecordingView : public PopupView
+class RecordingView : public PopupView, public PopupTray
 {
 public:
     bool isWindowVisible() const override { return visible; }
@@ -118,7 +118,7 @@ void TestPopupCycle::cleanup()
 
 void TestPopupCycle::start(qint32 secTimes)
 {
-    m_cycle = std::make_unique<PopupCycle>(*m_timer, *m_view, secTimes);
+    m_cycle = std::make_unique<PopupCycle>(*m_timer, *m_view, *m_view, secTimes);
     m_cycle->startCounting();
 }
 

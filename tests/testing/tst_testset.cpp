@@ -20,6 +20,22 @@ SettingsRecord settingsFor(qint16 whichWords, qint16 wordsCount)
     return settings;
 }
 
+// The rules return the counting they leave; the window puts it in force.
+bool rebuild(TestSet& set, DataControl& data, SettingsRecord& settings, qint32 count)
+{
+    const TestSet::Rebuilt rebuilt = set.rebuild(data, settings, count);
+    rebuilt.counting.applyTo(settings);
+    return rebuilt.noTestWords;
+}
+
+TestSet::Mark mark(TestSet& set, qint32 word, bool ticked, quint8 before, SettingsRecord& settings,
+                   const std::function<bool()>& ask)
+{
+    const TestSet::Marking marking = set.markWord(word, ticked, before, settings, ask);
+    marking.counting.applyTo(settings);
+    return marking.mark;
+}
+
 // A field the user has typed into, as the window's would be.
 class EditedField : public BoundField
 {
@@ -40,6 +56,7 @@ private slots:
     void rebuildsByWhichWords_data();
     void rebuildsByWhichWords();
     void rebuildReplacesTheStore();
+    void skippedStepsAreLogged();
     void moveWordsReportsShortfall();
     void moveWordsLeavesTheShownRecordAlone();
     void marking_data();
@@ -100,7 +117,7 @@ void TestTestSet::rebuildsByWhichWords()
     SettingsRecord settings = settingsFor(whichWords, wordsCount);
     TestSet set(m_random);
 
-    const bool off = set.rebuild(fixture.dat, settings, fixture.count());
+    const bool off = rebuild(set, fixture.dat, settings, fixture.count());
 
     QTEST(off, "off");
     QTEST(settings.WordsCount, "wordsCountAfter");
@@ -129,18 +146,41 @@ void TestTestSet::rebuildsByWhichWords()
     }
 }
 
+void TestTestSet::skippedStepsAreLogged()
+{
+    // A vocabulary that is gone: every step on it is skipped, and each skip
+    // leaves one line in the testing category, naming where and why.
+    VocabularyFixture fixture(3, 0);
+    fixture.dat.setRecordSource(QStringLiteral("Vanished"));
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext& context, const QString& m) {
+            if (QByteArray(context.category) == "verbarium.testing")
+                logged << m;
+        });
+    SettingsRecord settings = settingsFor(2, 2);
+    TestSet set(m_random);
+    QVERIFY(rebuild(set, fixture.dat, settings, fixture.count()));
+    qInstallMessageHandler(previous);
+    const QStringList skips = logged.filter(QStringLiteral("step skipped in"));
+    QVERIFY(!skips.isEmpty());
+    for (const QString& line : skips)
+        QVERIFY2(line.contains(QLatin1String("TestSet.cpp:")), qPrintable(line));
+}
+
 void TestTestSet::rebuildReplacesTheStore()
 {
     VocabularyFixture fixture(6, 0);
     SettingsRecord settings = settingsFor(0, 0);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
     set.removeFromPool(0);
     set.removeFromPool(0);
 
     settings.WhichWords = 2;
     settings.WordsCount = 4;
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
 
     QCOMPARE(set.ids(TestWords).size(), 4);
     QCOMPARE(set.ids(Words), set.ids(TestWords));
@@ -152,7 +192,7 @@ void TestTestSet::moveWordsReportsShortfall()
     VocabularyFixture fixture(5, 2); // 3 rest words
     SettingsRecord settings = settingsFor(1, 0);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
 
     qint32 amount = 5;
     QCOMPARE(set.moveWords(fixture.dat, true, amount), 2);
@@ -176,7 +216,7 @@ void TestTestSet::moveWordsLeavesTheShownRecordAlone()
     SettingsRecord settings = settingsFor(2, 30);
     TestSet set(m_random);
 
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
 
     QCOMPARE(fixture.currentId(), shown);
     // The shown record reads its new tick, not a stale one.
@@ -238,14 +278,14 @@ void TestTestSet::marking()
     // Built from the ticks alone, then the row's settings apply.
     SettingsRecord settings = settingsFor(1, 0);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
     settings = settingsFor(whichWords, wordsCount);
     const qint32 word =
         tickedBefore ? fixture.idsWhereTest(true).first() : fixture.idsWhereTest(false).last();
     const QList<qint32> before = set.ids(TestWords);
     bool asked = false;
 
-    const TestSet::Mark mark = set.markWord(word, ticked, tickedBefore ? 1 : 0, settings, [&] {
+    const TestSet::Mark mark = ::mark(set, word, ticked, tickedBefore ? 1 : 0, settings, [&] {
         asked = true;
         return askAnswer == 1;
     });
@@ -295,11 +335,11 @@ void TestTestSet::newRecordJoinsSetOrRest()
     VocabularyFixture fixture(wordsCount == 95 ? 95 : 4, 2);
     SettingsRecord settings = settingsFor(whichWords, wordsCount == 95 ? wordsCount : 2);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
     settings.WordsCount = wordsCount;
     const qint32 newId = 1000;
 
-    set.wordSaved(newId, ticked, testField, settings);
+    set.wordSaved(newId, ticked, testField, settings).applyTo(settings);
 
     QCOMPARE(set.ids(TestWords).contains(newId), joins == QLatin1String("set"));
     QCOMPARE(set.ids(Words).contains(newId), joins == QLatin1String("set"));
@@ -312,7 +352,7 @@ void TestTestSet::deletedRecordLeavesTheSet()
     VocabularyFixture fixture(8, 0);
     SettingsRecord settings = settingsFor(2, 3);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
     const qint32 tested = set.ids(TestWords).first();
     const qint32 resting = set.ids(RestWords).first();
 
@@ -342,19 +382,19 @@ void TestTestSet::markedWordIsToppedUpOnce()
     VocabularyFixture fixture(words, 2);
     SettingsRecord settings = settingsFor(2, 2);
     TestSet set(m_random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    rebuild(set, fixture.dat, settings, fixture.count());
     const QList<qint32> tested = set.ids(TestWords);
     const qint32 word = fixture.idsWhereTest(false).last();
     const auto always = [] { return true; };
 
-    QCOMPARE(set.markWord(word, true, 0, settings, always), TestSet::Mark::Marked);
+    QCOMPARE(mark(set, word, true, 0, settings, always), TestSet::Mark::Marked);
     QVERIFY(!set.ids(RestWords).contains(word));
     for (const qint32 deleted : tested)
         set.wordDeleted(fixture.dat, deleted, settings);
     QCOMPARE(set.ids(TestWords).count(word), 1);
     QCOMPARE(set.ids(Words).count(word), 1);
 
-    QCOMPARE(set.markWord(word, false, 1, settings, always), TestSet::Mark::Unmarked);
+    QCOMPARE(mark(set, word, false, 1, settings, always), TestSet::Mark::Unmarked);
     QVERIFY(!set.ids(TestWords).contains(word));
     QVERIFY(!set.ids(Words).contains(word));
     QCOMPARE(set.ids(RestWords).count(word), 1);
@@ -388,7 +428,7 @@ void TestTestSet::topUpAmongGapsTakesEveryWordOnce()
     SettingsRecord settings = settingsFor(2, wordsCount);
     TestSet set(m_random);
 
-    QVERIFY(!set.rebuild(fixture.dat, settings, fixture.count()));
+    QVERIFY(!rebuild(set, fixture.dat, settings, fixture.count()));
 
     const QList<qint32> test = set.ids(TestWords);
     QTEST(int(test.size()), "testCount");

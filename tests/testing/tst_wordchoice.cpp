@@ -54,7 +54,7 @@ void TestWordChoice::randomPassesNeverRepeat()
     StdRandomSource random(7);
     TestSet set(random);
     WordChoice choice(random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count()).counting.applyTo(settings);
     const QList<qint32> all = sorted(fixture.allIds());
 
     const int passes = 600;
@@ -90,7 +90,7 @@ void TestWordChoice::drawIndexIsIntOfRTimesK()
     FakeRandomSource random{0.5, 0.99, 0.0};
     TestSet set(random);
     WordChoice choice(random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count()).counting.applyTo(settings);
     const QList<qint32> pool = set.ids(QStringLiteral("Words"));
 
     choice.chooseWord(fixture.vocabulary(), set, settings, fixture.count());
@@ -109,7 +109,7 @@ void TestWordChoice::stuckGeneratorStillMovesOn()
     FakeRandomSource random{0.7, 0.99}; // then 0.0 for ever
     TestSet set(random);
     WordChoice choice(random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count()).counting.applyTo(settings);
     const QList<qint32> pool = set.ids(QStringLiteral("Words"));
 
     // A pass of c, b, a ends with the word that opens the next pool.
@@ -129,7 +129,7 @@ void TestWordChoice::emptyTestSetMovesNothing()
     StdRandomSource random(1);
     TestSet set(random);
     WordChoice choice(random);
-    set.rebuild(fixture.dat, settings, fixture.count());
+    set.rebuild(fixture.dat, settings, fixture.count()).counting.applyTo(settings);
     fixture.vocabulary().setAbsolutePosition(1);
     const qint32 shown = fixture.currentId();
 

@@ -29,7 +29,7 @@ void AboutController::openFromWindow()
 
 bool AboutController::onTop() const
 {
-    return m_parts.services.settings.OnTop != 0;
+    return m_parts.services.settings.values().OnTop != 0;
 }
 
 bool AboutController::raiseOpenBox()

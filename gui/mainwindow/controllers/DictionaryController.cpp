@@ -17,13 +17,14 @@
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
-#include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/AppearanceModel.h"
+#include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -55,6 +56,9 @@ void DictionaryController::attachViews()
                                                            QString::fromLatin1(fields[i])));
         m_parts.data.bind(m_bound.back().get());
     }
+    for (const QString key : {QStringLiteral("New"), QStringLiteral("Open")})
+        connect(m_parts.toolbars->action(key), &QAction::triggered, this,
+                [this, key] { newOrOpen(key); });
     m_bound.push_back(std::make_unique<BoundCheckBox>(m_parts.words->markBox()));
     m_parts.data.bind(m_bound.back().get());
     // The record made current while there were no fields to show it.
@@ -69,10 +73,8 @@ DictionaryController::~DictionaryController()
 
 void DictionaryController::setCurrentVocabulary(const QString& table)
 {
-    m_parts.services.settings.TableName = table;
-    // Before the views are built, they take the tip from the settings.
-    if (m_parts.toolbars)
-        m_parts.toolbars->vocabularyList()->setToolTip(table);
+    m_parts.vocabulary.setCurrent(table);
+    // Also when the name stays: opening a file pointed the data elsewhere.
     m_parts.data.setRecordSource(table);
 }
 
@@ -99,7 +101,7 @@ DictionaryController::Step DictionaryController::recover(int number, const QStri
         m_parts.state.setLoaded(true);
         return Step::Leave;
     case Recovery::Fatal:
-        messages.show(m_parts.text(276), MessageBoxes::Icon::Critical);
+        messages.show(m_parts.text(TextId::DatabaseAlreadyOpen), MessageBoxes::Icon::Critical);
         m_parts.window.setLoadFailed();
         m_parts.state.requestExit();
         return Step::Leave;
@@ -126,11 +128,10 @@ bool DictionaryController::openAtStartup()
     };
     DataControl& data = m_parts.data;
     data.setDatabaseName(m_parts.state.databaseName());
-    data.setRecordSource(m_parts.services.settings.TableName);
-    // A recovery's retry names the vocabulary to try in the settings.
-    if (!step([this, &data] {
-            VocabularyRules::openVocabulary(data, m_parts.services.settings.TableName);
-        }))
+    data.setRecordSource(m_parts.vocabulary.current());
+    // A recovery's retry makes another vocabulary current.
+    if (!step(
+            [this, &data] { VocabularyRules::openVocabulary(data, m_parts.vocabulary.current()); }))
         return false;
     if (!step([this] {
             if (vocabularyNames().isEmpty())
@@ -182,36 +183,33 @@ bool DictionaryController::fillVocabularyLists()
     const QStringList names = vocabularyNames();
     VocabularyCombo* current = m_parts.toolbars->vocabularyList();
     VocabularyCombo* target = m_parts.panel->targetList();
-    const SettingsRecord& settings = m_parts.services.settings;
+    const VocabularySelection& chosen = m_parts.vocabulary;
     {
         const QSignalBlocker quiet1(current);
         const QSignalBlocker quiet2(target);
         current->clear();
         target->clear();
         for (const QString& name : std::as_const(names)) {
-            VocabularyController::addSorted(current, name);
-            if (name != settings.TableName)
-                VocabularyController::addSorted(target, name);
+            current->addSorted(name);
+            if (name != chosen.current())
+                target->addSorted(name);
         }
         if (current->count() == 0)
             return false;
-        current->setCurrentIndex(findExact(current, settings.TableName));
-        const int chosen = findExact(target, settings.ToTableName);
-        target->setCurrentIndex(chosen);
-        if (chosen < 0)
+        current->setCurrentIndex(findExact(current, chosen.current()));
+        const int targetAt = findExact(target, chosen.target());
+        target->setCurrentIndex(targetAt);
+        if (targetAt < 0)
             target->setEditText(QString());
     }
-    m_parts.vocabularies->rememberCurrent();
-    m_parts.vocabularies->targetEdited();
-    m_parts.vocabularies->setMoveTip(target->currentText());
-    m_parts.language->updateWindowTitle();
+    Q_EMIT listsFilled();
     return true;
 }
 
 void DictionaryController::upgradeOlderTable()
 {
     DataControl& data = m_parts.data;
-    const QString& table = m_parts.services.settings.TableName;
+    const QString table = m_parts.vocabulary.current();
     Database* db = data.database();
     if (!db || !db->hasTable(table))
         return;
@@ -303,21 +301,20 @@ void DictionaryController::enableWordTools()
     } else {
         m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
     }
-    mark->setEnabled(m_parts.services.settings.WhichWords != 0);
+    mark->setEnabled(m_parts.services.settings.values().WhichWords != 0);
 }
 
 void DictionaryController::settleFocus(bool wasEditing)
 {
     const WindowState& state = m_parts.state;
-    ButtonColumn& buttons = *m_parts.buttons;
     if (!state.isTestView()) {
         if (state.isAddingNew() || wasEditing)
-            m_parts.views->hideOrCancel();
+            m_parts.views->cancelEdit();
         else
             m_parts.panel->addNew()->setFocus();
     } else {
-        if (buttons.check()->text() == m_parts.text(203))
-            setCaption(buttons.check(), m_parts.text(201));
+        if (m_parts.checkAction.action() == CheckAction::Next)
+            m_parts.checkAction.setAction(CheckAction::Check);
         if (!m_parts.words->emptyMessage()->isHidden())
             m_parts.toolbars->vocabularyList()->setFocus();
     }
@@ -337,7 +334,7 @@ void DictionaryController::showVocabulary()
 
 void DictionaryController::openCurrentVocabulary()
 {
-    m_parts.data.setRecordSource(m_parts.services.settings.TableName);
+    m_parts.data.setRecordSource(m_parts.vocabulary.current());
     {
         const QSignalBlocker quiet(&m_parts.data);
         skipOnError([this] { m_parts.data.refresh(); });
@@ -353,8 +350,7 @@ void DictionaryController::reopenPrevious(const QString& database, const QString
     data.setDatabaseName(database);
     setCurrentVocabulary(source);
     skipOnError([&data] { data.refresh(); });
-    m_parts.services.settings.ToTableName = target;
-    m_parts.panel->targetList()->setToolTip(target);
+    m_parts.vocabulary.setTarget(target);
     if (fillVocabularyLists()) {
         prepareVocabulary();
         m_parts.buttons->editWords()->setEnabled(true);
@@ -401,7 +397,7 @@ void DictionaryController::newOrOpen(const QString& key)
     m_parts.slideShow->stop();
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
-    const QString oldTarget = m_parts.services.settings.ToTableName;
+    const QString oldTarget = m_parts.vocabulary.target();
     const QString oldName = m_parts.state.databaseName();
     bool retry = false;
     UpdatesGuard frozen(&m_parts.window);
@@ -441,25 +437,25 @@ QString DictionaryController::askForFile(const QString& key, const QString& curr
         return QString();
     return key == QLatin1String("New")
                ? files->getSaveFileName(&m_parts.window, current)
-               : files->getOpenFileName(&m_parts.window, current, m_parts.text(300));
+               : files->getOpenFileName(&m_parts.window, current,
+                                        m_parts.text(TextId::WordListFilter));
 }
 
 DictionaryController::Opening DictionaryController::openChosen(const QString& key,
                                                                const QString& path)
 {
     DataControl& data = m_parts.data;
-    SettingsRecord& settings = m_parts.services.settings;
     // Qt's Open dialog has no create prompt: ask before a typed new name
     // becomes a dictionary; No shows the dialog again.
     if (key != QLatin1String("New") && !QFileInfo::exists(path) &&
-        m_parts.services.messages.show(path + QStringLiteral("\r\n") + m_parts.text(278),
+        m_parts.services.messages.show(path + QStringLiteral("\r\n") +
+                                           m_parts.text(TextId::CreateDictionaryQuestion),
                                        MessageBoxes::Icon::Question,
                                        MessageBoxes::Buttons::YesNo) != MessageBoxes::Answer::Yes)
         return Opening::NotConfirmed;
     if (!openFile(key, path))
         return Opening::Failed;
-    settings.ToTableName = VocabularyRules::Learned;
-    m_parts.panel->targetList()->setToolTip(settings.ToTableName);
+    m_parts.vocabulary.setTarget(VocabularyRules::Learned);
     m_parts.panel->addVocabulary()->setEnabled(false);
     m_parts.panel->deleteVocabulary()->setEnabled(false);
     bool opened = false;

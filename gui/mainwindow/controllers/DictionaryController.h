@@ -40,12 +40,16 @@ public:
     // Counts the words of the vocabulary just opened, rebuilds the test set
     // and sets the tools.
     void prepareVocabulary();
-    // Opens TableName as the record source and prepares it.
+    // Opens the current vocabulary as the record source and prepares it.
     void openCurrentVocabulary();
     void setCurrentVocabulary(const QString& table);
     // The toolbar's New and Open: asks for a file until one opens or the
     // user gives up, then restores what was open.
     void newOrOpen(const QString& key);
+
+Q_SIGNALS:
+    // Both vocabulary lists hold the open dictionary's vocabularies.
+    void listsFilled();
 
 private:
     // The word count and the test set of the vocabulary just opened; true

@@ -44,24 +44,27 @@ bool sameFile(const QString& a, const QString& b)
 QString ImportController::importIntoNewDictionary(const QString& listPath)
 {
     MessageBoxes& messages = m_parts.services.messages;
-    const QString title = m_parts.text(304);
+    const QString title = m_parts.text(TextId::ImportTitle);
     const QString target = WordImport::newDictionaryPath(
         listPath, QFileInfo(Paths::defaultDatabaseName()).absolutePath());
-    if (messages.show(m_parts.text(301).arg(QDir::toNativeSeparators(listPath),
-                                            QDir::toNativeSeparators(target)),
-                      MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
-                      title) != MessageBoxes::Answer::Yes)
+    if (messages.show(
+            m_parts.text(TextId::ImportQuestion)
+                .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(target)),
+            MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
+            title) != MessageBoxes::Answer::Yes)
         return QString();
     const bool replacing = QFileInfo::exists(target);
     if (replacing) {
         if (sameFile(target, m_parts.data.databaseName())) {
-            messages.show(m_parts.text(311).arg(QDir::toNativeSeparators(target)),
-                          MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
+            messages.show(
+                m_parts.text(TextId::DictionaryInUse).arg(QDir::toNativeSeparators(target)),
+                MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
             return QString();
         }
-        if (messages.show(m_parts.text(302).arg(QDir::toNativeSeparators(target)),
-                          MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
-                          MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
+        if (messages.show(
+                m_parts.text(TextId::ReplaceQuestion).arg(QDir::toNativeSeparators(target)),
+                MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
+                MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return QString();
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -69,7 +72,8 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
     ImportReport result;
     try {
         WaitCursor wait;
-        QProgressDialog dialog(m_parts.text(303), m_parts.text(124), 0, 1000, &m_parts.window);
+        QProgressDialog dialog(m_parts.text(TextId::Importing), m_parts.text(TextId::Cancel), 0,
+                               1000, &m_parts.window);
         dialog.setObjectName(QStringLiteral("importProgress"));
         dialog.setWindowTitle(title);
         dialog.setWindowModality(Qt::WindowModal);
@@ -87,10 +91,10 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         QString text;
         switch (e.reason()) {
         case WordListError::Cancelled:
-            text = m_parts.text(312);
+            text = m_parts.text(TextId::ImportCancelled);
             break;
         case WordListError::CannotOpen:
-            text = m_parts.text(309).arg(file);
+            text = m_parts.text(TextId::ListCannotBeOpened).arg(file);
             break;
         case WordListError::NoWords:
             text = m_parts.text(400).arg(file);
@@ -105,12 +109,12 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
             text = m_parts.text(401).arg(QDir::toNativeSeparators(e.detail()));
             break;
         default:
-            text = m_parts.text(310).arg(file);
+            text = m_parts.text(TextId::NotAWordList).arg(file);
         }
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
         return QString();
     } catch (const EngineError& e) {
-        messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(313),
+        messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(TextId::ImportFailed),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
         return QString();
     }
@@ -120,7 +124,7 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
 
 void ImportController::report(const ImportReport& result)
 {
-    QStringList lines{m_parts.text(305).arg(result.imported)};
+    QStringList lines{m_parts.text(TextId::WordsImported).arg(result.imported)};
     const std::pair<SkippedWord::Reason, int> reasons[] = {{SkippedWord::Duplicate, 306},
                                                            {SkippedWord::TooLong, 307},
                                                            {SkippedWord::Empty, 308},
@@ -145,5 +149,5 @@ void ImportController::report(const ImportReport& result)
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
-                                   m_parts.text(304));
+                                   m_parts.text(TextId::ImportTitle));
 }

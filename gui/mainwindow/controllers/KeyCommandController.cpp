@@ -2,6 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
@@ -44,6 +45,19 @@ Qt::KeyboardModifiers withoutKeypad(const QKeyEvent* key)
 bool onKeypad(const QKeyEvent* key)
 {
     return key->modifiers().testFlag(Qt::KeypadModifier);
+}
+
+// The standard X keymap turns Ctrl+Alt+keypad minus into XF86Prev_VMode (a
+// video mode switch), which Qt knows by no key: the key is also recognised
+// by its X key code and that keysym.
+constexpr quint32 KeypadMinusKeyCode = 82;
+constexpr quint32 PrevVModeKeysym = 0x1008FE23;
+
+bool isKeypadMinus(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Minus && onKeypad(key)) ||
+           key->nativeScanCode() == KeypadMinusKeyCode ||
+           key->nativeVirtualKey() == PrevVModeKeysym;
 }
 } // namespace
 
@@ -96,7 +110,7 @@ bool KeyCommandController::windowKeyDown(const QKeyEvent* key)
 {
     switch (key->key()) {
     case Qt::Key_F1:
-        m_parts.services.documents.open(Paths::helpPage(m_parts.services.settings.Language,
+        m_parts.services.documents.open(Paths::helpPage(m_parts.services.settings.values().Language,
                                                         m_parts.state.isTestView() ? 1 : 2));
         return true;
     case Qt::Key_PageUp:
@@ -122,33 +136,40 @@ void KeyCommandController::windowKeyUp(const QKeyEvent* key)
         break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
-        if (onKeypad(key))
+        if (onKeypad(key)) {
             changeWaits(key);
+            storeWaits();
+        }
         break;
     default:
         break;
     }
+}
+
+void KeyCommandController::storeWaits()
+{
     // Kept at once: the show runs for hours and the program may be ended
     // any time.
-    SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     SettingsStore& store = m_parts.services.settingsStore;
-    store.writeNumber(QStringLiteral("MSecBeforeAnswer"), settings.MSecBeforeAnswer);
-    store.writeNumber(QStringLiteral("MSecBeforeNext"), settings.MSecBeforeNext);
+    store.write(SettingKey::MSecBeforeAnswer, settings);
+    store.write(SettingKey::MSecBeforeNext, settings);
     store.sync();
 }
 
 void KeyCommandController::changeWaits(const QKeyEvent* key)
 {
-    SettingsRecord& settings = m_parts.services.settings;
-    qint32* wait = nullptr;
+    qint32 SettingsRecord::*wait = nullptr;
     if (withoutKeypad(key) == Qt::NoModifier)
-        wait = &settings.MSecBeforeAnswer;
+        wait = &SettingsRecord::MSecBeforeAnswer;
     else if (withoutKeypad(key) == Qt::ControlModifier)
-        wait = &settings.MSecBeforeNext;
+        wait = &SettingsRecord::MSecBeforeNext;
     if (!wait)
         return;
-    const int change = key->key() == Qt::Key_Plus ? WaitStep : -WaitStep;
-    *wait = std::clamp(*wait + change, ShortestWait, LongestWait);
+    const int step = key->key() == Qt::Key_Plus ? WaitStep : -WaitStep;
+    m_parts.services.settings.change([wait, step](SettingsRecord& s) {
+        s.*wait = std::clamp(s.*wait + step, ShortestWait, LongestWait);
+    });
 }
 
 bool KeyCommandController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key)
@@ -156,9 +177,9 @@ bool KeyCommandController::fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* 
     const Qt::KeyboardModifiers mods = withoutKeypad(key);
     const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
     QString insert;
-    if (key->key() == Qt::Key_Minus && onKeypad(key) && mods == Qt::ControlModifier)
+    if (isKeypadMinus(key) && mods == Qt::ControlModifier)
         insert = QString(QChar(0x2013)); // en dash
-    else if (key->key() == Qt::Key_Minus && onKeypad(key) && mods == ctrlAlt)
+    else if (isKeypadMinus(key) && mods == ctrlAlt)
         insert = QString(QChar(0x2014)); // em dash
     else if (key->key() == Qt::Key_Period && mods == ctrlAlt)
         insert = QString(QChar(0x2026)); // horizontal ellipsis

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SettingKeys.h"
+
 #include <QObject>
 
 #include <Qt>
@@ -22,8 +24,8 @@ public:
 
     // The waits change by this much, within the limits the options allow.
     static constexpr int WaitStep = 100;
-    static constexpr int ShortestWait = 100;
-    static constexpr int LongestWait = 9900;
+    static constexpr int ShortestWait = SettingRanges::MinWait;
+    static constexpr int LongestWait = SettingRanges::MaxWait;
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -32,6 +34,8 @@ private:
     bool fieldKeyDown(QPlainTextEdit* field, const QKeyEvent* key);
     void fieldEntered(QPlainTextEdit* field, Qt::FocusReason reason);
     void changeWaits(const QKeyEvent* key);
+    // The keypad's plus and minus store the waits at once.
+    void storeWaits();
     QPlainTextEdit* wordField(QObject* object) const;
 
     WindowParts& m_parts;

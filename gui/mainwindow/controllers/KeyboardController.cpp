@@ -57,7 +57,7 @@ KeyboardController::KeyboardController(WindowParts& parts)
     for (int i = 0; i < 3; ++i) {
         words.keyboardImage(i)->installEventFilter(this);
         words.field(i)->installEventFilter(this);
-        words.field(i + 10)->installEventFilter(this);
+        words.twin(i)->installEventFilter(this);
     }
     updateCaptions();
     parts.panel->findBox()->installEventFilter(this);
@@ -113,7 +113,7 @@ bool KeyboardController::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QFocusEvent*>(event)->reason() == Qt::PopupFocusReason)
             return false;
         for (int i = 0; i < 3; ++i)
-            if (watched == words.field(i) || watched == words.field(i + 10))
+            if (watched == words.field(i) || watched == words.twin(i))
                 activateFor(i);
         // The search box looks for originals: it types with their layout.
         if (watched == m_parts.panel->findBox())

@@ -19,6 +19,8 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/VocabularyCombo.h"
 
 #include <QAction>
@@ -42,19 +44,21 @@ template <typename Apply> void withText(const Texts& texts, int relativeId, Appl
     }
 }
 
-// A button that shows its state in its caption keeps that state: the
-// caption is looked up among the texts of the previous language.
-void keepState(const Texts& texts, qint32 previousLanguage, QPushButton* button,
-               std::initializer_list<int> ids)
+TextId captionId(CheckAction action)
 {
-    for (int id : ids) {
-        const QString previous = Texts::textIn(previousLanguage, id);
-        if (!previous.isEmpty() && button->text() == previous) {
-            withText(texts, id, [button](const QString& t) { setCaption(button, t); });
-            return;
-        }
+    switch (action) {
+    case CheckAction::Check:
+        return TextId::Check;
+    case CheckAction::Next:
+        return TextId::Next;
+    case CheckAction::Update:
+        return TextId::Update;
+    case CheckAction::StartShow:
+        return TextId::StartShow;
+    case CheckAction::StopShow:
+        return TextId::StopShow;
     }
-    setCaption(button, button->text());
+    return TextId::Check;
 }
 
 void caption(const Texts& texts, QAbstractButton* button, int id)
@@ -106,7 +110,7 @@ void LanguageController::applyLanguage()
             action->setToolTip(t);
         });
     }
-    m_parts.vocabularies->setMoveTip(m_parts.panel->targetList()->currentText());
+    m_parts.vocabularies->setMoveTip(m_parts.vocabulary.target());
     applyListNames();
     applyFieldNames();
     updateEmptyMessage();
@@ -116,7 +120,7 @@ void LanguageController::applyLanguage()
         mark->setAccessibleName(t);
     });
     ButtonColumn& buttons = *m_parts.buttons;
-    keepState(texts, m_captionLanguage, buttons.check(), {201, 202, 203, 237, 238});
+    showCheckCaption(m_parts.checkAction.action());
     withText(texts, 128, [&buttons](const QString& t) {
         buttons.rewindForward(0)->setToolTip(t + QStringLiteral(" (PgUp)"));
         buttons.rewindForward(0)->setAccessibleName(t);
@@ -125,7 +129,8 @@ void LanguageController::applyLanguage()
         buttons.rewindForward(1)->setToolTip(t + QStringLiteral(" (PgDn)"));
         buttons.rewindForward(1)->setAccessibleName(t);
     });
-    keepState(texts, m_captionLanguage, buttons.minimize(), {204, 124});
+    caption(texts, buttons.minimize(),
+            int(m_parts.state.isTestView() ? TextId::Hide : TextId::Cancel));
     caption(texts, buttons.about(), 205);
     caption(texts, buttons.options(), 206);
     caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
@@ -136,9 +141,13 @@ void LanguageController::applyLanguage()
         m_parts.keyboard->updateCaptions();
     m_parts.tray->updateMenuCaptions();
     m_parts.tray->updateTip();
-    m_captionLanguage = texts.language();
     // The button column and the panel take the new captions' widths.
     m_parts.layout->relayout();
+}
+
+void LanguageController::showCheckCaption(CheckAction action)
+{
+    caption(m_parts.services.texts, m_parts.buttons->check(), int(captionId(action)));
 }
 
 void LanguageController::applyListNames()
@@ -167,7 +176,7 @@ void LanguageController::applyFieldNames()
     for (int i = 0; i < 3; ++i) {
         withText(texts, fieldNames[i], [&texts, &words, i](const QString& field) {
             words.field(i)->setAccessibleName(field);
-            words.field(i + 10)->setAccessibleName(field);
+            words.twin(i)->setAccessibleName(field);
             words.fieldTools(i)->setAccessibleName(field);
             const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
                                                       {words.directionImage(i), 233},
@@ -216,7 +225,7 @@ void LanguageController::updateEmptyMessage()
     QLabel* message = m_parts.words->emptyMessage();
     withText(m_parts.services.texts, 214, [this, message](const QString& before) {
         withText(m_parts.services.texts, 215, [this, message, &before](const QString& after) {
-            message->setText(before + m_parts.toolbars->vocabularyList()->currentText() + after);
+            message->setText(before + m_parts.vocabulary.current() + after);
         });
     });
     message->setAccessibleName(message->text().trimmed());

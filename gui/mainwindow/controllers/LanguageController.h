@@ -3,6 +3,7 @@
 #include <QObject>
 
 struct WindowParts;
+enum class CheckAction;
 
 // Every caption, tool tip and accessible name of the window in the
 // interface language, and the window title.
@@ -12,10 +13,10 @@ class LanguageController : public QObject
 public:
     explicit LanguageController(WindowParts& parts);
 
-    // Sets every caption in the language of the settings in force. Buttons
-    // that show a state in their caption (Check/Next/Update, Hide/Cancel)
-    // keep that state.
+    // Sets every caption in the language of the settings in force.
     void applyLanguage();
+    // `cmdCheck`'s caption for what it does now.
+    void showCheckCaption(CheckAction action);
     // "Verbarium - <dictionary file stem>".
     void updateWindowTitle();
     // The empty-vocabulary message naming the current vocabulary.
@@ -27,6 +28,4 @@ private:
     void applyPanelCaptions();
 
     WindowParts& m_parts;
-    // The language the captions were set in last.
-    qint32 m_captionLanguage = 1000;
 };

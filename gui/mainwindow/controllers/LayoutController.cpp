@@ -3,7 +3,6 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -225,7 +224,8 @@ void LayoutController::relayout()
     m_parts.buttons->fitToWidth(g.picMainControlPanel.width(), tpp);
     placeWordArea(g);
     m_parts.panel->setGeometry(pixels(g.fraDataControlPanel));
-    m_parts.views->applyTranscriptionVisibility();
+    // Whether the transcription fits is the layout's to say.
+    Q_EMIT wordAreaPlaced();
     m_parts.panel->place(g.fraDataControlPanel.width(), widths, tpp);
     window.setUpdatesEnabled(updates);
 }
@@ -240,7 +240,7 @@ void LayoutController::placeWordArea(const MainLayout::Geometry& g)
     words.vSplitter()->setGeometry(pixels(g.imgVSplitter));
     for (int i = 0; i < 3; ++i) {
         words.field(i)->setGeometry(pixels(g.txtField[i]));
-        words.field(i + 10)->setGeometry(pixels(g.txtField[i]));
+        words.twin(i)->setGeometry(pixels(g.txtField[i]));
         words.fieldTools(i)->setGeometry(pixels(g.picFieldTools[i]));
     }
 }

@@ -41,6 +41,11 @@ public:
     void relayout();
     const MainLayout& model() const { return m_layout; }
 
+Q_SIGNALS:
+    // The word area has its new geometry: the transcription column may
+    // have appeared or gone.
+    void wordAreaPlaced();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -51,23 +51,24 @@ void OptionsController::open(bool fromTray)
     }
     Q_EMIT aboutToOpen();
     const MainWindowServices& services = m_parts.services;
-    SettingsRecord& settings = services.settings;
+    const SettingsRecord& settings = services.settings.values();
     const qint16 whichBefore = settings.WhichWords;
     const qint16 countBefore = settings.WordsCount;
     PopupCycle& cycle = m_parts.testing->cycle();
     if (fromTray)
         cycle.suspend();
     {
-        OptionsDialog dialog({settings, services.settingsStore, services.texts, services.autostart,
-                              services.documents, services.fonts ? *services.fonts : *m_ownFonts,
-                              QCoreApplication::applicationFilePath(),
-                              [this] {
-                                  return m_parts.services.messages.show(
-                                             m_parts.text(150), MessageBoxes::Icon::Question,
-                                             MessageBoxes::Buttons::OkCancel) ==
-                                         MessageBoxes::Answer::Ok;
-                              }},
-                             fieldSamples(), &m_parts.window);
+        OptionsDialog dialog(
+            {services.settings, services.settingsStore, services.texts, services.autostart,
+             services.documents, services.fonts ? *services.fonts : *m_ownFonts,
+             QCoreApplication::applicationFilePath(),
+             [this] {
+                 return m_parts.services.messages.show(m_parts.text(TextId::DisableTestingQuestion),
+                                                       MessageBoxes::Icon::Question,
+                                                       MessageBoxes::Buttons::OkCancel) ==
+                        MessageBoxes::Answer::Ok;
+             }},
+            fieldSamples(), &m_parts.window);
         m_dialog = &dialog;
         connect(&dialog, &OptionsDialog::languageChanged, m_parts.language,
                 &LanguageController::applyLanguage);
@@ -85,7 +86,7 @@ void OptionsController::open(bool fromTray)
 
 void OptionsController::applyToWindow(const OptionsDialog& dialog)
 {
-    const SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     WordArea& words = *m_parts.words;
     QCheckBox* mark = words.markBox();
     if (settings.WhichWords == 0)

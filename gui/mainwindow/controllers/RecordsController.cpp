@@ -14,6 +14,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -35,11 +36,6 @@ RecordsController::RecordsController(WindowParts& parts) : QObject(&parts.window
     connect(panel->addNew(), &QPushButton::clicked, this, &RecordsController::addNew);
     connect(panel->edit(), &QPushButton::clicked, this, &RecordsController::editCurrent);
     connect(panel->deleteWord(), &QPushButton::clicked, this, &RecordsController::deleteWord);
-    // The other captions of Check belong to the test view.
-    connect(parts.buttons->check(), &QPushButton::clicked, this, [this] {
-        if (m_parts.buttons->check()->text() == m_parts.text(202))
-            save();
-    });
     // Only the user's scrolling moves the record (the counter sets the value
     // too); sliderPosition() already holds the new place.
     connect(panel->records(), &QScrollBar::actionTriggered, this,
@@ -106,10 +102,10 @@ void RecordsController::addNew()
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok,
                                        QStringLiteral("cmdAddNew_Click"));
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
         return;
     }
-    if (m_parts.services.settings.WhichWords != 0)
+    if (m_parts.services.settings.values().WhichWords != 0)
         words.markBox()->setEnabled(true);
     m_parts.state.setAddingNew(true);
 }
@@ -128,7 +124,7 @@ void RecordsController::editCurrent()
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
     }
 }
 
@@ -179,17 +175,17 @@ void RecordsController::showSaveResult(const SaveResult& result)
         afterSave(result.id());
         return;
     case SaveResult::NothingTyped:
-        m_parts.views->hideOrCancel();
+        m_parts.views->cancelEdit();
         return;
     case SaveResult::MissingOriginal:
-        messages.show(m_parts.text(258), MessageBoxes::Icon::Warning);
+        messages.show(m_parts.text(TextId::EnterOriginal), MessageBoxes::Icon::Warning);
         words.field(0)->setFocus();
         return;
     case SaveResult::MissingTranslation:
         askForTranslation();
         return;
     case SaveResult::TooLong:
-        messages.show(QString::number(result.excess()) + m_parts.text(257),
+        messages.show(QString::number(result.excess()) + m_parts.text(TextId::SymbolsTooMany),
                       MessageBoxes::Icon::Warning);
         words.field(result.field())->setFocus();
         return;
@@ -198,8 +194,9 @@ void RecordsController::showSaveResult(const SaveResult& result)
         words.field(result.field())->setFocus();
         return;
     case SaveResult::Duplicate:
-        messages.show(m_parts.text(254) + m_parts.toolbars->vocabularyList()->currentText() +
-                          m_parts.text(269) + m_parts.text(271),
+        messages.show(m_parts.text(TextId::VocabularyOpen) + m_parts.vocabulary.current() +
+                          m_parts.text(TextId::HasOriginalClose) +
+                          m_parts.text(TextId::ChangeOriginalFirst),
                       MessageBoxes::Icon::Warning);
         words.field(0)->setFocus();
         return;
@@ -250,19 +247,20 @@ void RecordsController::askForTranslation()
     } else if (focused == words.field(2)) {
         words.field(1)->setFocus();
     } else {
-        m_parts.services.messages.show(m_parts.text(259), MessageBoxes::Icon::Warning);
+        m_parts.services.messages.show(m_parts.text(TextId::EnterTranslation),
+                                       MessageBoxes::Icon::Warning);
         words.field(1)->setFocus();
     }
 }
 
 void RecordsController::deleteWord()
 {
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
+    const QString current = m_parts.vocabulary.current();
     const QString keeping =
         current == VocabularyRules::Learned ? VocabularyRules::General : VocabularyRules::Learned;
     const auto answer = m_parts.services.messages.show(
-        m_parts.text(260) + keeping + m_parts.text(261), MessageBoxes::Icon::Question,
-        MessageBoxes::Buttons::YesNoCancel);
+        m_parts.text(TextId::MoveWordOpen) + keeping + m_parts.text(TextId::MoveWordClose),
+        MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNoCancel);
     if (answer == MessageBoxes::Answer::Yes) {
         if (!m_parts.transfer->copyWord(current, keeping))
             return;
@@ -272,12 +270,10 @@ void RecordsController::deleteWord()
     deleteCurrent();
 }
 
-void RecordsController::deleteCurrent(bool keepUpdatesOff)
+void RecordsController::deleteCurrent()
 {
-    WindowState& state = m_parts.state;
-    DataControl& data = m_parts.data;
     m_parts.window.setUpdatesEnabled(false);
-    Recordset* rs = data.recordset();
+    Recordset* rs = m_parts.data.recordset();
     int p = 0;
     qint32 id = 0;
     if (rs) {
@@ -285,10 +281,19 @@ void RecordsController::deleteCurrent(bool keepUpdatesOff)
         skipOnError([&] { id = rs->value(QStringLiteral("id")).toInt(); });
         skipOnError([&] { rs->deleteRecord(); });
     }
+    afterWordRemoved(p, id, false);
+}
+
+void RecordsController::afterWordRemoved(int position, qint32 id, bool keepUpdatesOff)
+{
+    WindowState& state = m_parts.state;
+    DataControl& data = m_parts.data;
+    m_parts.window.setUpdatesEnabled(false);
+    int p = position;
     state.setRecordCount(state.recordCount() - 1);
     m_parts.panel->enableRecords(true, state.recordCount());
     skipOnError([&data] { data.refresh(); });
-    rs = data.recordset();
+    Recordset* rs = data.recordset();
     m_parts.testing->afterWordDeleted(id);
     bool empty = true;
     if (rs)

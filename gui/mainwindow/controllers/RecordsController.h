@@ -20,16 +20,20 @@ public:
     void setCounterTexts(const QString& current, const QString& total);
     void cancelPendingEdit();
     // Deletes the current word and keeps the test set and the counter in
-    // step; with `keepUpdatesOff` the window is left unpainted for the
-    // caller to finish.
-    void deleteCurrent(bool keepUpdatesOff = false);
+    // step.
+    void deleteCurrent();
+    // The word at `position` with `id` left the current vocabulary: the
+    // count, the test set and the counter follow; with `keepUpdatesOff` the
+    // window is left unpainted for the caller to finish.
+    void afterWordRemoved(int position, qint32 id, bool keepUpdatesOff);
     // Starts editing the current word.
     void editCurrent();
+    // Update: saves the word being edited or added.
+    void save();
 
 private:
     void scrollTo(int position);
     void addNew();
-    void save();
     void showSaveResult(const SaveResult& result);
     void afterSave(qint32 id);
     void askForTranslation();

@@ -17,8 +17,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTime>
 #include <QToolButton>
+
+#include <chrono>
 
 namespace {
 // Hands the events of watched objects to a function; true swallows one.
@@ -146,8 +147,12 @@ void SearchController::clearFindBox()
 
 double SearchController::now() const
 {
-    const auto& timeOfDay = m_parts.services.timeOfDay;
-    return timeOfDay ? timeOfDay() : QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
+    const auto& clock = m_parts.services.clock;
+    if (clock)
+        return clock();
+    // Steady: neither midnight nor a change of the system time moves it.
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
 void SearchController::findBoxFocused()
@@ -197,9 +202,8 @@ void SearchController::findBoxKey(int key, Qt::KeyboardModifiers modifiers, bool
 void SearchController::search()
 {
     const double since = now() - m_lastKeyTime;
-    // Typing goes on: the search waits for a pause. A negative span is a key
-    // typed before midnight.
-    if (since >= 0 && since <= 0.15)
+    // Typing goes on: the search waits for a pause.
+    if (since <= 0.15)
         return;
     m_delay->stop();
     Recordset* rs = m_parts.data.recordset();

@@ -11,6 +11,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "store/Recordset.h"
 
@@ -30,7 +31,7 @@ TickSource* tickSourceOf(const MainWindowServices& services, QObject* owner)
 
 SlideShowController::SlideShowController(WindowParts& parts)
     : QObject(&parts.window), m_parts(parts), m_timer(tickSourceOf(parts.services, this)),
-      m_show(*m_timer, *this, parts.services.settings)
+      m_show(*m_timer, *this, parts.services.settings.values())
 {
     m_timer->stop();
     MainToolBars& toolbars = *parts.toolbars;
@@ -38,7 +39,6 @@ SlideShowController::SlideShowController(WindowParts& parts)
             &SlideShowController::chooseSlideShowMode);
     connect(toolbars.action(QStringLiteral("Test")), &QAction::triggered, this,
             &SlideShowController::chooseTestMode);
-    connect(parts.buttons->check(), &QPushButton::clicked, this, &SlideShowController::startOrStop);
     for (int i : {0, 1})
         parts.buttons->rewindForward(i)->installEventFilter(this);
     // Minimizing the window stops the show.
@@ -50,24 +50,29 @@ void SlideShowController::chooseSlideShowMode()
     if (!m_parts.state.isTestView())
         return;
     // Pressed again while in the mode: the show and its history go on.
-    const QString caption = m_parts.buttons->check()->text();
-    if (caption == m_parts.text(237) || caption == m_parts.text(238))
+    if (m_parts.checkAction.isSlideShow())
         return;
     m_show.resetHistory(shownWordId());
     ButtonColumn& buttons = *m_parts.buttons;
     {
         UpdatesGuard frozen(&buttons);
-        setCaption(buttons.check(), m_parts.text(237));
+        m_parts.checkAction.setAction(CheckAction::StartShow);
         buttons.placeCheckBetweenRewindForward(m_parts.layout->twipsPerPixel());
         QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
         // Pressed as the user presses it: OnTop is set and stays set.
-        if (m_parts.services.settings.OnTop == 0)
+        if (m_parts.services.settings.values().OnTop == 0)
             pin->trigger();
         pin->setEnabled(false);
         // After the pin, which shows the window anew.
         buttons.check()->setFocus();
     }
     m_parts.layout->relayout();
+}
+
+void SlideShowController::restoreMode()
+{
+    if (m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
+        chooseSlideShowMode();
 }
 
 void SlideShowController::chooseTestMode()
@@ -80,18 +85,17 @@ void SlideShowController::chooseTestMode()
         m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
         stop();
         buttons.spanCheckButton(m_parts.layout->twipsPerPixel());
-        setCaption(buttons.check(), m_parts.text(isAnswerShown() ? 203 : 201));
+        m_parts.checkAction.setAction(isAnswerShown() ? CheckAction::Next : CheckAction::Check);
     }
     m_parts.layout->relayout();
 }
 
 void SlideShowController::startOrStop()
 {
-    const QString caption = m_parts.buttons->check()->text();
-    if (caption == m_parts.text(237)) {
+    if (m_parts.checkAction.action() == CheckAction::StartShow) {
         m_show.start();
-        setCaption(m_parts.buttons->check(), m_parts.text(238));
-    } else if (caption == m_parts.text(238)) {
+        m_parts.checkAction.setAction(CheckAction::StopShow);
+    } else if (m_parts.checkAction.action() == CheckAction::StopShow) {
         stop();
     }
 }
@@ -101,7 +105,7 @@ void SlideShowController::stop()
     if (!m_show.isRunning())
         return;
     m_show.stop();
-    setCaption(m_parts.buttons->check(), m_parts.text(237));
+    m_parts.checkAction.setAction(CheckAction::StartShow);
     drawRaised(0, true);
     drawRaised(1, true);
 }
@@ -190,8 +194,7 @@ QString SlideShowController::answerText() const
 
 void SlideShowController::revealAnswer()
 {
-    WordArea& words = *m_parts.words;
-    words.field(words.field(10)->isHidden() ? 11 : 10)->clear();
+    m_parts.words->answerBox()->clear();
     m_parts.views->showFields(true, true, false);
 }
 

@@ -22,6 +22,9 @@ public:
     // window stays on top and Pin is disabled; the history holds the shown
     // word. Nothing in the editing view or when the mode is set up already.
     void chooseSlideShowMode();
+    // The test view again: the slide-show mode chosen before (or in) the
+    // editing view is set up again.
+    void restoreMode();
     // "Test": Pin enabled, a running show stopped, Check spans the column
     // again as "Check", or "Next" while the answer is shown. Nothing in the
     // editing view.
@@ -33,6 +36,8 @@ public:
     // A dialog is open over the window: the pending step waits for it.
     void pause();
     void resume();
+    // Start or Stop on `cmdCheck`.
+    void startOrStop();
     // Rewind (0) and forward (1), by the left mouse button or by Page Up and
     // Page Down: drawn pressed, then the step on release. Only while the
     // show runs; rewind not at the oldest kept word.
@@ -49,7 +54,6 @@ public:
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void startOrStop();
     qint32 shownWordId() const;
     void drawRaised(int index, bool raised);
 

@@ -2,19 +2,20 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "gui/GuiLog.h"
 #include "gui/SoundEffects.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/EngineError.h"
@@ -80,16 +81,15 @@ private:
 
 } // namespace
 
-TestController::TestController(WindowParts& parts)
-    : QObject(&parts.window), m_parts(parts), m_testSet(parts.services.random),
-      m_choice(parts.services.random), m_cycle(parts.services.timer, *this, 24)
+TestController::TestController(WindowParts& parts, PopupTray& tray)
+    : QObject(&parts.window), m_parts(parts), m_tray(tray), m_testSet(parts.services.random),
+      m_choice(parts.services.random), m_cycle(parts.services.timer, *this, tray, 24)
 {
 }
 
 void TestController::attachViews()
 {
     WindowParts& parts = m_parts;
-    connect(parts.buttons->check(), &QPushButton::clicked, this, &TestController::checkOrNext);
     // A click and the space bar toggle the box; both come here once the
     // value changed, so the value before is the opposite one.
     QCheckBox* mark = parts.words->markBox();
@@ -112,7 +112,7 @@ void TestController::attachViews()
 
 void TestController::start()
 {
-    const qint32 secTimes = m_parts.services.settings.SecTimes;
+    const qint32 secTimes = m_parts.services.settings.values().SecTimes;
     m_cycle.setSecTimes(secTimes > 0 ? secTimes : 24);
     m_cycle.startCounting();
 }
@@ -124,7 +124,7 @@ void TestController::popUpNow()
 
 void TestController::showWordAfterEditing()
 {
-    m_cycle.setNewWordOnPopup(m_parts.services.settings.WhichWords != 0 &&
+    m_cycle.setNewWordOnPopup(m_parts.services.settings.values().WhichWords != 0 &&
                               !m_parts.words->markBox()->isChecked());
     popUpNow();
     m_cycle.setNewWordOnPopup(true);
@@ -132,18 +132,20 @@ void TestController::showWordAfterEditing()
 
 bool TestController::rebuildTestSet()
 {
-    const bool empty =
-        m_testSet.rebuild(m_parts.data, m_parts.services.settings, m_parts.state.recordCount());
-    if (empty)
+    Settings& settings = m_parts.services.settings;
+    const TestSet::Rebuilt rebuilt =
+        m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
+    takeCounting(rebuilt.counting);
+    if (rebuilt.noTestWords)
         m_cycle.switchOff();
-    return empty;
+    return rebuilt.noTestWords;
 }
 
 void TestController::chooseWord()
 {
     if (Recordset* rs = m_parts.data.recordset()) {
         try {
-            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings,
+            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings.values(),
                                 m_parts.state.recordCount());
         } catch (const std::exception& e) {
             // The side is still chosen for whatever record is current.
@@ -155,9 +157,14 @@ void TestController::chooseWord()
 
 void TestController::chooseSide()
 {
-    if (const std::optional<bool> original =
-            m_choice.chooseSide(m_parts.services.settings.TestWords, m_parts.state.recordCount()))
+    if (const std::optional<bool> original = m_choice.chooseSide(
+            m_parts.services.settings.values().TestWords, m_parts.state.recordCount()))
         m_parts.views->showFields(*original, !*original, false);
+}
+
+void TestController::takeCounting(const TestSet::Counting& counting)
+{
+    m_parts.services.settings.change([&counting](SettingsRecord& s) { counting.applyTo(s); });
 }
 
 void TestController::closeTestSet()
@@ -173,43 +180,50 @@ void TestController::afterWordSaved(qint32 id)
     if (Recordset* rs = m_parts.data.recordset())
         skipOnError([&] { testField = rs->value(QStringLiteral("test")).toBool(); });
     const bool ticked = m_parts.words->markBox()->isChecked();
-    skipOnError([&] { m_testSet.wordSaved(id, ticked, testField, m_parts.services.settings); });
+    skipOnError([&] {
+        takeCounting(
+            m_testSet.wordSaved(id, ticked, testField, m_parts.services.settings.values()));
+    });
 }
 
 void TestController::afterWordDeleted(qint32 id)
 {
     bool off = false;
-    skipOnError([&] { off = m_testSet.wordDeleted(m_parts.data, id, m_parts.services.settings); });
+    skipOnError(
+        [&] { off = m_testSet.wordDeleted(m_parts.data, id, m_parts.services.settings.values()); });
     if (off)
         m_cycle.switchOff();
 }
 
-void TestController::checkOrNext()
+template <typename Step> void TestController::reportingFailure(Step step)
 {
-    // "Update" is the editing view's and has its own handler.
-    QPushButton* button = m_parts.buttons->check();
-    const QString caption = button->text();
     try {
-        if (caption == m_parts.text(201)) {
-            check();
-        } else if (caption == m_parts.text(203)) {
-            setCaption(button, m_parts.text(201));
-            popUpNow();
-        }
+        step();
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok, QStringLiteral("cmdCheck_Click"));
     }
 }
 
+void TestController::checkTypedAnswer()
+{
+    reportingFailure([this] { check(); });
+}
+
+void TestController::nextWord()
+{
+    reportingFailure([this] {
+        m_parts.checkAction.setAction(CheckAction::Check);
+        popUpNow();
+    });
+}
+
 void TestController::check()
 {
     WordArea& words = *m_parts.words;
-    const SettingsRecord& settings = m_parts.services.settings;
-    const bool original = !words.field(10)->isHidden();
-    QPlainTextEdit* typed = words.field(original ? 10 : 11);
-    QPlainTextEdit* correct = words.field(original ? 0 : 1);
-    const AnswerCheck answer = checkAnswer(typed->toPlainText(), correct->toPlainText());
+    const SettingsRecord& settings = m_parts.services.settings.values();
+    QPlainTextEdit* correct = words.field(words.asksOriginal() ? 0 : 1);
+    const AnswerCheck answer = checkAnswer(words.typedAnswer(), correct->toPlainText());
     switch (answer.verdict()) {
     case AnswerCheck::Verdict::Right:
         playSoundEffect(m_parts.services.sound, settings,
@@ -222,9 +236,14 @@ void TestController::check()
     case AnswerCheck::Verdict::Empty:
         break;
     }
-    typed->clear();
+    words.answerBox()->clear();
     m_parts.views->showFields(true, true, false);
+    // The check's own entry into the answer keeps the caret after a wrong or
+    // empty answer; the flag is set before the focus moves and gone after
+    // it, so the next entry from the keyboard selects the whole field.
+    m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
     correct->setFocus();
+    m_keepSelection = false;
     // The revealed answer is read, not edited: its caret stays hidden until
     // the next word.
     correct->setCursorWidth(0);
@@ -232,11 +251,7 @@ void TestController::check()
     cursor.setPosition(answer.selectionStart());
     cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
     correct->setTextCursor(cursor);
-    // Set after the field was entered: the next entry keeps what is selected
-    // now instead of selecting the whole answer.
-    m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
-    QPushButton* button = m_parts.buttons->check();
-    setCaption(button, m_parts.text(203));
+    m_parts.checkAction.setAction(CheckAction::Next);
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
 }
@@ -266,13 +281,14 @@ void TestController::markChanged()
         qCInfo(lcWindow) << "marking skipped:" << e.text();
         return;
     }
-    const TestSet::Mark result =
-        m_testSet.markWord(id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings, [this] {
-            return m_parts.services.messages.show(m_parts.text(277), MessageBoxes::Icon::Question,
-                                                  MessageBoxes::Buttons::YesNo) ==
-                   MessageBoxes::Answer::Yes;
+    const TestSet::Marking marking = m_testSet.markWord(
+        id, ticked, m_markedBefore ? 1 : 0, m_parts.services.settings.values(), [this] {
+            return m_parts.services.messages.show(
+                       m_parts.text(TextId::OnlyChosenQuestion), MessageBoxes::Icon::Question,
+                       MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes;
         });
-    switch (result) {
+    takeCounting(marking.counting);
+    switch (marking.mark) {
     case TestSet::Mark::Unchanged:
         return;
     case TestSet::Mark::Refused:
@@ -280,7 +296,7 @@ void TestController::markChanged()
         return;
     case TestSet::Mark::TestingBack:
         m_cycle.setEnabled(true);
-        m_parts.tray->enableDisableCommand(true);
+        m_tray.setDisableCommandEnabled(true);
         m_parts.buttons->check()->setEnabled(true);
         break;
     case TestSet::Mark::TestingOff:
@@ -315,31 +331,6 @@ void TestController::storeMark()
 bool TestController::isWindowVisible() const
 {
     return m_parts.window.isVisible() && !m_parts.window.isMinimized();
-}
-
-void TestController::showTestingEnabled(bool enabled)
-{
-    m_parts.tray->showTestingEnabled(enabled);
-}
-
-void TestController::setDisableCommandEnabled(bool enabled)
-{
-    m_parts.tray->enableDisableCommand(enabled);
-}
-
-void TestController::addTrayIcon(TrayPicture picture)
-{
-    m_parts.tray->add(picture);
-}
-
-void TestController::modifyTrayIcon(TrayPicture picture)
-{
-    m_parts.tray->modify(picture);
-}
-
-void TestController::deleteTrayIcon()
-{
-    m_parts.tray->removeIcon();
 }
 
 bool TestController::showTestWord(bool newWord)
@@ -378,24 +369,9 @@ bool TestController::showTestWord(bool newWord)
     return hasWords;
 }
 
-void TestController::animateFromTray()
-{
-    m_parts.tray->animateFromTray();
-}
-
-void TestController::showWindow()
-{
-    m_parts.tray->showWindow();
-}
-
-void TestController::hideWindow()
-{
-    m_parts.tray->hideWindow();
-}
-
 void TestController::playPopupSound()
 {
-    playSoundEffect(m_parts.services.sound, m_parts.services.settings,
+    playSoundEffect(m_parts.services.sound, m_parts.services.settings.values(),
                     Paths::effectSound(QStringLiteral("popup.wav")));
 }
 
@@ -404,7 +380,7 @@ void TestController::focusAnswer()
     if (!m_parts.state.isTestView())
         return;
     WordArea& words = *m_parts.words;
-    QPlainTextEdit* box = !words.field(10)->isHidden() ? words.field(10) : words.field(11);
+    QPlainTextEdit* box = words.answerBox();
     if (!box->isHidden())
         box->setFocus();
 }

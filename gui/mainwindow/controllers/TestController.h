@@ -18,8 +18,9 @@ class TestController : public QObject, public PopupView
 {
     Q_OBJECT
 public:
-    // Counts and builds the test set before the window has views.
-    explicit TestController(WindowParts& parts);
+    // Counts and builds the test set before the window has views; the
+    // popup cycle shows itself in `tray`.
+    TestController(WindowParts& parts, PopupTray& tray);
     // Check, the mark box and the keys of the views just built.
     void attachViews();
 
@@ -48,29 +49,29 @@ public:
     // alone for the word shown (the slide show's kept words).
     void chooseWord();
     void chooseSide();
+    // Check: the typed answer judged and the answer shown.
+    void checkTypedAnswer();
+    // Next: the next word at once.
+    void nextWord();
 
     // PopupView
     bool isWindowVisible() const override;
-    void showTestingEnabled(bool enabled) override;
-    void setDisableCommandEnabled(bool enabled) override;
-    void addTrayIcon(TrayPicture picture) override;
-    void modifyTrayIcon(TrayPicture picture) override;
-    void deleteTrayIcon() override;
     bool showTestWord(bool newWord) override;
-    void animateFromTray() override;
-    void showWindow() override;
-    void hideWindow() override;
     void playPopupSound() override;
     void focusAnswer() override;
 
 private:
-    void checkOrNext();
     void check();
+    // Runs a step of Check or Next; an engine failure is shown.
+    template <typename Step> void reportingFailure(Step step);
     void toggleMark();
     void markChanged();
     void storeMark();
+    // WhichWords and WordsCount as the test set left them.
+    void takeCounting(const TestSet::Counting& counting);
 
     WindowParts& m_parts;
+    PopupTray& m_tray;
     TestSet m_testSet;
     WordChoice m_choice;
     PopupCycle m_cycle;

@@ -4,17 +4,15 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
-#include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
-#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
@@ -83,22 +81,29 @@ bool TransferController::copyWord(const QString& source, const QString& destinat
     Recordset* current = m_parts.data.recordset();
     if (!db || !current)
         return false;
-    const TransferResult result = WordTransfer(*db).copyWord(*current, destination);
+    return showResult(WordTransfer(*db).copyWord(*current, destination), destination, "CopyRecord");
+}
+
+bool TransferController::showResult(const TransferResult& result, const QString& destination,
+                                    const char* title)
+{
     MessageBoxes& messages = m_parts.services.messages;
     switch (result.outcome()) {
     case TransferResult::Done:
         return true;
     case TransferResult::Duplicate:
-        messages.show(m_parts.text(254) + destination + m_parts.text(269) + m_parts.text(270),
+        messages.show(m_parts.text(TextId::VocabularyOpen) + destination +
+                          m_parts.text(TextId::HasOriginalClose) +
+                          m_parts.text(TextId::ChangeItPlease),
                       MessageBoxes::Icon::Warning);
         if (!m_parts.state.isTestView())
-            m_parts.records->editCurrent();
+            Q_EMIT editWanted();
         return false;
     case TransferResult::Refused:
         // Any other refusal names the engine's reason; the word stays.
         messages.show(result.error() ? result.error()->text() : QString(),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok,
-                      QStringLiteral("CopyRecord"));
+                      QLatin1String(title));
         return false;
     }
     return false;
@@ -113,27 +118,30 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
     {
         WaitCursor wait;
         // Copy and removal in one transaction: a crash loses or doubles
-        // nothing.
-        logRefusal(WordTransfer(*db).moveAll(source, destination), "moving all words");
+        // nothing. Done means the source is empty now.
+        const TransferResult moved = WordTransfer(*db).moveAll(source, destination);
+        logRefusal(moved, "moving all words");
+        all = moved.outcome() == TransferResult::Done;
         if (m_parts.data.recordSource() == source) {
             skipOnError([this] { m_parts.data.refresh(); });
-            m_parts.dictionary->prepareVocabulary();
+            Q_EMIT currentVocabularyChanged();
         }
-        skipOnError([&] { all = db->tableDef(source).recordCount() == 0; });
         m_parts.panel->enableRecords(true, m_parts.state.recordCount());
     }
     if (!all)
-        m_parts.services.messages.show(m_parts.text(272) + destination + m_parts.text(273),
+        m_parts.services.messages.show(m_parts.text(TextId::SomeWordsNotMovedOpen) + destination +
+                                           m_parts.text(TextId::QuoteClose),
                                        MessageBoxes::Icon::Warning);
 }
 
 void TransferController::move(int index)
 {
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
-    const QString target = m_parts.panel->targetList()->currentText();
+    const QString current = m_parts.vocabulary.current();
+    const QString target = m_parts.vocabulary.target();
     if (index == 1) {
         if (m_parts.services.messages.show(
-                m_parts.text(265) + current + m_parts.text(266) + target + m_parts.text(267),
+                m_parts.text(TextId::MoveAllOpen) + current + m_parts.text(TextId::FromToMiddle) +
+                    target + m_parts.text(TextId::VocabularySureQuestionClose),
                 MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
                 MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
             return;
@@ -148,39 +156,39 @@ void TransferController::move(int index)
 
 void TransferController::moveWord(const QString& source, const QString& destination)
 {
+    // The data control's record set is the one named `source`.
+    Q_UNUSED(source);
     Database* db = m_parts.data.database();
+    Recordset* current = m_parts.data.recordset();
     m_wordMoved = false;
-    if (!db)
+    if (!db || !current)
         return;
-    // The copy and the deletion are one change: a crash between them must
-    // not leave the word in both vocabularies.
-    try {
-        Transaction transaction(db->connection());
-        m_wordMoved = copyWord(source, destination);
-        if (m_wordMoved)
-            m_parts.records->deleteCurrent(m_keepLocked);
-        transaction.commit();
-    } catch (const EngineError& e) {
-        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdMove_Click"));
-        m_wordMoved = false;
-    }
+    int position = 0;
+    qint32 id = 0;
+    skipOnError([&] { position = qMax(current->absolutePosition(), 0); });
+    skipOnError([&] { id = current->value(QStringLiteral("id")).toInt(); });
+    // The copy and the deletion are one change (the store's rule): a crash
+    // between them leaves the word in exactly one vocabulary.
+    m_wordMoved =
+        showResult(WordTransfer(*db).moveWord(*current, destination), destination, "cmdMove_Click");
+    if (m_wordMoved)
+        Q_EMIT wordMovedAway(position, id, m_keepLocked);
 }
 
 void TransferController::copyCurrentWord()
 {
     WaitCursor wait;
-    copyWord(m_parts.toolbars->vocabularyList()->currentText(),
-             m_parts.panel->targetList()->currentText());
+    copyWord(m_parts.vocabulary.current(), m_parts.vocabulary.target());
 }
 
 void TransferController::copyAllWords()
 {
     m_parts.panel->moveArrow(1)->setFrameShadow(QFrame::Raised);
-    const QString current = m_parts.toolbars->vocabularyList()->currentText();
-    const QString target = m_parts.panel->targetList()->currentText();
+    const QString current = m_parts.vocabulary.current();
+    const QString target = m_parts.vocabulary.target();
     if (m_parts.services.messages.show(
-            m_parts.text(264) + current + m_parts.text(266) + target + m_parts.text(255),
+            m_parts.text(TextId::CopyAllOpen) + current + m_parts.text(TextId::FromToMiddle) +
+                target + m_parts.text(TextId::VocabularySureClose),
             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
             MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
@@ -197,10 +205,9 @@ void TransferController::moveToTarget()
     window.setUpdatesEnabled(false);
     if (m_wordMoved) {
         if (m_parts.state.isTestView()) {
-            QPushButton* check = m_parts.buttons->check();
-            if (check->text() == m_parts.text(203))
-                setCaption(check, m_parts.text(201));
-            m_parts.testing->popUpNow();
+            if (m_parts.checkAction.action() == CheckAction::Next)
+                m_parts.checkAction.setAction(CheckAction::Check);
+            Q_EMIT nextWordWanted();
         } else {
             m_parts.panel->addNew()->setFocus();
         }

@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QMenu;
+class TransferResult;
 struct WindowParts;
 
 // Moving and copying words to the target vocabulary: one word or all
@@ -24,7 +25,20 @@ public:
     // The entries of the copy menus, in the interface language.
     void setCopyCaptions(const QString& copy, const QString& copyAll);
 
+Q_SIGNALS:
+    // One word left the current vocabulary for another: it was at
+    // `position` with `id`; the window stays unpainted when `keepUpdatesOff`.
+    void wordMovedAway(int position, qint32 id, bool keepUpdatesOff);
+    // A duplicate in the editing view: the word is to be edited.
+    void editWanted();
+    // The current vocabulary lost words: it is to be counted again.
+    void currentVocabularyChanged();
+    // The test view's word was moved away: the next one at once.
+    void nextWordWanted();
+
 private:
+    // Shows what a transfer refused; true when it was done.
+    bool showResult(const TransferResult& result, const QString& destination, const char* title);
     void move(int index);
     void moveWord(const QString& source, const QString& destination);
     void moveAllWords(const QString& source, const QString& destination);

@@ -4,9 +4,7 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/OptionsController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
@@ -14,6 +12,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "resources/Resources.h"
 
 #include <QAction>
@@ -54,15 +53,9 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     connect(m_disable, &QAction::triggered, this,
             [this] { m_parts.testing->cycle().toggleEnabled(); });
     connect(m_exit, &QAction::triggered, this, &TrayController::exit);
-    // The dialogs belong to the window, built when first needed.
-    connect(m_options, &QAction::triggered, this, [this] {
-        m_parts.window.ensureBuilt();
-        m_parts.options->openFromTray();
-    });
-    connect(m_about, &QAction::triggered, this, [this] {
-        m_parts.window.ensureBuilt();
-        m_parts.about->openFromTray();
-    });
+    // The dialogs belong to the window.
+    connect(m_options, &QAction::triggered, this, &TrayController::optionsRequested);
+    connect(m_about, &QAction::triggered, this, &TrayController::aboutRequested);
     // A tray click while the menu is open must neither open a second menu
     // nor show the window.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_menuOpen = true; });
@@ -165,7 +158,7 @@ void TrayController::activated(TrayIcon::Activation reason)
 {
     if (!m_parts.state.isLoaded() || m_menuOpen || m_menu->isVisible())
         return;
-    const quint8 singleClick = m_parts.services.settings.SingleClick;
+    const quint8 singleClick = m_parts.services.settings.values().SingleClick;
     switch (reason) {
     case TrayIcon::Activation::Trigger:
         if (singleClick != 0)
@@ -270,8 +263,6 @@ void TrayController::hideWindow()
         window.hide();
     else
         window.showMinimized();
-    QPushButton* check = m_parts.buttons->check();
-    setCaption(check, m_parts.text(201));
-    m_parts.words->field(10)->clear();
-    m_parts.words->field(11)->clear();
+    m_parts.checkAction.setAction(CheckAction::Check);
+    m_parts.words->clearTypedAnswers();
 }

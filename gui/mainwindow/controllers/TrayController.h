@@ -16,11 +16,11 @@ struct WindowParts;
 // showing it out of it with a frame flying between icon and window, and the
 // frame shrinking to the window's centre at exit. Where the desktop has no
 // tray, the window is minimized instead of hidden.
-class TrayController : public QObject
+class TrayController : public QObject, public PopupTray
 {
     Q_OBJECT
 public:
-    using Picture = PopupView::TrayPicture;
+    using Picture = PopupTray::TrayPicture;
 
     explicit TrayController(WindowParts& parts);
 
@@ -33,19 +33,29 @@ public:
     // The tip of the interface language on an icon already shown.
     void updateTip();
     void updateMenuCaptions();
-    // "Disable" or "Enable" as testing is on or off.
-    void showTestingEnabled(bool enabled);
     void enableDisableCommand(bool enabled);
     bool disableCommandEnabled() const;
 
     void hideToTray();
+
+    // PopupTray
+    void showTestingEnabled(bool enabled) override;
+    void setDisableCommandEnabled(bool enabled) override { enableDisableCommand(enabled); }
+    void addTrayIcon(Picture picture) override { add(picture); }
+    void modifyTrayIcon(Picture picture) override { modify(picture); }
+    void deleteTrayIcon() override { removeIcon(); }
     // The frame's flight out of the tray (a normal window only).
-    void animateFromTray();
+    void animateFromTray() override;
     // The closing window's frame `frame` shrinking to its centre, waited
     // for: the program ends when it has landed.
     void animateClosing(const QRect& frame);
-    void showWindow();
-    void hideWindow();
+    void showWindow() override;
+    void hideWindow() override;
+
+Q_SIGNALS:
+    // The menu's Options... and About: the window opens them.
+    void optionsRequested();
+    void aboutRequested();
 
 private:
     QString tip(int textId);

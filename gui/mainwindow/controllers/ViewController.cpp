@@ -2,24 +2,21 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/Settings.h"
 #include "core/SharedProcedures.h"
 #include "gui/SoundEffects.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
-#include "gui/mainwindow/controllers/SlideShowController.h"
-#include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
-#include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
+#include "gui/models/CheckAction.h"
 #include "gui/models/ToolStates.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
@@ -46,26 +43,24 @@ ViewController::ViewController(WindowParts& parts) : QObject(&parts.window), m_p
 
 void ViewController::dictionaryAction(const QString& key)
 {
-    const SettingsRecord& settings = m_parts.services.settings;
+    const SettingsRecord& settings = m_parts.services.settings.values();
     if (key == QLatin1String("Pin")) {
         // The action has toggled itself already.
+        // The pin's picture and the window follow the setting.
         const bool pinned = m_parts.toolbars->action(key)->isChecked();
-        m_parts.services.settings.OnTop = pinned ? 1 : 0;
-        showPin();
-        m_parts.window.applyOnTop();
-    } else if (key == QLatin1String("New") || key == QLatin1String("Open")) {
-        m_parts.dictionary->newOrOpen(key);
+        m_parts.services.settings.change([pinned](SettingsRecord& s) { s.OnTop = pinned ? 1 : 0; });
     } else if (key == QLatin1String("Sound")) {
         playSoundEffect(
             m_parts.services.sound, settings,
             Paths::wordSound(m_parts.state.databaseName(), m_parts.words->field(0)->toPlainText()));
     }
-    // Test and SlideShow switch modes with the slide show.
+    // New and Open belong to the dictionary; Test and SlideShow switch modes
+    // with the slide show.
 }
 
 void ViewController::showPin()
 {
-    const bool pinned = m_parts.services.settings.OnTop != 0;
+    const bool pinned = m_parts.services.settings.values().OnTop != 0;
     QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
     pin->setChecked(pinned);
     pin->setIcon(Resources::toolbarIcon(pinned ? Resources::ImagePinOn : Resources::ImagePinOff));
@@ -82,11 +77,7 @@ void ViewController::updateSoundButton()
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)
 {
-    WordArea& words = *m_parts.words;
-    words.field(0)->setVisible(original);
-    words.field(1)->setVisible(translation);
-    words.field(10)->setVisible(twinsFollow ? original : !original);
-    words.field(11)->setVisible(twinsFollow ? translation : !translation);
+    m_parts.words->showSides(original, translation, twinsFollow);
     m_twinsFollow = twinsFollow;
     applyTranscriptionVisibility();
 }
@@ -96,17 +87,16 @@ void ViewController::applyTranscriptionVisibility()
     WordArea& words = *m_parts.words;
     if (!m_parts.layout->model().isPronounceShown() || !words.emptyMessage()->isHidden()) {
         words.field(2)->hide();
-        words.field(12)->hide();
+        words.twin(2)->hide();
         return;
     }
     const bool original = !words.field(0)->isHidden();
     const bool translation = !words.field(1)->isHidden();
-    const qint32 show = m_parts.services.settings.ShowPronounce;
+    const qint32 show = m_parts.services.settings.values().ShowPronounce;
     const bool shown = original == translation
                            ? original
                            : ((show & 1) && original) || ((show & 2) && translation);
-    words.field(2)->setVisible(shown);
-    words.field(12)->setVisible(m_twinsFollow ? shown : !shown);
+    words.showTranscription(shown, m_twinsFollow);
 }
 
 void ViewController::enableMoving(bool enabled)
@@ -114,7 +104,7 @@ void ViewController::enableMoving(bool enabled)
     m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(enabled);
     m_parts.panel->move(0)->setEnabled(enabled);
     m_parts.panel->move(1)->setEnabled(enabled);
-    m_parts.vocabularies->applyMoveImage();
+    Q_EMIT movingEnabled(enabled);
 }
 
 void ViewController::enableMovingIfPossible()
@@ -127,7 +117,7 @@ void ViewController::enableMovingIfPossible()
         return;
     }
     const QString target = panel.targetList()->currentText();
-    if (!target.isEmpty() && target.trimmed() != m_parts.toolbars->vocabularyList()->currentText())
+    if (!target.isEmpty() && target.trimmed() != m_parts.vocabulary.current())
         enableMoving(true);
 }
 
@@ -142,9 +132,9 @@ void ViewController::enterEditMode()
     panel.addNew()->setEnabled(false);
     enableMoving(false);
     buttons.minimize()->setEnabled(true);
-    setCaption(buttons.minimize(), m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Cancel));
     buttons.check()->setEnabled(true);
-    setCaption(buttons.check(), m_parts.text(202));
+    m_parts.checkAction.setAction(CheckAction::Update);
     m_parts.window.setDefaultButton(buttons.check());
     m_parts.window.setCancelButton(buttons.minimize());
 }
@@ -155,7 +145,7 @@ void ViewController::showEmptyVocabulary(bool empty)
     const bool testView = m_parts.state.isTestView();
     // No word left to show: a running slide show ends.
     if (empty && testView)
-        m_parts.slideShow->stop();
+        Q_EMIT nothingToShow();
     m_parts.words->showEmptyMessage(empty && testView);
     if (empty && testView)
         showFields(false, false, true);
@@ -171,7 +161,7 @@ void ViewController::applyToolStates()
     ButtonColumn& buttons = *m_parts.buttons;
     const bool hasRecords = state.recordCount() > 0;
     const Tools t = toolsFor(stateOf(state.isTestView(), state.isEditing(), hasRecords), hasRecords,
-                             m_parts.services.settings.WhichWords != 0);
+                             m_parts.services.settings.values().WhichWords != 0);
     panel.setEnabled(t.panelEnabled);
     for (int i = 0; i < 3; ++i)
         m_parts.words->field(i)->setReadOnly(t.fieldsReadOnly);
@@ -221,17 +211,17 @@ void ViewController::showEditingView()
     const int testHeight = state.heightTwips();
     state.setTestView(false);
     // The slide show and its disabled pin end with the test view.
-    m_parts.slideShow->stop();
+    Q_EMIT testViewLeft();
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
-    setCaption(buttons.editWords(), m_parts.text(208));
-    setCaption(buttons.check(), m_parts.text(202));
+    setCaption(buttons.editWords(), m_parts.text(TextId::TestView));
+    m_parts.checkAction.setAction(CheckAction::Update);
     buttons.spanCheckButton(layout.twipsPerPixel());
-    setCaption(buttons.minimize(), m_parts.text(124));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Cancel));
     m_parts.panel->setEnabled(true);
     m_parts.words->showWordTools();
     showFields(true, true, false);
-    hideOrCancel();
-    m_parts.records->showPosition();
+    cancelEdit();
+    Q_EMIT editingViewShown();
     layout.applyMinimumSize();
     layout.setClientTwips(layout.clientWidthTwips(), testHeight + MainLayout::EditingViewExtra);
 }
@@ -247,36 +237,40 @@ void ViewController::showTestView()
     layout.setClientTwips(layout.clientWidthTwips(), editingHeight - MainLayout::EditingViewExtra);
     m_parts.search->clearFindBox();
     if (state.isAddingNew())
-        hideOrCancel();
+        cancelEdit();
     state.setEditing(false);
-    setCaption(buttons.editWords(), m_parts.text(207));
-    setCaption(buttons.minimize(), m_parts.text(204));
+    setCaption(buttons.editWords(), m_parts.text(TextId::EditWords));
+    setCaption(buttons.minimize(), m_parts.text(TextId::Hide));
     buttons.minimize()->setEnabled(true);
     m_parts.window.setCancelButton(buttons.minimize());
-    m_parts.testing->resetCheckedWords();
+    Q_EMIT testViewEntered();
     const bool hiding = state.isHiding();
     state.setHiding(false);
     if (!m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
-        setCaption(buttons.check(), m_parts.text(201));
+        m_parts.checkAction.setAction(CheckAction::Check);
     applyToolStates();
     if (!hiding && m_parts.window.isVisible())
-        m_parts.testing->showWordAfterEditing();
+        Q_EMIT wordWantedAfterEditing();
     // The slide-show mode chosen before (or in) the editing view is set up
     // again: "Start" between rewind and forward, a history of the shown word.
-    if (m_parts.toolbars->action(QStringLiteral("SlideShow"))->isChecked())
-        m_parts.slideShow->chooseSlideShowMode();
+    Q_EMIT testViewReady();
 }
 
 void ViewController::hideOrCancel()
 {
-    if (m_parts.buttons->minimize()->text() != m_parts.text(124)) {
-        m_parts.testing->resetCheckedWords();
-        m_parts.tray->hideToTray();
+    // "Hide" in the test view, "Cancel" in the editing view.
+    if (m_parts.state.isTestView()) {
+        Q_EMIT hideRequested();
         return;
     }
+    cancelEdit();
+}
+
+void ViewController::cancelEdit()
+{
     m_parts.state.setAddingNew(false);
     m_parts.state.setEditing(false);
-    m_parts.records->cancelPendingEdit();
+    Q_EMIT editCancelled();
     updateSoundButton();
     applyToolStates();
     m_parts.panel->addNew()->setFocus();

@@ -17,6 +17,8 @@ public:
     void toggleView();
     // "Hide" hides the window to the tray; "Cancel" ends the edit.
     void hideOrCancel();
+    // Ends an edit or a new word without saving; the view stays.
+    void cancelEdit();
     // The original and translation fields; their twins show the other side
     // (the test's typing field) unless `twinsFollow`.
     void showFields(bool original, bool translation, bool twinsFollow);
@@ -36,6 +38,24 @@ public:
     void showPin();
     // Sound is enabled when the shown original has a sound file.
     void updateSoundButton();
+
+Q_SIGNALS:
+    // "Hide" in the test view: the window goes to the tray.
+    void hideRequested();
+    // The edit of a word ended without saving: the record is to drop it.
+    void editCancelled();
+    // The editing view was left for the test view, and its tools are set.
+    void testViewEntered();
+    // The test view is ready again after the editing view.
+    void testViewReady();
+    // A test word is wanted at once (the editing view was left while shown).
+    void wordWantedAfterEditing();
+    // The editing view is shown, or the test view has no word to show.
+    void testViewLeft();
+    void nothingToShow();
+    void editingViewShown();
+    // The moving tools were enabled or disabled.
+    void movingEnabled(bool enabled);
 
 private:
     void showEditingView();

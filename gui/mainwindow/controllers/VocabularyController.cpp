@@ -5,14 +5,13 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/DictionaryController.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
+#include "gui/models/VocabularySelection.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "store/Database.h"
@@ -20,6 +19,7 @@
 #include "store/VocabularyRules.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -69,6 +69,9 @@ VocabularyController::VocabularyController(WindowParts& parts)
         targetChosen();
     });
     connect(target, &QComboBox::editTextChanged, this, [this] { targetEdited(); });
+    // Enter in the edit line picks the name typed there, as a choice in the
+    // list does; marked before the list itself answers the key.
+    target->lineEdit()->installEventFilter(this);
     connect(target, &QComboBox::currentIndexChanged, this, [this] { targetChosen(); });
     // While the target box has the focus, Enter creates the typed vocabulary.
     connect(target, &VocabularyCombo::gotFocus, this, [this, target] {
@@ -83,17 +86,21 @@ VocabularyController::VocabularyController(WindowParts& parts)
             &VocabularyController::deleteVocabulary);
 }
 
-void VocabularyController::addSorted(QComboBox* combo, const QString& name)
+bool VocabularyController::eventFilter(QObject* watched, QEvent* event)
 {
-    int at = 0;
-    while (at < combo->count() &&
-           QString::compare(combo->itemText(at), name, Qt::CaseInsensitive) <= 0)
-        ++at;
-    const QString typed = combo->isEditable() ? combo->currentText() : QString();
-    combo->insertItem(at, name);
-    // Inserting into an empty editable box would select the new item.
-    if (combo->isEditable())
-        combo->setEditText(typed);
+    if (event->type() == QEvent::KeyPress && watched == m_parts.panel->targetList()->lineEdit()) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter)
+            m_listPicked = true;
+    }
+    return false;
+}
+
+void VocabularyController::listsFilled()
+{
+    rememberCurrent();
+    targetEdited();
+    setMoveTip(m_parts.panel->targetList()->currentText());
 }
 
 void VocabularyController::rememberCurrent()
@@ -126,9 +133,8 @@ void VocabularyController::setMoveTip(const QString& target)
 
 void VocabularyController::setTarget(const QString& name)
 {
-    m_parts.services.settings.ToTableName = name;
-    m_parts.panel->targetList()->setToolTip(name);
-    setMoveTip(name);
+    // The list's tip and the move button's tip follow the selection.
+    m_parts.vocabulary.setTarget(name);
 }
 
 void VocabularyController::targetEdited()
@@ -136,7 +142,7 @@ void VocabularyController::targetEdited()
     EditingPanel& panel = *m_parts.panel;
     const QString typed = panel.targetList()->currentText();
     const QString name = typed.trimmed();
-    if (name.isEmpty() || name == m_parts.toolbars->vocabularyList()->currentText()) {
+    if (name.isEmpty() || name == m_parts.vocabulary.current()) {
         panel.deleteVocabulary()->setEnabled(false);
         panel.addVocabulary()->setEnabled(false);
         m_parts.views->enableMoving(false);
@@ -147,10 +153,8 @@ void VocabularyController::targetEdited()
         panel.addVocabulary()->setEnabled(false);
         if (ownEnabled(panel.edit()))
             m_parts.views->enableMoving(true);
-        m_parts.services.settings.ToTableName = typed;
-        panel.targetList()->setToolTip(typed);
+        setTarget(typed);
         updateMoveImage();
-        setMoveTip(typed);
         return;
     }
     panel.deleteVocabulary()->setEnabled(false);
@@ -171,7 +175,7 @@ void VocabularyController::targetChosen()
             else if (ownEnabled(panel.addNew()))
                 m_parts.views->enableMovingIfPossible();
             panel.deleteVocabulary()->setEnabled(
-                !VocabularyRules::isStandard(m_parts.services.settings.ToTableName));
+                !VocabularyRules::isStandard(m_parts.vocabulary.target()));
             panel.addVocabulary()->setEnabled(false);
         }
     } else if (m_listClosed) {
@@ -182,19 +186,19 @@ void VocabularyController::targetChosen()
     }
 }
 
+void VocabularyController::removeTargetEntry(const QString& name)
+{
+    VocabularyCombo* target = m_parts.panel->targetList();
+    const QSignalBlocker quiet(target);
+    const int at = findExact(target, name);
+    if (at >= 0)
+        target->removeItem(at);
+}
+
 void VocabularyController::chooseTargetAfterSwitch()
 {
-    SettingsRecord& settings = m_parts.services.settings;
+    const QString& current = m_parts.vocabulary.current();
     VocabularyCombo* target = m_parts.panel->targetList();
-    {
-        const QSignalBlocker quiet(target);
-        const int current = findExact(target, settings.TableName);
-        if (current >= 0)
-            target->removeItem(current);
-    }
-    settings.TableName = m_parts.toolbars->vocabularyList()->currentText();
-    m_parts.toolbars->vocabularyList()->setToolTip(settings.TableName);
-
     int generalAt = -1, learnedAt = -1, partnerAt = -1, sourceAt = -1;
     for (int i = 0; i < target->count(); ++i) {
         const QString item = target->itemText(i);
@@ -202,11 +206,11 @@ void VocabularyController::chooseTargetAfterSwitch()
             generalAt = i;
         } else if (item == VocabularyRules::Learned) {
             learnedAt = i;
-        } else if (item == settings.TableName + LearnedSuffix) {
+        } else if (item == current + LearnedSuffix) {
             partnerAt = i;
             break;
         }
-        if (settings.TableName == item + LearnedSuffix) {
+        if (current == item + LearnedSuffix) {
             sourceAt = i;
             break;
         }
@@ -239,8 +243,8 @@ void VocabularyController::chooseTargetAfterSwitch()
 
 void VocabularyController::updateMoveImage()
 {
-    const QString& table = m_parts.services.settings.TableName;
-    const QString& target = m_parts.services.settings.ToTableName;
+    const QString& table = m_parts.vocabulary.current();
+    const QString& target = m_parts.vocabulary.target();
     if (table == target + LearnedSuffix)
         m_moveImage = Resources::ImageMoveBack;
     else if (target != VocabularyRules::General)
@@ -283,17 +287,15 @@ void VocabularyController::targetClosedUp()
 
 void VocabularyController::switchVocabulary()
 {
-    SettingsRecord& settings = m_parts.services.settings;
-    VocabularyCombo* current = m_parts.toolbars->vocabularyList();
+    const QString chosen = m_parts.toolbars->vocabularyList()->currentText();
     m_parts.slideShow->stop();
-    settings.TableName = current->currentText();
-    current->setToolTip(settings.TableName);
-    addSorted(m_parts.panel->targetList(), m_listText);
+    // The vocabulary left becomes a possible target, the chosen one no more.
+    m_parts.panel->targetList()->addSorted(m_parts.vocabulary.current());
+    m_parts.vocabulary.setCurrent(chosen);
+    removeTargetEntry(chosen);
     chooseTargetAfterSwitch();
-    m_parts.dictionary->openCurrentVocabulary();
-    Q_EMIT m_parts.window.vocabularySwitched(settings.TableName);
+    Q_EMIT vocabularyChosen();
     rememberCurrent();
-    m_parts.language->updateEmptyMessage();
 }
 
 bool VocabularyController::createVocabulary(const QString& name)
@@ -312,8 +314,8 @@ bool VocabularyController::createVocabulary(const QString& name)
     }
     VocabularyCombo* target = m_parts.panel->targetList();
     const QSignalBlocker quiet(target);
-    addSorted(m_parts.toolbars->vocabularyList(), name);
-    addSorted(target, name);
+    m_parts.toolbars->vocabularyList()->addSorted(name);
+    target->addSorted(name);
     target->setCurrentIndex(findExact(target, name));
     return true;
 }
@@ -328,7 +330,8 @@ void VocabularyController::addVocabulary()
     if (!createVocabulary(name))
         return;
     if (const std::optional<QString> partner = VocabularyRules::offeredPartner(name)) {
-        if (messages.show(m_parts.text(274) + *partner + m_parts.text(275),
+        if (messages.show(m_parts.text(TextId::AddLearnedOpen) + *partner +
+                              m_parts.text(TextId::AddLearnedClose),
                           MessageBoxes::Icon::Question,
                           MessageBoxes::Buttons::YesNo) == MessageBoxes::Answer::Yes)
             createVocabulary(*partner);
@@ -338,11 +341,11 @@ void VocabularyController::addVocabulary()
     panel.addVocabulary()->setEnabled(false);
     if (ownEnabled(panel.edit()))
         m_parts.views->enableMoving(true);
-    m_parts.services.settings.ToTableName = panel.targetList()->currentText();
-    panel.targetList()->setToolTip(m_parts.services.settings.ToTableName);
+    setTarget(panel.targetList()->currentText());
     updateMoveImage();
-    setMoveTip(m_parts.services.settings.ToTableName);
-    messages.show(m_parts.text(254) + name + m_parts.text(256), MessageBoxes::Icon::Warning);
+    messages.show(m_parts.text(TextId::VocabularyOpen) + name +
+                      m_parts.text(TextId::VocabularyCreatedClose),
+                  MessageBoxes::Icon::Warning);
 }
 
 void VocabularyController::deleteVocabulary()
@@ -356,7 +359,8 @@ void VocabularyController::deleteVocabulary()
     const QString receiving = VocabularyRules::receivingVocabulary(listed);
     const QString name = panel.targetList()->currentText().trimmed();
     const auto answer =
-        messages.show(m_parts.text(262) + receiving + m_parts.text(263),
+        messages.show(m_parts.text(TextId::MoveWordsFirstOpen) + receiving +
+                          m_parts.text(TextId::MoveWordsFirstClose),
                       MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNoCancel);
     if (answer != MessageBoxes::Answer::Yes && answer != MessageBoxes::Answer::No)
         return;
@@ -369,7 +373,8 @@ void VocabularyController::deleteVocabulary()
             *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
         if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
             panel.enableRecords(true, m_parts.state.recordCount());
-            messages.show(m_parts.text(272) + receiving + m_parts.text(273),
+            messages.show(m_parts.text(TextId::SomeWordsNotMovedOpen) + receiving +
+                              m_parts.text(TextId::QuoteClose),
                           MessageBoxes::Icon::Warning);
             return;
         }
@@ -378,7 +383,7 @@ void VocabularyController::deleteVocabulary()
             return;
         }
     }
-    m_parts.services.settings.TableName = name;
+    removeTargetEntry(name);
     {
         const QSignalBlocker quiet(current);
         const int at = findExact(current, name);

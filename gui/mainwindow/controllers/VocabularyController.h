@@ -18,9 +18,9 @@ class VocabularyController : public QObject
 public:
     explicit VocabularyController(WindowParts& parts);
 
-    // Adds a name to a list, sorted without regard to letter case.
-    static void addSorted(QComboBox* combo, const QString& name);
-
+    // Both lists were filled anew: the entries remembered, the target's
+    // buttons and the move tip.
+    void listsFilled();
     // Remembers the current list's entry, restored when a drop-down closes
     // without a confirmed choice.
     void rememberCurrent();
@@ -32,7 +32,12 @@ public:
     void updateMoveImage();
     void applyMoveImage();
 
+Q_SIGNALS:
+    // The user chose another current vocabulary; it is to be opened.
+    void vocabularyChosen();
+
 private:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // A list opened: no choice confirmed yet, its entry remembered.
     void droppedDown(const QComboBox* list);
     void rememberEntry(const QComboBox* list);
@@ -44,6 +49,7 @@ private:
     // After a switch: the partner ("X Learned" or back to "X"), else
     // Learned or General, becomes the target.
     void chooseTargetAfterSwitch();
+    void removeTargetEntry(const QString& name);
     void setTarget(const QString& name);
     bool createVocabulary(const QString& name);
     void addVocabulary();

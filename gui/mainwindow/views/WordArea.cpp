@@ -73,6 +73,41 @@ QPlainTextEdit* WordArea::field(int index) const
     return m_fields[index];
 }
 
+void WordArea::showSides(bool original, bool translation, bool twinsFollow)
+{
+    field(0)->setVisible(original);
+    field(1)->setVisible(translation);
+    twin(0)->setVisible(twinsFollow ? original : !original);
+    twin(1)->setVisible(twinsFollow ? translation : !translation);
+}
+
+void WordArea::showTranscription(bool shown, bool twinFollows)
+{
+    field(2)->setVisible(shown);
+    twin(2)->setVisible(twinFollows ? shown : !shown);
+}
+
+bool WordArea::asksOriginal() const
+{
+    return !twin(0)->isHidden();
+}
+
+QPlainTextEdit* WordArea::answerBox() const
+{
+    return asksOriginal() ? twin(0) : twin(1);
+}
+
+QString WordArea::typedAnswer() const
+{
+    return answerBox()->toPlainText();
+}
+
+void WordArea::clearTypedAnswers()
+{
+    twin(0)->clear();
+    twin(1)->clear();
+}
+
 void WordArea::setFieldLook(int field, const FieldLook& look)
 {
     Q_ASSERT(field >= 0 && field < 3);

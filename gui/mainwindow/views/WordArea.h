@@ -34,6 +34,21 @@ public:
 
     // 0..2 the bound fields, 10..12 their twins.
     QPlainTextEdit* field(int index) const;
+    // The typing twin of field 0..2.
+    QPlainTextEdit* twin(int field) const { return this->field(field + 10); }
+
+    // The sides shown: the original and the translation; each twin shows
+    // where its field does not (the typing box of the side asked), or with
+    // it when `twinsFollow`.
+    void showSides(bool original, bool translation, bool twinsFollow);
+    // The transcription likewise.
+    void showTranscription(bool shown, bool twinFollows);
+    // The original is asked: its typing box is shown.
+    bool asksOriginal() const;
+    // The typing box of the side asked, and what the learner typed there.
+    QPlainTextEdit* answerBox() const;
+    QString typedAnswer() const;
+    void clearTypedAnswers();
     QWidget* fieldTools(int index) const { return m_fieldTools[index]; }
     QLabel* keyboardImage(int index) const { return m_keyboard[index]; }
     QLabel* directionImage(int index) const { return m_direction[index]; }
