@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -120,6 +121,57 @@ double openInNewProcess(const QString& path, const QString& cache)
     return ms;
 }
 
+// The peak resident memory of this process so far (VmHWM), in MiB.
+double peakMib()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+    }
+    return 0;
+}
+
+// The peak memory of a new process that imports `list` into a new
+// dictionary: nothing else of the benchmark weighs on it.
+double importPeakInNewProcess(const QString& list, const QString& dictionary)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--import-peak"), list, dictionary});
+    child.waitForFinished(-1);
+    bool ok = false;
+    const double mib = QString::fromUtf8(child.readAllStandardOutput()).trimmed().toDouble(&ok);
+    if (!ok)
+        std::fprintf(stderr, "import peak: the child process failed\n");
+    return mib;
+}
+
+// A KVTML file of `count` lessons, each inside the one before and holding
+// one word of its own.
+QByteArray nestedLessons(int count)
+{
+    QByteArray xml =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<kvtml version=\"2.0\">\n<entries>\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<entry id=\"" + n + "\"><translation id=\"0\"><text>word" + n +
+               "</text></translation><translation id=\"1\"><text>Wort" + n +
+               "</text></translation></entry>\n";
+    }
+    xml += "</entries>\n<lessons>\n";
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        xml += "<container><name>Lesson " + n + "</name><entry id=\"" + n + "\"/>\n";
+    }
+    for (int i = 0; i < count; ++i)
+        xml += "</container>";
+    xml += "\n</lessons>\n</kvtml>\n";
+    return xml;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -128,6 +180,12 @@ int main(int argc, char** argv)
     if (argc == 3 && QByteArrayView(argv[1]) == "--open-first") {
         const QString path = QString::fromLocal8Bit(argv[2]);
         std::printf("%.3f\n", milliseconds([&] { openVocabulary(path); }));
+        return 0;
+    }
+    if (argc == 4 && QByteArrayView(argv[1]) == "--import-peak") {
+        WordImport::intoNewDictionary(QString::fromLocal8Bit(argv[2]),
+                                      QString::fromLocal8Bit(argv[3]));
+        std::printf("%.1f\n", peakMib());
         return 0;
     }
     QTemporaryDir dir;
@@ -212,6 +270,54 @@ int main(int argc, char** argv)
             print(name.constData(), ms, "ms");
             print(QByteArray(name + "_ratio").constData(), ms / rawBest, "x");
         }
+    }
+
+    // import_kvtml_nested_20000_ms: 20 000 lessons nested one in another,
+    // a word in each, read and written into a new dictionary.
+    {
+        const QString list = dir.filePath(QStringLiteral("nested.kvtml"));
+        QFile file(list);
+        if (!file.open(QIODevice::WriteOnly) || file.write(nestedLessons(20000)) < 0)
+            std::fprintf(stderr, "nested.kvtml: cannot write\n");
+        file.close();
+        const QString imported = dir.filePath(QStringLiteral("nested.vdb"));
+        const double ms = milliseconds([&] {
+            const ImportReport report = WordImport::intoNewDictionary(list, imported);
+            if (report.imported != 20000)
+                std::fprintf(stderr, "import_kvtml_nested_20000: %lld words\n",
+                             static_cast<long long>(report.imported));
+        });
+        print("import_kvtml_nested_20000_ms", ms, "ms");
+        QFile::remove(imported);
+    }
+
+    // import_csv_1000000_peak_mib: the peak memory of a process importing a
+    // list of 1 000 000 words, beside the size of the dictionary it makes.
+    {
+        const QString list = dir.filePath(QStringLiteral("million.csv"));
+        {
+            QFile file(list);
+            if (!file.open(QIODevice::WriteOnly))
+                std::fprintf(stderr, "million.csv: cannot write\n");
+            QRandomGenerator letters(4242);
+            QByteArray block;
+            for (int i = 0; i < ManyWords; ++i) {
+                block += "w" + QByteArray::number(i) +
+                         randomText(letters, 2, 10, u'a', 26).toUtf8() + "," +
+                         randomText(letters, 1, 30, u'а', 32).toUtf8() + "\n";
+                if (block.size() > (1 << 20)) {
+                    file.write(block);
+                    block.clear();
+                }
+            }
+            file.write(block);
+        }
+        const QString imported = dir.filePath(QStringLiteral("million.vdb"));
+        print("import_csv_1000000_peak_mib", importPeakInNewProcess(list, imported), "MiB");
+        print("import_csv_1000000_dictionary_mib",
+              double(QFileInfo(imported).size()) / (1024 * 1024), "MiB");
+        QFile::remove(imported);
+        QFile::remove(list);
     }
 
     // open_100k: open, load the keyset, count, go to the last word. The

@@ -830,6 +830,9 @@ void addIndex(Connection& connection, const QString& table, const Index& index)
     connection.requireWritable();
     const QList<Field> fields = readFields(connection, table);
     validateIndex(index, fields, readIndexes(connection, table));
+    // Rows another program wrote may differ only in case: they are named,
+    // not left to a bare constraint error.
+    requireUniqueFolded(connection, table, {IndexInfo{index, QString(), {}, false}}, fields);
     const QHash<QString, QString> keys = keyColumns(connection, table);
     Transaction transaction(connection);
     for (const Field& f : fields) {

@@ -4,9 +4,11 @@
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
+#include "store/Schema.h"
 #include "store/Statements.h"
 #include "store/StoreLog.h"
 #include "store/TableDef.h"
+#include "store/UnicodeNoCase.h"
 
 namespace VocabularyRules {
 
@@ -231,11 +233,45 @@ int missingFields(const QList<Field>& fields)
     return flags;
 }
 
+namespace {
+
+bool lacksOriginalKey(Database& db, const QString& table)
+{
+    return !Schema::keyColumns(db.connection(), table).contains(QStringLiteral("original"));
+}
+
+// The layout's unique index on the original, with its key column.
+void addOriginalKey(Database& db, const QString& table)
+{
+    Index index = TableDef::createIndex(QStringLiteral("original_idx"));
+    index.fields = {QStringLiteral("original")};
+    index.unique = true;
+    index.primary = true;
+    // Beside what the other tool made: its own index of that name stays.
+    for (const Index& existing : Schema::readIndexes(db.connection(), table)) {
+        if (UnicodeNoCase::equal(existing.name, index.name))
+            index.name = QStringLiteral("original_key_idx");
+        index.primary = index.primary && !existing.primary;
+    }
+    Schema::addIndex(db.connection(), table, index);
+}
+
+} // namespace
+
+bool needsUpgrade(Database& db, const QString& tableName)
+{
+    const TableDef table = db.tableDef(tableName);
+    return isVocabulary(table) &&
+           (missingFields(table.fields()) != 0 || lacksOriginalKey(db, table.name()));
+}
+
 int upgradeOlderTable(Database& db, const QString& tableName)
 {
     TableDef table = db.tableDef(tableName);
     if (!isVocabulary(table))
         return 0;
+    if (lacksOriginalKey(db, table.name()))
+        addOriginalKey(db, table.name());
     const int flags = missingFields(table.fields());
     if (flags == 0)
         return 0;

@@ -134,9 +134,15 @@ int missingFields(const QList<Field>& fields);
 // Gives an older vocabulary the fields it lacks, with the layout's
 // definitions, in one transaction (adding id rebuilds the table, every row
 // kept, ids given in key order). A field present with another type cannot
-// be added again and is left as it is. Tables that are no vocabulary are
-// never changed. Returns the missingFields flags found before.
+// be added again and is left as it is. A vocabulary another tool made
+// without the sort key of its original gets the layout's unique index on it
+// (and so one original per vocabulary without regard to case); originals
+// that differ only in case are named then (3022) and nothing changes.
+// Tables that are no vocabulary are never changed. Returns the
+// missingFields flags found before.
 int upgradeOlderTable(Database& db, const QString& tableName);
+// Whether upgradeOlderTable has anything to do for the vocabulary.
+bool needsUpgrade(Database& db, const QString& tableName);
 // The preparation of copying one word: gives the destination `pronounce`
 // when it lacks it. Returns false when that failed (logged).
 bool ensurePronounce(Database& db, const QString& tableName);

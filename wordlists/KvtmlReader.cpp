@@ -24,6 +24,10 @@ namespace {
 
 // Bytes handed to expat at a time: its length argument is an int.
 constexpr qsizetype ChunkSize = 1 << 20;
+// Where a lesson's name is cut: far beyond the longest vocabulary name it
+// can become, so that lessons nested thousands deep cost no more memory or
+// time than as many side by side.
+constexpr qsizetype MaxLessonName = 4 * 64;
 
 // An entry's id: a number in every file Parley and KWordQuiz write, kept
 // as one (no text to allocate); any other id as its text.
@@ -371,6 +375,7 @@ private:
     {
         m_openLessons.push_back({m_lessons.size(), parent});
         m_lessons.append(Lesson{parent, {}});
+        tick();
     }
 
     void endElement()
@@ -393,10 +398,12 @@ private:
             m_word.pronounce = takeText();
             break;
         case Node::LessonName: {
-            const QString name = takeText().simplified();
+            const QString name = takeText().simplified().left(MaxLessonName);
             const OpenLesson& lesson = m_openLessons.back();
             m_lessons[lesson.index].name =
-                lesson.parent.isEmpty() ? name : lesson.parent + QStringLiteral(" - ") + name;
+                lesson.parent.isEmpty()
+                    ? name
+                    : QString(lesson.parent + QStringLiteral(" - ") + name).left(MaxLessonName);
             break;
         }
         case Node::Lesson:

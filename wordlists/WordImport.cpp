@@ -278,6 +278,9 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
     qint64 done = 0;
     QList<PendingSound> pending;
 
+    // One appender per vocabulary: a list of thousands of lessons that meet
+    // in a few vocabularies reads each vocabulary's layout once.
+    QHash<QString, std::shared_ptr<WordAppender>> appenders;
     Transaction all(c);
     for (const WordSection& section : sections) {
         const QString wanted = vocabularyName(vocabulary.isEmpty() ? section.name : vocabulary);
@@ -289,7 +292,10 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
         }
         if (!report.vocabularies.contains(table))
             report.vocabularies.append(table);
-        WordAppender appender(db, table);
+        std::shared_ptr<WordAppender>& found = appenders[table];
+        if (!found)
+            found = std::make_shared<WordAppender>(db, table);
+        WordAppender& appender = *found;
         for (const ListedWord& word : section.words) {
             if (word.codePage)
                 report.recoded.append(

@@ -2,6 +2,7 @@
 // deleting vocabularies, the learned-words partner, the recognition rule,
 // older tables) and the data control with its bound fields.
 #include "store/BoundField.h"
+#include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -412,6 +413,44 @@ private slots:
         QCOMPARE(after->value("id").toInt(), 4);
         after.reset();
         QCOMPARE(upgradeOlderTable(*db, "Old"), 0);
+    }
+
+    void aVocabularyWithoutTheKeyOfItsOriginalGainsIt()
+    {
+        // As another tool makes one: every field, no index, no sort key.
+        auto db = Database::create(freshPath());
+        const QString layout =
+            " (\"id\" INTEGER PRIMARY KEY AUTOINCREMENT, \"original\" TEXT(100), "
+            "\"translation\" TEXT(255), \"pronounce\" TEXT(100), "
+            "\"test\" BOOLEAN NOT NULL DEFAULT 0)";
+        Connection& c = db->connection();
+        c.exec("CREATE TABLE \"Foreign\"" + layout);
+        c.exec(
+            "INSERT INTO \"Foreign\" (original, translation) VALUES ('House', 'a'), ('tree', 'b')");
+        c.exec("CREATE TABLE \"Twice\"" + layout);
+        c.exec("INSERT INTO \"Twice\" (original, translation) VALUES ('House', 'a'), "
+               "('house', 'b'), ('HOUSE', 'c')");
+        QVERIFY(isVocabulary(db->tableDef("Foreign")));
+        QVERIFY(needsUpgrade(*db, "Foreign"));
+
+        QCOMPARE(upgradeOlderTable(*db, "Foreign"), 0);
+        QVERIFY(!needsUpgrade(*db, "Foreign"));
+        QVERIFY_ENGINE_ERROR(EngineError::Duplicate,
+                             DictionaryBuilder::addWord(*db, "Foreign", "HOUSE", "x"));
+        QCOMPARE(DictionaryBuilder::column(*db, "Foreign"), (QStringList{"House", "tree"}));
+
+        // Originals that differ only in case are named, as damaged rows are,
+        // and the vocabulary stays as it was.
+        try {
+            upgradeOlderTable(*db, "Twice");
+            QFAIL("case duplicates were taken");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), int(EngineError::Duplicate));
+            QVERIFY2(e.text().contains("'house'") && e.text().contains("'HOUSE'"),
+                     qPrintable(e.text()));
+        }
+        QVERIFY(needsUpgrade(*db, "Twice"));
+        QCOMPARE(DictionaryBuilder::column(*db, "Twice").size(), 3);
     }
 
     void fieldsOfAnotherTypeStayAndForeignTablesAreNotTouched()

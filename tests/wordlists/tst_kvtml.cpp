@@ -158,6 +158,43 @@ private slots:
         QCOMPARE(cancel.calls.size(), 2);
     }
 
+    void deeplyNestedLessonsStayLinear()
+    {
+        // 5 000 lessons, each inside the one before: names stop growing long
+        // before the vocabulary names they become, and reading tells its
+        // progress (and may be cancelled) though no entry comes for long.
+        const int depth = 5000;
+        QByteArray lessons;
+        for (int i = 0; i < depth; ++i)
+            lessons += "<container><name>Lesson " + QByteArray::number(i) + "</name>";
+        lessons += "<entry id=\"0\"/>" + QByteArray("</container>").repeated(depth);
+        QTemporaryDir dir(ScratchFolder::pathTemplate());
+        const QString path = dir.filePath(QStringLiteral("nested.kvtml"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kvtml2(entry(0, "deep", "tief"), lessons));
+        file.close();
+
+        class Counter : public ImportProgress
+        {
+        public:
+            bool advance(Phase, qint64, qint64) override { return ++calls < 3; }
+            int calls = 0;
+        };
+        Counter counter;
+        QVERIFY_THROWS_EXCEPTION(WordListError, KvtmlReader().read(path, &counter));
+        QCOMPARE(counter.calls, 3);
+
+        const QList<WordSection> sections = KvtmlReader().read(path, nullptr);
+        QCOMPARE(sections.size(), depth);
+        qsizetype longest = 0;
+        for (const WordSection& s : sections)
+            longest = qMax(longest, s.name.size());
+        QVERIFY2(longest <= 256, qPrintable(QString::number(longest)));
+        QVERIFY(sections[1].name.startsWith(QStringLiteral("Lesson 0 - Lesson 1")));
+        QCOMPARE(sections.back().words.size(), 1);
+    }
+
     void externalEntitiesAreNeverResolved()
     {
         QTemporaryDir dir(ScratchFolder::pathTemplate());

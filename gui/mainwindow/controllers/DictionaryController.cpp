@@ -213,17 +213,21 @@ void DictionaryController::upgradeOlderTable()
     Database* db = data.database();
     if (!db || !db->hasTable(table))
         return;
-    if (VocabularyRules::missingFields(db->tableDef(table).fields()) == 0)
+    if (!VocabularyRules::needsUpgrade(*db, table))
         return;
     // The table is changed through a second opening, with no record set on
     // it.
     const QString path = data.databaseName();
     data.close();
-    skipOnError([&] {
+    try {
         auto second = Database::open(path);
         VocabularyRules::upgradeOlderTable(*second, table);
         second->close();
-    });
+    } catch (const EngineError& e) {
+        // Rows another tool wrote that the layout refuses are named; the
+        // vocabulary opens as it is.
+        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Warning);
+    }
     skipOnError([&data] { data.refresh(); });
 }
 
