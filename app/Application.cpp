@@ -17,6 +17,7 @@
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
+#include "platform/linux/QtSoundConverter.h"
 #include "platform/linux/QtSoundPlayer.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
@@ -79,6 +80,7 @@ int Main(int argc, char** argv)
     WidgetMessageBoxes messages;
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
+    QtSoundConverter soundConverter;
     DesktopDocumentOpener documents;
     XkbKeyboardLayouts layouts;
     XdgAutostart autostart;
@@ -91,6 +93,7 @@ int Main(int argc, char** argv)
     MainWindowServices services{settingsStore, settings, texts,     messages, tray,   sound,
                                 documents,     layouts,  autostart, timer,    random, &files};
     services.fonts = &fonts;
+    services.soundConverter = &soundConverter;
     MainWindow window(services, startup);
     messages.setOwner(&window);
     QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,

@@ -5,6 +5,7 @@
 #include "core/Paths.h"
 #include "core/Texts.h"
 #include "platform/SingleInstance.h"
+#include "platform/linux/QtSoundConverter.h"
 #include "store/AnswerHistory.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -184,6 +185,12 @@ public:
         case WordListError::UnknownFormat:
             err(t(310).arg(file));
             break;
+        case WordListError::TooLarge:
+            err(t(675).arg(file));
+            break;
+        case WordListError::UnsafeName:
+            err(t(676).arg(file));
+            break;
         case WordListError::Cancelled:
             err(t(312));
             return Failure;
@@ -214,12 +221,15 @@ public:
             QDir().mkpath(QFileInfo(target).absolutePath());
         ImportReport report;
         TerminalProgress progress(t(303));
+        QtSoundConverter converter;
+        const SoundTarget sounds{Paths::soundFolder(target), &converter};
         try {
             // Only a dictionary named on the command line receives words;
             // the default one beside the list is new or refused (3204).
             report = !dictionary.isEmpty() && QFileInfo::exists(target)
-                         ? WordImport::intoDictionary(list, target, vocabulary, &progress)
-                         : WordImport::intoNewDictionary(list, target, vocabulary, &progress);
+                         ? WordImport::intoDictionary(list, target, vocabulary, &progress, sounds)
+                         : WordImport::intoNewDictionary(list, target, vocabulary, &progress,
+                                                         WordImport::Existing::Refuse, sounds);
         } catch (const WordListError& e) {
             progress.finish();
             return listFailure(e, list);
@@ -245,6 +255,12 @@ public:
         for (const auto& r : reasons) {
             if (const qint64 n = report.skippedFor(r.reason))
                 out(t(r.summary).arg(n));
+        }
+        const std::pair<qint64, int> soundCounts[] = {
+            {report.soundsTaken, 677}, {report.soundsNotTaken, 678}, {report.soundsKept, 679}};
+        for (const auto& [count, text] : soundCounts) {
+            if (count)
+                out(t(text).arg(count));
         }
         if (!report.recoded.isEmpty())
             out(t(402).arg(report.recoded.size()));

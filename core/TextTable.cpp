@@ -243,6 +243,7 @@ const QList<int>& relativeIds()
         addRange(500, 526);
         list << 350 << 351 << 390 << 450;
         addRange(650, 651);
+        addRange(675, 679);
         return list;
     }();
     return ids;

@@ -1,11 +1,12 @@
 #include "wordlists/DelimitedReader.h"
 
+#include "wordlists/AnkiText.h"
+
 #include "wordlists/TextDecoding.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 
 #include <set>
 
@@ -188,50 +189,6 @@ QStringList DelimitedReader::nextRecord(QStringView text, qsizetype& position, Q
     return fields;
 }
 
-QString DelimitedReader::plainText(const QString& html)
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>|</div>|</p>"),
-                                              QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    static const QRegularExpression sound(QStringLiteral("\\[sound:[^\\]]*\\]"));
-    static const QRegularExpression entity(
-        QStringLiteral("&(#[0-9]+|#[xX][0-9a-fA-F]+|[a-zA-Z]+);"));
-    QString text = html;
-    text.replace(lineBreak, QStringLiteral(" "));
-    text.remove(tag);
-    text.remove(sound);
-    static const QHash<QString, QChar> named = {
-        {QStringLiteral("amp"), QLatin1Char('&')},   {QStringLiteral("lt"), QLatin1Char('<')},
-        {QStringLiteral("gt"), QLatin1Char('>')},    {QStringLiteral("quot"), QLatin1Char('"')},
-        {QStringLiteral("apos"), QLatin1Char('\'')}, {QStringLiteral("nbsp"), QLatin1Char(' ')}};
-    QString out;
-    out.reserve(text.size());
-    qsizetype last = 0;
-    for (auto it = entity.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(text).sliced(last, m.capturedStart() - last);
-        last = m.capturedEnd();
-        const QString name = m.captured(1);
-        if (name.startsWith(QLatin1Char('#'))) {
-            bool ok = false;
-            const uint code = name.startsWith(QLatin1String("#x"), Qt::CaseInsensitive)
-                                  ? name.mid(2).toUInt(&ok, 16)
-                                  : name.mid(1).toUInt(&ok, 10);
-            if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                const char32_t c = code;
-                out += QString::fromUcs4(&c, 1);
-                continue;
-            }
-        } else if (const auto found = named.constFind(name.toLower()); found != named.cend()) {
-            out += *found;
-            continue;
-        }
-        out += m.captured(0);
-    }
-    out += QStringView(text).sliced(last);
-    return out.simplified();
-}
-
 QList<WordSection> DelimitedReader::read(const QString& path, ImportProgress* progress)
 {
     QFile file(path);
@@ -314,7 +271,7 @@ QList<WordSection> DelimitedReader::readText(const QString& text, ImportProgress
             if (i == anki.deckColumn)
                 deck = fields[i].trimmed().replace(QLatin1String("::"), QLatin1String(" - "));
             else if (!anki.otherColumns.contains(i))
-                values.append(anki.html ? plainText(fields[i]) : fields[i]);
+                values.append(anki.html ? AnkiText::plainText(fields[i]) : fields[i]);
         }
         ListedWord word;
         word.original = values.value(0);

@@ -28,9 +28,6 @@ public:
     // One record split as RFC 4180 has it, from `position` to the end of the
     // record; `position` moves past the record's line break.
     static QStringList nextRecord(QStringView text, qsizetype& position, QChar delimiter);
-    // Anki's HTML turned into plain text: tags dropped (a line break becomes
-    // a space), entities decoded, sound references dropped.
-    static QString plainText(const QString& html);
 
 private:
     Kind m_kind;

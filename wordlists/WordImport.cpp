@@ -1,5 +1,7 @@
 #include "wordlists/WordImport.h"
 
+#include "core/SharedProcedures.h"
+#include "core/SoundConverter.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -13,6 +15,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <cerrno>
 #include <cstdio>
@@ -142,6 +148,101 @@ void moveIntoPlace(const QString& building, const QString& target, bool replace)
                           .arg(target, QString::fromLocal8Bit(std::strerror(error))));
 }
 
+// A word added with the sound its list carries.
+struct PendingSound
+{
+    QString original;
+    std::shared_ptr<const ListedSound> sound;
+};
+
+// Converts the sounds into a folder beside the sound folder; moveIn() puts
+// them in place once the words are committed. Until then the sound folder
+// is untouched, and a failed or cancelled import removes what was converted.
+class SoundStaging
+{
+public:
+    explicit SoundStaging(const SoundTarget& target) : m_target(target) {}
+
+    void convert(const QList<PendingSound>& sounds, ImportReport& report, ImportProgress* progress,
+                 qint64 done, qint64 total)
+    {
+        if (sounds.isEmpty() || m_target.folder.isEmpty())
+            return;
+        if (!m_target.converter) {
+            report.soundsNotTaken += sounds.size();
+            return;
+        }
+        QString folder = m_target.folder;
+        while (folder.endsWith(QLatin1Char('/')))
+            folder.chop(1);
+        m_staging = std::make_unique<QTemporaryDir>(folder + QStringLiteral(".import-XXXXXX"));
+        if (!m_staging->isValid()) {
+            qCWarning(wordListLog)
+                << "no folder for the sounds beside" << folder << ":" << m_staging->errorString();
+            report.soundsNotTaken += sounds.size();
+            return;
+        }
+        QSet<QString> names;
+        for (const PendingSound& pending : sounds) {
+            QString word = pending.original.trimmed();
+            const QString name = cleanFileName(word) + QStringLiteral(".wav");
+            if (QFileInfo::exists(QDir(m_target.folder).filePath(name)) || names.contains(name)) {
+                ++report.soundsKept;
+            } else if (convertOne(*pending.sound, m_staging->filePath(name))) {
+                names.insert(name);
+                m_names.append(name);
+                ++report.soundsTaken;
+            } else {
+                ++report.soundsNotTaken;
+            }
+            if (progress && !progress->advance(ImportProgress::Phase::Writing, ++done, total))
+                throw WordListError(WordListError::Cancelled, QString());
+        }
+    }
+
+    // After the commit: a file that cannot be moved is logged and counted.
+    void moveIn(ImportReport& report)
+    {
+        if (m_names.isEmpty())
+            return;
+        if (!QDir().mkpath(m_target.folder)) {
+            qCWarning(wordListLog)
+                << "the sound folder" << m_target.folder << "cannot be made; its sounds stay out";
+            report.soundsNotTaken += report.soundsTaken;
+            report.soundsTaken = 0;
+            return;
+        }
+        for (const QString& name : std::as_const(m_names)) {
+            const QString to = QDir(m_target.folder).filePath(name);
+            if (QFileInfo::exists(to) || !QFile::rename(m_staging->filePath(name), to)) {
+                qCWarning(wordListLog) << "the sound" << to << "was not put in place";
+                --report.soundsTaken;
+                ++report.soundsNotTaken;
+            }
+        }
+    }
+
+private:
+    bool convertOne(const ListedSound& sound, const QString& wavePath)
+    {
+        try {
+            const QByteArray bytes = sound.read();
+            if (m_target.converter->convertToWave(bytes, wavePath))
+                return true;
+            qCInfo(wordListLog) << "the sound" << sound.name() << "cannot be decoded";
+        } catch (const WordListError& e) {
+            if (e.reason() == WordListError::Cancelled)
+                throw;
+            qCInfo(wordListLog) << "the sound" << sound.name() << "is not taken:" << e.detail();
+        }
+        return false;
+    }
+
+    SoundTarget m_target;
+    std::unique_ptr<QTemporaryDir> m_staging;
+    QStringList m_names;
+};
+
 } // namespace
 
 QString vocabularyName(const QString& listName)
@@ -168,16 +269,21 @@ QString vocabularyName(const QString& listName)
 }
 
 ImportReport write(Database& db, const QList<WordSection>& sections, const QString& vocabulary,
-                   ImportProgress* progress)
+                   ImportProgress* progress, const SoundTarget& sounds)
 {
     ImportReport report;
     report.dictionary = db.name();
     Connection& c = db.connection();
     c.requireWritable();
     qint64 total = 0;
-    for (const WordSection& s : sections)
+    for (const WordSection& s : sections) {
         total += s.words.size();
+        if (!sounds.folder.isEmpty())
+            total += std::count_if(s.words.begin(), s.words.end(),
+                                   [](const ListedWord& w) { return w.sound != nullptr; });
+    }
     qint64 done = 0;
+    QList<PendingSound> pending;
 
     // One appender per vocabulary: a list of thousands of lessons that meet
     // in a few vocabularies reads each vocabulary's layout once.
@@ -202,10 +308,14 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
                 report.recoded.append(
                     {table, word.original.trimmed().left(100), word.place, word.codePage});
             const WordAppender::Result result =
-                appender.append(word.original, word.translation, word.pronounce, word.marked);
-            if (result == WordAppender::Result::Added)
+                word.oversized
+                    ? WordAppender::Result::TooLong
+                    : appender.append(word.original, word.translation, word.pronounce, word.marked);
+            if (result == WordAppender::Result::Added) {
                 ++report.imported;
-            else
+                if (word.sound)
+                    pending.append({word.original, word.sound});
+            } else
                 report.skipped.append(
                     {reasonOf(result), table, word.original.trimmed().left(100), word.place});
             if (progress && (++done % 1024 == 0 || done == total) &&
@@ -214,7 +324,10 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
         }
         one.commit();
     }
+    SoundStaging staging(sounds);
+    staging.convert(pending, report, progress, done, total);
     all.commit();
+    staging.moveIn(report);
     return report;
 }
 
@@ -230,7 +343,7 @@ QString newDictionaryPath(const QString& listPath, const QString& fallbackFolder
 
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary, ImportProgress* progress,
-                               Existing existing)
+                               Existing existing, const SoundTarget& sounds)
 {
     // Read first: a list that cannot be read creates nothing.
     const QList<WordSection> sections = readList(listPath, dictionaryPath, progress);
@@ -246,7 +359,7 @@ ImportReport intoNewDictionary(const QString& listPath, const QString& dictionar
     try {
         VocabularyRules::createTable(*db, VocabularyRules::General);
         VocabularyRules::createTable(*db, VocabularyRules::Learned);
-        ImportReport report = write(*db, sections, vocabulary, progress);
+        ImportReport report = write(*db, sections, vocabulary, progress, sounds);
         db->close();
         moveIntoPlace(building, dictionaryPath, replace);
         report.dictionary = dictionaryPath;
@@ -261,11 +374,12 @@ ImportReport intoNewDictionary(const QString& listPath, const QString& dictionar
 }
 
 ImportReport intoDictionary(const QString& listPath, const QString& dictionaryPath,
-                            const QString& vocabulary, ImportProgress* progress)
+                            const QString& vocabulary, ImportProgress* progress,
+                            const SoundTarget& sounds)
 {
     const QList<WordSection> sections = readList(listPath, dictionaryPath, progress);
     std::unique_ptr<Database> db = Database::open(dictionaryPath);
-    ImportReport report = write(*db, sections, vocabulary, progress);
+    ImportReport report = write(*db, sections, vocabulary, progress, sounds);
     db->close();
     return report;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class Database;
+class SoundConverter;
 
 // A word the dictionary did not take, and why.
 struct SkippedWord
@@ -45,8 +46,22 @@ struct ImportReport
     QStringList vocabularies;
     // The dictionary written (for a new one, the file created).
     QString dictionary;
+    // The sounds a list carries: converted into the sound folder; not taken
+    // (missing from the list, or not decodable); kept, because the word had
+    // a sound already.
+    qint64 soundsTaken = 0;
+    qint64 soundsNotTaken = 0;
+    qint64 soundsKept = 0;
 
     qint64 skippedFor(SkippedWord::Reason reason) const;
+};
+
+// Where the sounds a list carries go: wave files named after their words in
+// the dictionary's sound folder. Without a converter they are not taken.
+struct SoundTarget
+{
+    QString folder;
+    SoundConverter* converter = nullptr;
 };
 
 // Word lists written into dictionaries through the store's rules. Engine
@@ -62,9 +77,12 @@ QString vocabularyName(const QString& listName);
 // Writes the sections into the open dictionary, each into the vocabulary of
 // its corrected name (created when missing; an existing one receives the
 // words), or all into `vocabulary` when it is given. All or nothing: one
-// transaction holds every vocabulary's savepoint.
+// transaction holds every vocabulary's savepoint. The sounds of the words
+// added are converted beside the sound folder first and moved in once the
+// words are committed; an existing sound file is never replaced.
 ImportReport write(Database& db, const QList<WordSection>& sections,
-                   const QString& vocabulary = QString(), ImportProgress* progress = nullptr);
+                   const QString& vocabulary = QString(), ImportProgress* progress = nullptr,
+                   const SoundTarget& sounds = {});
 
 // The new dictionary's path for a word list: the list's name with ".vdb"
 // beside it, or in `fallbackFolder` when the list's folder cannot be
@@ -86,11 +104,12 @@ enum class Existing
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary = QString(),
                                ImportProgress* progress = nullptr,
-                               Existing existing = Existing::Refuse);
+                               Existing existing = Existing::Refuse,
+                               const SoundTarget& sounds = {});
 // Reads the list and writes it into an existing dictionary (NoWords and
 // SameFile as above).
 ImportReport intoDictionary(const QString& listPath, const QString& dictionaryPath,
                             const QString& vocabulary = QString(),
-                            ImportProgress* progress = nullptr);
+                            ImportProgress* progress = nullptr, const SoundTarget& sounds = {});
 
 } // namespace WordImport

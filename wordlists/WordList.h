@@ -6,6 +6,18 @@
 #include <exception>
 #include <memory>
 
+// A sound a list carries for a word (an Anki deck's media), read only when an
+// import takes it.
+class ListedSound
+{
+public:
+    virtual ~ListedSound() = default;
+    // The list's own name for it, for the log.
+    virtual QString name() const = 0;
+    // The sound file's bytes; throws WordListError.
+    virtual QByteArray read() const = 0;
+};
+
 // A word as a word list holds it, before the dictionary's rules are applied.
 struct ListedWord
 {
@@ -20,6 +32,10 @@ struct ListedWord
     // The code page (1251, 1252) its line was read in, in a list whose
     // other lines are UTF-8; 0 when read as the rest of the list.
     int codePage = 0;
+    // The list's texts for the word were cut, being far longer than any
+    // field (a huge note): skipped as too long.
+    bool oversized = false;
+    std::shared_ptr<const ListedSound> sound;
 };
 
 // The words a list gives one vocabulary, under the name the list uses.
@@ -43,8 +59,10 @@ public:
         NotAWordList,  // binary, truncated or malformed content
         UnknownFormat, // a file name ending none of the readers knows
         Cancelled,
-        NoWords, // read, but no word with both an original and a translation
-        SameFile // the list to read or write is the dictionary itself
+        NoWords,   // read, but no word with both an original and a translation
+        SameFile,  // the list to read or write is the dictionary itself
+        TooLarge,  // unpacks to more than an import takes (a zip bomb, a huge part)
+        UnsafeName // names a file outside its own folder
     };
 
     WordListError(Reason reason, QString detail);
@@ -83,7 +101,7 @@ public:
 namespace WordLists {
 
 // The reader for a file name's ending (.csv, .tsv, .txt, .kvtml, .mdb,
-// .accdb; any letter case), or null.
+// .accdb, .apkg, .colpkg; any letter case), or null.
 std::unique_ptr<WordListReader> readerFor(const QString& path);
 // Whether readerFor knows the file name's ending.
 bool isWordList(const QString& path);

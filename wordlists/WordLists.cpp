@@ -1,4 +1,5 @@
 #include "wordlists/AccessReader.h"
+#include "wordlists/AnkiReader.h"
 #include "wordlists/DelimitedReader.h"
 #include "wordlists/KvtmlReader.h"
 #include "wordlists/WordList.h"
@@ -28,6 +29,8 @@ std::unique_ptr<WordListReader> readerFor(const QString& path)
         return std::make_unique<AccessReader>();
     if (suffix == QLatin1String("kvtml"))
         return std::make_unique<KvtmlReader>();
+    if (suffix == QLatin1String("apkg") || suffix == QLatin1String("colpkg"))
+        return std::make_unique<AnkiReader>();
     return nullptr;
 }
 

@@ -32,6 +32,7 @@ class RecordsController;
 class SearchController;
 class SettingsStore;
 class SlideShowController;
+class SoundConverter;
 class SoundPlayer;
 class TestController;
 class Texts;
@@ -68,6 +69,8 @@ struct MainWindowServices
     // the system's steady clock.
     std::function<double()> clock = nullptr;
     FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
+    // Sounds of imported decks into wave files; none: such sounds are not taken.
+    SoundConverter* soundConverter = nullptr;
 };
 
 // The parts of the main window that its controllers share: the services,

@@ -29,6 +29,7 @@ RELATIVE_IDS = [
     # learning memory: statistics, history, by-memory options
     *range(500, 527),
     *range(650, 652),
+    *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000
 CODE_PAGES = {RUSSIAN: "cp1251", GERMAN: "cp1252"}

@@ -586,6 +586,50 @@ private slots:
                  DictionaryBuilder::column(*a, "Verbs", "pronounce"));
     }
 
+    void ankiDecks()
+    {
+        const auto copyDeck = [this](const QString& name) {
+            const QString to = path(QStringLiteral("anki%1-%2").arg(++m_files).arg(name));
+            if (!QFile::copy(qEnvironmentVariable("VERBARIUM_SOURCE_DIR") +
+                                 QStringLiteral("/tests/wordlists/data/anki/") + name,
+                             to))
+                qFatal("cannot copy %s", qPrintable(name));
+            return to;
+        };
+        // The sound comes in as a wave file where the Sound button looks.
+        const QString newer = copyDeck("newer.apkg");
+        Run r = run({"--import", newer});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(305).arg(2)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(english(677).arg(1)), qPrintable(r.out + r.err));
+        const QString stem = newer.chopped(4);
+        QFile wave(stem + "snd/perro.wav");
+        QVERIFY(wave.open(QIODevice::ReadOnly));
+        QCOMPARE(wave.read(4), QByteArray("RIFF"));
+        auto db = Database::open(stem + "vdb");
+        QCOMPARE(DictionaryBuilder::pairs(*db, "Spanish - Food"), QStringList{"perro=dog"});
+
+        const QString older = copyDeck("older.apkg");
+        r = run({"--import", older});
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(677).arg(1)), qPrintable(r.out));
+        QVERIFY2(r.out.contains(english(678).arg(1)), qPrintable(r.out));
+
+        const struct
+        {
+            const char* deck;
+            int text;
+        } refused[] = {{"dotdot.apkg", 676}, {"mapbomb.apkg", 675}, {"notsqlite.apkg", 310}};
+        for (const auto& [deck, text] : refused) {
+            const QString file = copyDeck(deck);
+            r = run({"--import", file});
+            QCOMPARE(r.status, 1);
+            QVERIFY2(r.err.contains(english(text).arg(file)), qPrintable(r.err));
+            QVERIFY(!QFile::exists(file.chopped(4) + "vdb"));
+            QVERIFY(!QFile::exists(file.chopped(4) + "snd"));
+        }
+    }
+
     // --stats prints what the statistics window shows; --history writes
     // every answer; rows other tools wrote are skipped and counted.
     void statsAndHistory()

@@ -9,6 +9,7 @@
 #include "tests/fakes/FakeKeyboardLayouts.h"
 #include "tests/fakes/FakeMessageBoxes.h"
 #include "tests/fakes/FakeRandomSource.h"
+#include "tests/fakes/FakeSoundConverter.h"
 #include "tests/fakes/FakeSoundPlayer.h"
 #include "tests/fakes/FakeTickSource.h"
 #include "tests/fakes/FakeTrayIcon.h"
@@ -168,6 +169,7 @@ public:
     FakeMessageBoxes messages;
     FakeTrayIcon tray;
     FakeSoundPlayer sound;
+    FakeSoundConverter soundConverter; // sounds of imported decks
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
     KeyboardLayouts* keyboard = nullptr; // the layouts the window uses; none: `layouts`

@@ -23,6 +23,15 @@ QString english(int id)
     return TextTable::text(1000 + id);
 }
 
+QByteArray ankiDeck(const char* name)
+{
+    QFile file(qEnvironmentVariable("VERBARIUM_SOURCE_DIR") +
+               QStringLiteral("/tests/wordlists/data/anki/") + QLatin1String(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("no deck %s", name);
+    return file.readAll();
+}
+
 } // namespace
 
 class TestImportOpen : public QObject
@@ -130,6 +139,9 @@ private slots:
         QTest::newRow("truncated kvtml")
             << "bad.kvtml" << QByteArray("<kvtml version=\"2.0\"><entr") << 310;
         QTest::newRow("no access database") << "bad.mdb" << QByteArray("not a database") << 310;
+        QTest::newRow("deck naming ../") << "bad.apkg" << ankiDeck("dotdot.apkg") << 676;
+        QTest::newRow("deck bomb") << "bad.apkg" << ankiDeck("mapbomb.apkg") << 675;
+        QTest::newRow("deck without SQLite") << "bad.colpkg" << ankiDeck("notsqlite.apkg") << 310;
     }
     void aBrokenListIsReportedAndLeavesNothing()
     {
@@ -146,6 +158,26 @@ private slots:
         QCOMPARE(f.openDictionary(), f.path("Dict.vdb"));
         QCOMPARE(f.words("General"), QStringList{"old=alt"});
         QVERIFY(!QFile::exists(f.path("bad.vdb")));
+        QVERIFY(!QFile::exists(f.path("bad.snd")));
+    }
+
+    void importsAnAnkiDeckWithItsSounds()
+    {
+        GuiFixture f;
+        load(f);
+        const QString deck = f.writeFile("deck.apkg", ankiDeck("older.apkg"));
+        open(f, deck);
+        QCOMPARE(f.files.wordListFilters, QStringList{english(300)});
+        QVERIFY(english(300).contains("*.apkg *.colpkg"));
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[1].text, english(305).arg(5) + "\r\n" + english(306).arg(1) +
+                                               "\r\n" + english(308).arg(1) + "\r\n" +
+                                               english(677).arg(1) + "\r\n" + english(678).arg(1));
+        QCOMPARE(f.openDictionary(), f.path("deck.vdb"));
+        QCOMPARE(f.words("Spanish - Food"), (QStringList{"el pan=bread loaf", "la leche=milk"}));
+        QFile wave(f.path("deck.snd/casa.wav"));
+        QVERIFY(wave.open(QIODevice::ReadOnly));
+        QCOMPARE(wave.read(4), QByteArray("RIFF"));
     }
 
     void aDictionaryStillOpensFromTheSameDialog()

@@ -45,7 +45,7 @@ for script in preinst postinst prerm postrm triggers; do
     [[ ! -e $out/control/$script ]] || fail "the package has a $script: $(cat "$out/control/$script")"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
-for d in libqt6widgets6 libqt6multimedia6 libqt6charts6 libsqlite3-0 libmdb3 libexpat1 qt6-qpa-plugins; do
+for d in libqt6widgets6 libqt6multimedia6 libqt6charts6 libsqlite3-0 libmdb3 libexpat1 libzip4 libzstd1 qt6-qpa-plugins; do
     grep -q "$d" <<<"$depends" || fail "Depends lacks $d: $depends"
 done
 # The speech service is recommended, never required.

@@ -246,26 +246,6 @@ private slots:
             QCOMPARE(e.reason(), WordListError::CannotOpen);
         }
     }
-
-    void plainTextOfHtml_data()
-    {
-        QTest::addColumn<QString>("html");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("tags") << "<div><i>a</i> <span style=\"x\">b</span></div>"
-                              << "a b";
-        QTest::newRow("entities") << "&quot;x&quot; &#x41;&#66; &unknown;"
-                                  << "\"x\" AB &unknown;";
-        QTest::newRow("bad code point stays") << "&#55296;"
-                                              << "&#55296;";
-        QTest::newRow("breaks become spaces") << "one<br/>two<BR>three"
-                                              << "one two three";
-    }
-    void plainTextOfHtml()
-    {
-        QFETCH(QString, html);
-        QFETCH(QString, text);
-        QCOMPARE(DelimitedReader::plainText(html), text);
-    }
 };
 
 QTEST_GUILESS_MAIN(TestDelimited)

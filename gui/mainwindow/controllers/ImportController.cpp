@@ -82,9 +82,10 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
         DialogProgress progress(dialog);
         // The old file goes only once the new one is complete, in one rename:
         // at no moment is neither of them on disk.
-        result = WordImport::intoNewDictionary(listPath, target, QString(), &progress,
-                                               replacing ? WordImport::Existing::Replace
-                                                         : WordImport::Existing::Refuse);
+        result = WordImport::intoNewDictionary(
+            listPath, target, QString(), &progress,
+            replacing ? WordImport::Existing::Replace : WordImport::Existing::Refuse,
+            {Paths::soundFolder(target), m_parts.services.soundConverter});
     } catch (const WordListError& e) {
         const QString file = QDir::toNativeSeparators(listPath);
         QString text;
@@ -103,6 +104,12 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
             break;
         case WordListError::NoWords:
             text = m_parts.text(400).arg(file);
+            break;
+        case WordListError::TooLarge:
+            text = m_parts.text(675).arg(file);
+            break;
+        case WordListError::UnsafeName:
+            text = m_parts.text(676).arg(file);
             break;
         case WordListError::SameFile:
             text = m_parts.text(401).arg(QDir::toNativeSeparators(e.detail()));
@@ -131,6 +138,12 @@ void ImportController::report(const ImportReport& result)
     for (const auto& [reason, text] : reasons) {
         if (const qint64 n = result.skippedFor(reason))
             lines.append(m_parts.text(text).arg(n));
+    }
+    const std::pair<qint64, int> sounds[] = {
+        {result.soundsTaken, 677}, {result.soundsNotTaken, 678}, {result.soundsKept, 679}};
+    for (const auto& [count, text] : sounds) {
+        if (count)
+            lines.append(m_parts.text(text).arg(count));
     }
     // Words read in another code page than the rest of the list, by line.
     if (!result.recoded.isEmpty()) {
