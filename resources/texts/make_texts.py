@@ -27,7 +27,7 @@ RELATIVE_IDS = [
     # hostile command lines and files
     *range(425, 438),
     # learning memory: statistics, history, by-memory options
-    *range(500, 527),
+    *range(500, 530),
     *range(650, 652),
     *range(675, 680),
 ]
