@@ -6,6 +6,7 @@
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/SqlStatement.h"
+#include "testing/LearningMemory.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -77,12 +78,45 @@ struct MemoryFixture : GuiFixture
         return rows;
     }
 
+    // The ids of the marked words of "General", in order.
+    QString marked()
+    {
+        SqlStatement s = database().connection().prepare(QStringLiteral(
+            "SELECT group_concat(id) FROM (SELECT id FROM General WHERE test <> 0 ORDER BY id)"));
+        return s.step() ? s.text(0) : QString();
+    }
+
     qint64 scalar(const QString& sql)
     {
         SqlStatement s = database().connection().prepare(sql);
         return s.step() ? s.int64(0) : -1;
     }
 };
+
+const qint64 Day = 24 * 3600 * 1000LL;
+
+// "w1=t1" .. "wN=tN".
+QStringList numberedWords(int count)
+{
+    QStringList words;
+    for (int i = 1; i <= count; ++i)
+        words << QStringLiteral("w%1=t%1").arg(i);
+    return words;
+}
+
+// Right answers of words of "General" recorded `daysAgo` days ago, before
+// the window opens the dictionary.
+std::function<void(const QString&)> answeredBefore(const QList<qint64>& ids, int daysAgo)
+{
+    return [ids, daysAgo](const QString& path) {
+        std::unique_ptr<Database> db = Database::open(path);
+        AnswerRecorder recorder;
+        const qint64 at = QDateTime::currentMSecsSinceEpoch() - daysAgo * Day;
+        for (qint64 id : ids)
+            QVERIFY(recorder.record(*db, {QStringLiteral("General"), id, AnswerSide::Translation,
+                                          AnswerResult::Right, at, 1500}));
+    };
+}
 
 } // namespace
 
@@ -166,6 +200,54 @@ private Q_SLOTS:
         }
         QCOMPARE(f.history(), expected);
         QCOMPARE(f.scalar(QStringLiteral("SELECT sum(lapses) FROM answer_memory")), 4);
+    }
+
+    // By memory a word answered wrong comes back after three others, in
+    // the count mode's set as among all words; the others come as new words
+    // in their order.
+    void aWrongWordComesBackSoon_data()
+    {
+        QTest::addColumn<int>("whichWords");
+        QTest::newRow("all words") << 0;
+        QTest::newRow("count mode") << 2;
+    }
+    void aWrongWordComesBackSoon()
+    {
+        QFETCH(int, whichWords);
+        MemoryFixture f(numberedWords(8), {{"MemoryOrder", 1},
+                                           {"WhichWords", whichWords},
+                                           {"WordsCount", 8},
+                                           {"RandomOrder", 1}});
+        f.show();
+        QStringList asked;
+        for (int i = 0; i < 6; ++i) {
+            // The first word is missed, the others answered right.
+            const QString word = f.field(0)->toPlainText();
+            asked << word;
+            f.answer(i == 0 ? QStringLiteral("wrong") : QString(word).replace(u'w', u't'));
+            f.next();
+        }
+        QCOMPARE(asked, (QStringList{"w1", "w2", "w3", "w4", "w1", "w5"}));
+        QCOMPARE(f.history().value(4), QStringLiteral("1 translation right 1000"));
+    }
+
+    // The count mode's set by memory: the words due (answered long ago)
+    // first, then a new word; the word of lowest recall is asked first.
+    void theSetHoldsTheWordsDue()
+    {
+        MemoryFixture f(numberedWords(6),
+                        {{"MemoryOrder", 1}, {"WhichWords", 2}, {"WordsCount", 3}},
+                        [](const QString& path) {
+                            answeredBefore({5}, 40)(path);
+                            answeredBefore({4}, 30)(path);
+                            answeredBefore({6}, 0)(path);
+                        });
+        QCOMPARE(f.marked(), QStringLiteral("1,4,5"));
+        f.show();
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("w5"));
+        f.answer(QStringLiteral("t5"));
+        f.next();
+        QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("w4"));
     }
 
     // A dictionary that cannot be written: nothing recorded, no message,

@@ -137,6 +137,9 @@ void TestController::showWordAfterEditing()
 bool TestController::rebuildTestSet()
 {
     Settings& settings = m_parts.services.settings;
+    m_choice.memoryOrder().reset();
+    if (settings.values().MemoryOrder != 0 && settings.values().WhichWords == 2)
+        fillSetByMemory();
     const TestSet::Rebuilt rebuilt =
         m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
     takeCounting(rebuilt.counting);
@@ -147,16 +150,39 @@ bool TestController::rebuildTestSet()
 
 void TestController::chooseWord()
 {
-    if (Recordset* rs = m_parts.data.recordset()) {
+    const SettingsRecord& settings = m_parts.services.settings.values();
+    Database* db = m_parts.data.database();
+    if (Recordset* rs = m_parts.data.recordset(); rs && db && settings.MemoryOrder != 0) {
+        m_choice.chooseByMemory(*db, *rs, m_testSet, settings, QDateTime::currentMSecsSinceEpoch());
+    } else if (rs) {
         try {
-            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings.values(),
-                                m_parts.state.recordCount());
+            m_choice.chooseWord(*rs, m_testSet, settings, m_parts.state.recordCount());
         } catch (const std::exception& e) {
             // The side is still chosen for whatever record is current.
             qCInfo(lcWindow) << "word choice skipped:" << e.what();
         }
     }
     chooseSide();
+}
+
+void TestController::fillSetByMemory()
+{
+    Database* db = m_parts.data.database();
+    Recordset* rs = m_parts.data.recordset();
+    if (!db || !rs)
+        return;
+    // Marked here, the count mode's rebuild keeps them.
+    try {
+        m_choice.memoryOrder().setDesiredRetention(
+            m_parts.services.settings.values().DesiredRetention / 100.0);
+        const QList<qint64> ids = m_choice.memoryOrder().fillSet(
+            *db, rs->name(), m_parts.services.settings.values().WordsCount,
+            QDateTime::currentMSecsSinceEpoch());
+        const QSignalBlocker quiet(&m_parts.data);
+        MemoryOrder::markSet(*db, *rs, ids);
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "test set not filled by memory:" << e.text();
+    }
 }
 
 void TestController::chooseSide()
@@ -309,6 +335,7 @@ void TestController::recordAnswer(AnswerSide side, AnswerCheck::Verdict verdict)
     // A refusal (a full disk, a read-only file) is logged by the recorder;
     // the learner goes on undisturbed.
     m_recorder.record(*db, answer);
+    m_choice.memoryOrder().answered(answer.wordId, answer.result);
 }
 
 void TestController::toggleMark()

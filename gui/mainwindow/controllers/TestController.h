@@ -75,6 +75,8 @@ private:
     void toggleMark();
     void markChanged();
     void storeMark();
+    // Count mode by memory: the words most at risk marked for the rebuild.
+    void fillSetByMemory();
     // WhichWords and WordsCount as the test set left them.
     void takeCounting(const TestSet::Counting& counting);
 
