@@ -216,6 +216,9 @@ void MainWindow::wireControllers()
     connect(transfer, &TransferController::currentVocabularyChanged, dictionary,
             &DictionaryController::prepareVocabulary);
     connect(transfer, &TransferController::nextWordWanted, testing, &TestController::popUpNow);
+    // A learned word moved by itself leaves the vocabulary as a moved one does.
+    connect(testing, &TestController::learnedWordMoved, records,
+            [records](int position, qint32 id) { records->afterWordRemoved(position, id, false); });
 }
 
 void MainWindow::holdSlideShowDuringDialogs()

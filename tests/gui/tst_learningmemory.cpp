@@ -17,7 +17,8 @@
 namespace {
 
 // A window loaded and hidden in the tray on a dictionary whose "General"
-// holds the "original=translation" words; the translation is typed.
+// holds the "original=translation" words (or "Table:original=translation");
+// the translation is typed.
 struct MemoryFixture : GuiFixture
 {
     explicit MemoryFixture(const QStringList& words, const Presets& settings = {},
@@ -25,7 +26,7 @@ struct MemoryFixture : GuiFixture
     {
         QStringList entries;
         for (const QString& word : words)
-            entries << QStringLiteral("General:") + word;
+            entries << (word.contains(u':') ? word : QStringLiteral("General:") + word);
         const QString path = makeDictionary(QStringLiteral("Dict.vdb"), {}, entries);
         preset(QStringLiteral("Language"), 1000);
         preset(QStringLiteral("DatabaseName"), path);
@@ -248,6 +249,84 @@ private Q_SLOTS:
         f.answer(QStringLiteral("t5"));
         f.next();
         QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("w4"));
+    }
+
+    // A word right LearnedAfter times in a row moves to the target
+    // vocabulary with its answers when the next word is asked, whether the
+    // learner goes on with Next or hides the window and the next popup
+    // comes; a miss starts the count again. "tree" is always missed.
+    void aLearnedWordMovesByItself_data()
+    {
+        QTest::addColumn<int>("learnedAfter");
+        QTest::addColumn<QString>("houseAnswers"); // R right, W wrong
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("two right of two") << 2 << "RR" << false << true;
+        QTest::newRow("a miss between") << 2 << "RWR" << false << false;
+        QTest::newRow("a miss before") << 2 << "WRR" << false << true;
+        QTest::newRow("two right of three") << 3 << "RR" << false << false;
+        QTest::newRow("one is enough") << 1 << "R" << false << true;
+        QTest::newRow("hidden, then the popup") << 2 << "RR" << true << true;
+    }
+    void aLearnedWordMovesByItself()
+    {
+        QFETCH(int, learnedAfter);
+        QFETCH(QString, houseAnswers);
+        QFETCH(bool, hide);
+        QFETCH(bool, moved);
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"MoveLearned", 1},
+                         {"LearnedAfter", learnedAfter},
+                         {"RandomOrder", 0},
+                         {"WhichWords", 0}});
+        f.show();
+        int answered = 0;
+        while (answered < houseAnswers.size()) {
+            const QString word = f.field(0)->toPlainText();
+            const bool house = word == QLatin1String("house");
+            const bool right = house && houseAnswers.at(answered) == u'R';
+            f.answer(right ? QStringLiteral("Haus") : QStringLiteral("x"));
+            if (house)
+                ++answered;
+            if (answered == houseAnswers.size() && hide) {
+                f.click(QStringLiteral("cmdMinimize"));
+                QVERIFY(!f.window().isVisible());
+                QCOMPARE(f.words(QStringLiteral("General")).size(), 2);
+                for (int tick = 0; tick < 20; ++tick)
+                    f.timer.tick();
+                QVERIFY(f.window().isVisible());
+            } else {
+                f.next();
+            }
+        }
+        const QStringList general = f.words(QStringLiteral("General"));
+        QCOMPARE(general.contains(QStringLiteral("house=Haus")), !moved);
+        QCOMPARE(f.words(QStringLiteral("Learned")).contains(QStringLiteral("house=Haus")), moved);
+        // The answers went with the word.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM answer_history WHERE vocabulary = "
+                                         "'Learned'")),
+                 moved ? houseAnswers.size() : 0);
+        QCOMPARE(f.field(0)->toPlainText(),
+                 moved ? QStringLiteral("tree") : f.field(0)->toPlainText());
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
+    }
+
+    // A target that already holds the word: it stays, nothing is shown.
+    void aLearnedWordTheTargetHoldsStays()
+    {
+        MemoryFixture f(
+            {QStringLiteral("house=Haus"), QStringLiteral("tree=Baum"),
+             QStringLiteral("Learned:house=Haus")},
+            {{"MoveLearned", 1}, {"LearnedAfter", 1}, {"RandomOrder", 0}, {"WhichWords", 0}});
+        f.show();
+        for (int i = 0; i < 4; ++i) {
+            const QString word = f.field(0)->toPlainText();
+            f.answer(word == QLatin1String("house") ? QStringLiteral("Haus") : QStringLiteral("x"));
+            f.next();
+        }
+        QVERIFY(f.messageTexts().isEmpty());
+        QCOMPARE(f.words(QStringLiteral("General")).size(), 2);
+        QCOMPARE(f.words(QStringLiteral("Learned")).size(), 1);
     }
 
     // A dictionary that cannot be written: nothing recorded, no message,
