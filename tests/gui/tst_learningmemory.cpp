@@ -8,10 +8,15 @@
 #include "store/SqlStatement.h"
 #include "testing/LearningMemory.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
@@ -117,6 +122,27 @@ std::function<void(const QString&)> answeredBefore(const QList<qint64>& ids, int
             QVERIFY(recorder.record(*db, {QStringLiteral("General"), id, AnswerSide::Translation,
                                           AnswerResult::Right, at, 1500}));
     };
+}
+
+// The statistics window, when one is shown.
+QWidget* statisticsWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmStatistics") && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// Whether a label of the statistics window reads `text`.
+bool statisticsSay(const QString& text)
+{
+    QWidget* window = statisticsWindow();
+    if (!window)
+        return false;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().contains(text))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -327,6 +353,71 @@ private Q_SLOTS:
         QVERIFY(f.messageTexts().isEmpty());
         QCOMPARE(f.words(QStringLiteral("General")).size(), 2);
         QCOMPARE(f.words(QStringLiteral("Learned")).size(), 1);
+    }
+
+    // The statistics of the current vocabulary open from the toolbar, its
+    // key and the tray; from the tray the window's views are not built.
+    void statisticsOpenFromEveryPlace_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("toolbar") << "toolbar";
+        QTest::newRow("F9") << "key";
+        QTest::newRow("tray menu") << "tray";
+    }
+    void statisticsOpenFromEveryPlace()
+    {
+        QFETCH(QString, from);
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"KeepHistory", 1}}, answeredBefore({1}, 2));
+        QVERIFY(!statisticsWindow());
+        if (from == QLatin1String("tray")) {
+            QMenu* menu = f.tray.contextMenu;
+            QAction* entry = menu->findChild<QAction*>(QStringLiteral("mnuPopupStatistics"));
+            QVERIFY(entry);
+            QCOMPARE(entry->text(), QStringLiteral("Statistics..."));
+            entry->trigger();
+            QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("cmdCheck")));
+        } else {
+            f.show();
+            QAction* button = f.find<QAction>(QStringLiteral("Statistics"));
+            QCOMPARE(button->toolTip(), QStringLiteral("Statistics (F9)"));
+            if (from == QLatin1String("key")) {
+                QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+                QTest::keyClick(f.window().focusWidget(), Qt::Key_F9);
+            } else {
+                f.trigger(QStringLiteral("Statistics"));
+            }
+        }
+        QWidget* window = statisticsWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Statistics of \"General\""));
+        QVERIFY(statisticsSay(QStringLiteral("Words: 2")));
+        QVERIFY(statisticsSay(QStringLiteral("Right answers: 100 %")));
+        window->close();
+    }
+
+    // The open window follows the answers; a hard word opens in the
+    // editing view.
+    void statisticsFollowAndOpenAHardWord()
+    {
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"KeepHistory", 1}, {"RandomOrder", 0}, {"WhichWords", 0}});
+        f.show();
+        f.trigger(QStringLiteral("Statistics"));
+        QVERIFY(statisticsSay(QStringLiteral("Answered today: 0")));
+        const QString missed = f.answer(QStringLiteral("x"));
+        QVERIFY(statisticsSay(QStringLiteral("Answered today: 1")));
+        auto* hardest = statisticsWindow()->findChild<QTableWidget*>();
+        QVERIFY(hardest);
+        QCOMPARE(hardest->rowCount(), 1);
+        QCOMPARE(hardest->item(0, 0)->text(), missed);
+        hardest->setFocus();
+        hardest->setCurrentCell(0, 0);
+        QTest::keyClick(hardest, Qt::Key_Return);
+        QVERIFY(!f.isTestView());
+        QCOMPARE(f.field(0)->toPlainText(), missed);
+        QCOMPARE(f.currentWordId(), missed == QLatin1String("house") ? 1 : 2);
+        statisticsWindow()->close();
     }
 
     // A dictionary that cannot be written: nothing recorded, no message,

@@ -338,6 +338,8 @@ void TestController::recordAnswer(AnswerSide side, AnswerCheck::Verdict verdict)
     // the learner goes on undisturbed.
     const std::optional<WordMemory> recorded = m_recorder.record(*db, answer);
     m_choice.memoryOrder().answered(answer.wordId, answer.result);
+    if (recorded)
+        Q_EMIT answerRecorded();
     const SettingsRecord& settings = m_parts.services.settings.values();
     m_learnedId = -1;
     if (!recorded || settings.MoveLearned == 0 || answer.result != AnswerResult::Right)

@@ -66,6 +66,8 @@ Q_SIGNALS:
     // A learned word left the vocabulary for the target one: it was at
     // `position` with `id`.
     void learnedWordMoved(int position, qint32 id);
+    // A judged answer was recorded in the dictionary.
+    void answerRecorded();
 
 private:
     void check();
