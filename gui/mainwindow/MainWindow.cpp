@@ -200,6 +200,7 @@ void MainWindow::wireControllers()
     DictionaryController* dictionary = m_parts.dictionary;
     // The views: hiding, the edit's end, the way between the two views.
     connect(views, &ViewController::hideRequested, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::hideRequested, testing, &TestController::settleAnswers);
     connect(views, &ViewController::hideRequested, m_parts.tray, &TrayController::hideToTray);
     connect(views, &ViewController::editCancelled, records, &RecordsController::cancelPendingEdit);
     connect(views, &ViewController::editingViewShown, records, &RecordsController::showPosition);

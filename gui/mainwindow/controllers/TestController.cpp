@@ -292,6 +292,12 @@ void TestController::check()
                      answer.verdict());
 }
 
+void TestController::settleAnswers()
+{
+    if (Database* db = m_parts.data.database())
+        AnswerRecorder::settle(*db);
+}
+
 bool TestController::recordsAnswers() const
 {
     const SettingsRecord& s = m_parts.services.settings.values();

@@ -44,6 +44,9 @@ public:
     // Answers judged since the window was shown; after AfterWordsCount the
     // focus goes to Hide.
     void resetCheckedWords() { m_checked.reset(); }
+    // The window went back to the tray: the answers recorded meanwhile are
+    // copied into the dictionary file.
+    void settleAnswers();
     // A wrong or empty answer keeps its selection when the field is entered.
     bool keepsSelection() const { return m_keepSelection; }
     void allowSelectAll() { m_keepSelection = false; }
