@@ -216,10 +216,6 @@ void Connection::commit()
                           QStringLiteral("Commit without a transaction."));
     exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
-    // A change that waits for the disk also brings the log into the file,
-    // so that the file alone holds it, as it did before the log.
-    if (m_depth == 0 && m_writeAheadLog && !m_relaxed)
-        settle();
 }
 
 bool Connection::relaxSync()
@@ -235,6 +231,18 @@ bool Connection::relaxSync()
         }
         if (!m_writeAheadLog)
             return false;
+        // After every commit that waits for the disk (in a transaction or
+        // not), the log goes into the file, so that the file alone holds
+        // everything, as it did before the log.
+        sqlite3_wal_hook(
+            m_db,
+            [](void* self, sqlite3* db, const char*, int) {
+                if (!static_cast<Connection*>(self)->m_relaxed)
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                              nullptr);
+                return SQLITE_OK;
+            },
+            this);
     }
     exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     m_relaxed = true;
