@@ -56,7 +56,8 @@ private Q_SLOTS:
                               TextTable::text(language + 529), TextTable::text(language + 222),
                               TextTable::text(language + 205), TextTable::text(language + 225)}));
         if (language == 1000)
-            QCOMPARE(captions, (QStringList{"Show", "Options...", "Disable", "About...", "Exit"}));
+            QCOMPARE(captions, (QStringList{"Show", "Options...", "Statistics...", "Disable",
+                                            "About...", "Exit"}));
         QCOMPARE(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->text(),
                  captions.first());
         QVERIFY(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->font().bold());
