@@ -108,6 +108,21 @@ void out(const QString& text)
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
 }
 
+// A text as lines of at most 79 characters, as the help's own lines.
+QString wrapped(const QString& text)
+{
+    QString lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 79) {
+            lines += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines + line;
+}
+
 void err(const QString& text)
 {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
@@ -195,8 +210,9 @@ public:
             err(t(312));
             return Failure;
         case WordListError::NoWords:
+            // Read, but nothing to add: the status of an import that added no word.
             err(t(400).arg(file));
-            return Failure;
+            return NothingImported;
         case WordListError::SameFile:
             err(t(401).arg(e.detail()));
             return Failure;
@@ -334,7 +350,9 @@ public:
 
     // The summary of each vocabulary (or the one named): its words, the
     // words answered, the share of right answers, the words due today.
-    int stats(const QString& dictionary, const QString& vocabulary) const
+    // Due words are counted by the desired retention of the user's settings,
+    // as the statistics window counts them.
+    int stats(const QString& dictionary, const QString& vocabulary, double retention) const
     {
         try {
             auto db = Database::open(dictionary);
@@ -356,8 +374,7 @@ public:
             qint64 skipped = 0;
             for (const QString& name : shown) {
                 const VocabularyStatistics s = VocabularyStatistics::compute(
-                    *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(),
-                    MemoryOrder::DefaultRetention);
+                    *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(), retention);
                 skipped += s.skipped().total();
                 out(name);
                 out(QStringLiteral("  ") + t(500).arg(s.words()));
@@ -533,7 +550,7 @@ int run(int argc, char** argv)
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        out(parser.helpText());
+        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(452)));
         return Success;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -591,7 +608,8 @@ int run(int argc, char** argv)
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
     if (parser.isSet(stats))
-        return runner.stats(parser.value(stats), parser.value(vocabulary));
+        return runner.stats(parser.value(stats), parser.value(vocabulary),
+                            settings.DesiredRetention / 100.0);
     if (parser.isSet(history))
         return runner.history(parser.value(history), parser.value(vocabulary),
                               parser.value(output));
