@@ -304,6 +304,9 @@ private Q_SLOTS:
         f.show();
         QVERIFY(!f.field(10)->isHidden());
         f.field(10)->setPlainText(typed);
+        // Active, as the popped-up window is: the check's entry into the
+        // answer then happens at once, not when the window comes to front.
+        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
 
         f.button(QStringLiteral("cmdCheck"))->click();
 
@@ -316,7 +319,6 @@ private Q_SLOTS:
         QCOMPARE(f.field(0)->textCursor().selectedText(), selected);
         // What the check selected was its own entry's: the next entry from
         // the keyboard selects the whole field, whatever the verdict.
-        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
         f.field(1)->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.field(1)->textCursor().selectedText(), QStringLiteral("Haus"));
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Next"));
