@@ -258,6 +258,7 @@ const QList<int>& relativeIds()
         addRange(500, 529);
         list << 350 << 351 << 390 << 450;
         addRange(650, 651);
+        addRange(652, 655);
         addRange(675, 679);
         return list;
     }();
