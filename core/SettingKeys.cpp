@@ -31,6 +31,12 @@ constexpr std::array<SettingRow, std::size_t(SettingKey::Count)> kRows = {{
     {K::ToTableName, "ToTableName", &R::ToTableName, Rule::Text},
     {K::Language, "Language", &R::Language, Rule::Language},
     {K::OnTop, "OnTop", &R::OnTop, Rule::Flag},
+    {K::KeepHistory, "KeepHistory", &R::KeepHistory, Rule::Flag},
+    {K::MemoryOrder, "MemoryOrder", &R::MemoryOrder, Rule::Flag},
+    {K::DesiredRetention, "DesiredRetention", &R::DesiredRetention, Rule::Clamped, MinRetention,
+     MaxRetention},
+    {K::MoveLearned, "MoveLearned", &R::MoveLearned, Rule::Flag},
+    {K::LearnedAfter, "LearnedAfter", &R::LearnedAfter, Rule::Count, 1, MaxLearnedAfter},
 }};
 
 // The table is indexed by key: a row out of place is a programming error.

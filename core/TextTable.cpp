@@ -241,7 +241,7 @@ const QList<int>& relativeIds()
         addRange(400, 409);
         addRange(425, 437);
         addRange(452, 453);
-        addRange(500, 526);
+        addRange(500, 529);
         list << 350 << 351 << 390 << 450;
         addRange(650, 651);
         addRange(675, 679);

@@ -28,7 +28,7 @@ RELATIVE_IDS = [
     *range(425, 438),
     *range(452, 454),
     # learning memory: statistics, history, by-memory options
-    *range(500, 527),
+    *range(500, 530),
     *range(650, 652),
     *range(675, 680),
 ]
