@@ -15,7 +15,7 @@
 namespace {
 
 // How many findings the check collects before it ends.
-constexpr int MostFindings = 10;
+constexpr int MostFindings = 5;
 
 struct Stopping
 {

@@ -617,7 +617,7 @@ private slots:
         QCOMPARE(r.status, 0);
         QVERIFY(readBytes(folderBytes + "/h\xff.csv").startsWith("vocabulary,original"));
         QList<QByteArray> expected{"W\xf6rter.vdb", "\xff.csv",      "h\xff.csv",
-                                   "more.csv",     "w\xe9rter.csv", "w_rter.vdb"};
+                                   "more.csv",      "w\xe9rter.csv", "w_rter.vdb"};
         std::sort(expected.begin(), expected.end());
         QCOMPARE(namesIn(folderBytes), expected);
 
