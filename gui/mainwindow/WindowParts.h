@@ -32,6 +32,7 @@ class RecordsController;
 class SearchController;
 class SettingsStore;
 class SlideShowController;
+class StatisticsController;
 class SoundConverter;
 class SoundPlayer;
 class TestController;
@@ -109,6 +110,7 @@ struct WindowParts
     SlideShowController* slideShow = nullptr;
     OptionsController* options = nullptr;
     AboutController* about = nullptr;
+    StatisticsController* statistics = nullptr; // built with the tray
 
     // The text of the interface language.
     QString text(TextId id) const { return text(int(id)); }
