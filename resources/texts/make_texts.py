@@ -30,6 +30,8 @@ RELATIVE_IDS = [
     # learning memory: statistics, history, by-memory options
     *range(500, 530),
     *range(650, 652),
+    # message box buttons
+    *range(652, 656),
     *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000
