@@ -68,13 +68,12 @@ QString soundFolder(const QString& databaseName)
 
 QString wordSound(const QString& databaseName, const QString& original)
 {
-    QString word = original.trimmed();
-    return soundFolder(databaseName) + cleanFileName(word) + QStringLiteral(".wav");
+    return soundFolder(databaseName) + cleanFileName(original.trimmed()) + QStringLiteral(".wav");
 }
 
 QString fileStem(const QString& databaseName)
 {
-    return databaseName.mid(lastPositionOf(databaseName, QLatin1Char('/')));
+    return databaseName.mid(databaseName.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 } // namespace Paths

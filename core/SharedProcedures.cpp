@@ -13,11 +13,6 @@ bool isReadableFile(const QString& path)
     return info.isFile() && info.isReadable();
 }
 
-int lastPositionOf(const QString& text, QChar ch)
-{
-    return text.lastIndexOf(ch) + 1;
-}
-
 namespace {
 // Coding index -> font character set code, the codes that appearance files
 // store. Western European is written as 0; a 3 read there means the same.
@@ -52,7 +47,7 @@ QString searchableBeginning(const QString& text)
     return result;
 }
 
-QString cleanFileName(QString& text)
+QString cleanFileName(QString text)
 {
     if (text.isEmpty())
         return text;

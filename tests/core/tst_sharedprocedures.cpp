@@ -10,23 +10,26 @@ class TestSharedProcedures : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void findLastChar_data()
+    // The file name of a dictionary's path, for the window's title.
+    void fileStemOfADictionary_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QChar>("ch");
-        QTest::addColumn<int>("position");
-        QTest::newRow("backslash") << "D:\\Words\\Dict.mdb" << QChar('\\') << 9;
-        QTest::newRow("dot") << "D:\\Words\\Dict.mdb" << QChar('.') << 14;
-        QTest::newRow("absent") << "D:\\Words\\Dict.mdb" << QChar('x') << 0;
-        QTest::newRow("empty") << "" << QChar('/') << 0;
-        QTest::newRow("first") << "/a" << QChar('/') << 1;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("absolute") << "/home/u/Words/Dict.vdb"
+                                  << "Dict.vdb";
+        QTest::newRow("at the root") << "/Dict.vdb"
+                                     << "Dict.vdb";
+        QTest::newRow("bare name") << "Dict.vdb"
+                                   << "Dict.vdb";
+        QTest::newRow("folder") << "/home/u/"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void findLastChar()
+    void fileStemOfADictionary()
     {
-        QFETCH(QString, text);
-        QFETCH(QChar, ch);
-        QFETCH(int, position);
-        QCOMPARE(lastPositionOf(text, ch), position);
+        QFETCH(QString, path);
+        QTEST(Paths::fileStem(path), "stem");
     }
 
     void searchableBeginning_data()
@@ -74,9 +77,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, cleaned);
-        QString argument = text;
+        const QString argument = text;
         QCOMPARE(::cleanFileName(argument), cleaned);
-        QCOMPARE(argument, cleaned);
+        QCOMPARE(argument, text); // taken by value: the caller's text stays
     }
 
     void codingAndCharset()
