@@ -1,7 +1,5 @@
 #include "core/Paths.h"
 
-#include "core/SharedProcedures.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -74,6 +72,21 @@ QString wordSound(const QString& databaseName, const QString& original)
 QString fileStem(const QString& databaseName)
 {
     return databaseName.mid(databaseName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString cleanFileName(QString text)
+{
+    if (text.isEmpty())
+        return text;
+    for (QChar cut : {QLatin1Char('\r'), QLatin1Char('\n')}) {
+        const qsizetype at = text.indexOf(cut);
+        if (at >= 0)
+            text.truncate(at);
+    }
+    static const QString forbidden = QStringLiteral("\r\n\\/:*?\"><|.");
+    for (QChar c : forbidden)
+        text.remove(c);
+    return text;
 }
 
 } // namespace Paths

@@ -1,11 +1,15 @@
+// The small rules of core/: file names and paths (Paths, RegularFile), the
+// coding table (CodePage) and what the search box looks for (SearchText).
+#include "core/CodePage.h"
 #include "core/Paths.h"
-#include "core/SharedProcedures.h"
+#include "core/RegularFile.h"
+#include "core/SearchText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSharedProcedures : public QObject
+class TestPathsAndCodes : public QObject
 {
     Q_OBJECT
 
@@ -78,7 +82,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, cleaned);
         const QString argument = text;
-        QCOMPARE(::cleanFileName(argument), cleaned);
+        QCOMPARE(Paths::cleanFileName(argument), cleaned);
         QCOMPARE(argument, text); // taken by value: the caller's text stays
     }
 
@@ -86,13 +90,13 @@ private Q_SLOTS:
     {
         const int charsets[] = {0, 177, 178, 161, 162, 186, 238, 204, 222};
         for (int coding = 0; coding < 9; ++coding) {
-            QCOMPARE(codingToCharset(coding), charsets[coding]);
-            QCOMPARE(charsetToCoding(charsets[coding]), coding);
+            QCOMPARE(CodePage::charsetOfCoding(coding), charsets[coding]);
+            QCOMPARE(CodePage::codingOfCharset(charsets[coding]), coding);
         }
-        QCOMPARE(charsetToCoding(3), 0);
-        QCOMPARE(codingToCharset(9), 0);
-        QCOMPARE(codingToCharset(-1), 0);
-        QCOMPARE(charsetToCoding(128), 0);
+        QCOMPARE(CodePage::codingOfCharset(3), 0);
+        QCOMPARE(CodePage::charsetOfCoding(9), 0);
+        QCOMPARE(CodePage::charsetOfCoding(-1), 0);
+        QCOMPARE(CodePage::codingOfCharset(128), 0);
     }
 
     void fileExists()
@@ -102,13 +106,13 @@ private Q_SLOTS:
         QFile f(empty);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(isReadableFile(empty));
-        QVERIFY(!isReadableFile(dir.filePath(QStringLiteral("missing.wav"))));
-        QVERIFY(!isReadableFile(dir.path()));
-        QVERIFY(!isReadableFile(QString()));
+        QVERIFY(RegularFile::isReadable(empty));
+        QVERIFY(!RegularFile::isReadable(dir.filePath(QStringLiteral("missing.wav"))));
+        QVERIFY(!RegularFile::isReadable(dir.path()));
+        QVERIFY(!RegularFile::isReadable(QString()));
         QFile::setPermissions(empty, QFileDevice::WriteOwner);
         if (!QFileInfo(empty).isReadable())
-            QVERIFY(!isReadableFile(empty));
+            QVERIFY(!RegularFile::isReadable(empty));
     }
 
     void companionFiles()
@@ -129,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedProcedures)
-#include "tst_sharedprocedures.moc"
+QTEST_GUILESS_MAIN(TestPathsAndCodes)
+#include "tst_pathsandcodes.moc"
