@@ -2,7 +2,6 @@
 // and the same work done with the SQLite C API alone. Prints one line per
 // measurement: "name value unit". Not a test: nothing here passes or fails.
 #include "bench/BenchSupport.h"
-#include "core/SharedProcedures.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
 #include "store/Statements.h"

@@ -65,4 +65,27 @@ QString decode(QByteArrayView bytes, int codePage)
     return text;
 }
 
+namespace {
+// Coding index -> font character set code, the codes that appearance files
+// store. Western European is written as 0; a 3 read there means the same.
+constexpr std::array<int, 9> kCharsets = {0, 177, 178, 161, 162, 186, 238, 204, 222};
+} // namespace
+
+int charsetOfCoding(int coding)
+{
+    if (coding < 0 || coding >= int(kCharsets.size()))
+        return 0;
+    return kCharsets[coding];
+}
+
+int codingOfCharset(int charset)
+{
+    if (charset == 3)
+        return 0;
+    for (int coding = 0; coding < int(kCharsets.size()); ++coding)
+        if (kCharsets[coding] == charset)
+            return coding;
+    return 0;
+}
+
 } // namespace CodePage

@@ -17,4 +17,9 @@ int ofCoding(int coding);
 // C library cannot convert, is read as Latin-1.
 QString decode(QByteArrayView bytes, int codePage);
 
+// Coding menu index <-> font character set code, the codes appearance files
+// store; 0 (Western) for any value outside the table.
+int charsetOfCoding(int coding);
+int codingOfCharset(int charset);
+
 } // namespace CodePage

@@ -1,7 +1,7 @@
 #include "core/FieldAppearance.h"
 
 #include "core/CodePage.h"
-#include "core/ProfileText.h"
+#include "core/IniDocument.h"
 #include "core/RegularFile.h"
 
 #include <QFile>
@@ -41,7 +41,7 @@ const QString General = QStringLiteral("General");
 // A value is read into a buffer of 255 characters, the last one its end.
 constexpr qsizetype MaxValueLength = 254;
 
-std::optional<QString> read(const ProfileText& text, const QString& section, const char* key)
+std::optional<QString> read(const IniDocument& text, const QString& section, const char* key)
 {
     std::optional<QString> value = text.value(section, QLatin1String(key));
     if (value)
@@ -115,9 +115,9 @@ QString flag(bool value)
 // the code page of its first coding that is not Western (the desktop that
 // wrote it had that code page for its non-Latin text), else in the Western
 // one.
-ProfileText readText(QByteArrayView file)
+IniDocument readText(QByteArrayView file)
 {
-    ProfileText text(file);
+    IniDocument text(file);
     if (text.isUtf8())
         return text;
     int codePage = CodePage::ofCoding(0);
@@ -133,7 +133,7 @@ ProfileText readText(QByteArrayView file)
     return text;
 }
 
-FieldAppearance parseField(const ProfileText& text, const QString& section,
+FieldAppearance parseField(const IniDocument& text, const QString& section,
                            const FieldAppearance& current, const QStringList& installedLayouts)
 {
     FieldAppearance field = current;
@@ -195,7 +195,7 @@ FieldAppearance parseField(const ProfileText& text, const QString& section,
     return field;
 }
 
-void renderField(ProfileText& text, const QString& section, const FieldAppearance& field)
+void renderField(IniDocument& text, const QString& section, const FieldAppearance& field)
 {
     const QList<std::pair<const char*, QString>> keys = {
         {"FontBold", flag(field.font.bold)},
@@ -222,7 +222,7 @@ void renderField(ProfileText& text, const QString& section, const FieldAppearanc
 DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& current,
                            const QStringList& installedLayouts)
 {
-    const ProfileText text = readText(file);
+    const IniDocument text = readText(file);
     DictionaryAppearance appearance = current;
     for (int i = 0; i < 3; ++i)
         appearance.fields[i] =
@@ -237,7 +237,7 @@ DictionaryAppearance parse(QByteArrayView file, const DictionaryAppearance& curr
 
 QByteArray render(QByteArrayView existing, const DictionaryAppearance& appearance)
 {
-    ProfileText text = readText(existing);
+    IniDocument text = readText(existing);
     for (int i = 0; i < 3; ++i)
         renderField(text, QLatin1String(Sections[i]), appearance.fields[i]);
     text.setValue(General, QStringLiteral("Splitter"), decimal(appearance.splitter));

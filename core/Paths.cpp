@@ -1,7 +1,5 @@
 #include "core/Paths.h"
 
-#include "core/SharedProcedures.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -68,13 +66,27 @@ QString soundFolder(const QString& databaseName)
 
 QString wordSound(const QString& databaseName, const QString& original)
 {
-    QString word = original.trimmed();
-    return soundFolder(databaseName) + cleanFileName(word) + QStringLiteral(".wav");
+    return soundFolder(databaseName) + cleanFileName(original.trimmed()) + QStringLiteral(".wav");
 }
 
 QString fileStem(const QString& databaseName)
 {
-    return databaseName.mid(lastPositionOf(databaseName, QLatin1Char('/')));
+    return databaseName.mid(databaseName.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString cleanFileName(QString text)
+{
+    if (text.isEmpty())
+        return text;
+    for (QChar cut : {QLatin1Char('\r'), QLatin1Char('\n')}) {
+        const qsizetype at = text.indexOf(cut);
+        if (at >= 0)
+            text.truncate(at);
+    }
+    static const QString forbidden = QStringLiteral("\r\n\\/:*?\"><|.");
+    for (QChar c : forbidden)
+        text.remove(c);
+    return text;
 }
 
 } // namespace Paths

@@ -31,4 +31,8 @@ QString wordSound(const QString& databaseName, const QString& original);
 // The caption stem: the file name after the last "/".
 QString fileStem(const QString& databaseName);
 
+// The first line of `text` without the characters a file name cannot hold
+// (a word's sound file is named so).
+QString cleanFileName(QString text);
+
 } // namespace Paths

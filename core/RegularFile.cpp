@@ -1,6 +1,7 @@
 #include "core/RegularFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -55,6 +56,14 @@ bool replaceable(const QString& path)
     struct stat s = {};
     // A path that names nothing is for the writer to create or fail on.
     return ::stat(QFile::encodeName(path).constData(), &s) != 0 || S_ISREG(s.st_mode);
+}
+
+bool isReadable(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QFileInfo info(path);
+    return info.isFile() && info.isReadable();
 }
 
 } // namespace RegularFile

@@ -29,4 +29,7 @@ Contents read(const QString& path, qint64 maxBytes);
 // the program may replace with a file it writes.
 bool replaceable(const QString& path);
 
+// True for an existing, readable file; an empty file exists.
+bool isReadable(const QString& path);
+
 } // namespace RegularFile

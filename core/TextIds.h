@@ -5,14 +5,41 @@
 // language base. Texts joined around a name are named ...Open and ...Close.
 enum class TextId : int
 {
+    OriginalWords = 109,          // Original words
+    Translation = 110,            // Translation
     Cancel = 124,                 // Cancel
+    Transcription = 127,          // Transcription
+    Rewind = 128,                 // Rewind
+    Forward = 129,                // Forward
+    AlwaysOnTop = 146,            // Always On Top
     DisableTestingQuestion = 150, // Verbarium will be disabled
     Check = 201,                  // Check
     Update = 202,                 // Update
     Next = 203,                   // Next
     Hide = 204,                   // Hide
+    About = 205,                  // About...
+    Options = 206,                // Options...
     EditWords = 207,              // Edit Words >>
     TestView = 208,               // Test View <<
+    Edit = 209,                   // Edit
+    AddNew = 210,                 // Add New
+    Delete = 211,                 // Delete
+    MoveTo = 212,                 // Move To >
+    MoveAll = 213,                // Move All >>
+    NoRecordOpen = 214,           //    There is no record in the "
+    NoRecordClose = 215,          // " vocabulary. Use 'Edit Words' button to add new words.
+    TestMark = 218,               // To test or not to test? That is a question!
+    CopyTo = 226,                 // Copy To >
+    CopyAll = 227,                // Copy All To >>
+    CurrentRecord = 228,          // Current:\s
+    TotalRecords = 229,           // \s/ Total:\s
+    NewDictionary = 230,          // New Dictionary
+    OpenDictionary = 231,         // Open Dictionary
+    Pronounce = 232,              // Pronounce
+    TextDirection = 233,          // Text direction
+    Coding = 234,                 // Coding
+    TestMode = 235,               // Test mode
+    SlideShow = 236,              // Slide-Show
     StartShow = 237,              // Start
     StopShow = 238,               // Stop
     IncorrectName = 250,          // Incorrect name
@@ -40,6 +67,15 @@ enum class TextId : int
     DatabaseAlreadyOpen = 276,      // The main database is already opened. Close it and launch Ver
     OnlyChosenQuestion = 277,       // The number of testing words is higher than 95. Do you want t
     CreateDictionaryQuestion = 278, // This file does not exist. Create a new dictionary?
+    CurrentVocabulary = 279,        // Current vocabulary
+    TargetVocabulary = 280,         // Target vocabulary
+    AddNewVocabulary = 281,         // Add New vocabulary
+    DeleteVocabulary = 282,         // Delete vocabulary
+    Search = 283,                   // Search
+    KeyboardLayout = 284,           // Keyboard layout
+    Dictionary = 285,               // Dictionary
+    Vocabulary = 286,               // Vocabulary
+    BrowseWords = 287,              // Browse words
     WordListFilter = 300,           // Word lists (*.mdb *.accdb *.kvtml *.csv *.tsv *.txt)
     ImportQuestion = 301,           // Import the word list "%1" into a new dictionary? The diction
     ReplaceQuestion = 302,          // The file "%1" already exists. Replace it with a new dictiona
@@ -52,4 +88,5 @@ enum class TextId : int
     ImportCancelled = 312,          // The import was cancelled. Nothing was changed.
     ImportFailed = 313,             // The import failed. Nothing was changed.
     CannotWrite = 314,              // The file "%1" cannot be written.
+    Statistics = 508,               // Statistics
 };

@@ -1,6 +1,6 @@
 #include "options/FontChooser.h"
 
-#include "core/SharedProcedures.h"
+#include "core/CodePage.h"
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -38,7 +38,7 @@ QFontDatabase::WritingSystem scriptOfCharset(int charset)
 
 QFontDatabase::WritingSystem scriptOfCoding(int coding)
 {
-    return scriptOfCharset(codingToCharset(coding));
+    return scriptOfCharset(CodePage::charsetOfCoding(coding));
 }
 
 QFont fieldFont(const QFont& chosen)

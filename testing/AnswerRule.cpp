@@ -47,8 +47,8 @@ AnswerCheck checkAnswer(const QString& typed, const QString& correct)
     AnswerCheck check;
     check.typedAnswer = trimSpaces(typed);
     if (!check.typedAnswer.isEmpty())
-        check.matchPosition =
-            int(trimSpaces(correct).indexOf(check.typedAnswer, 0, Qt::CaseSensitive)) + 1;
+        check.matchIndex =
+            int(trimSpaces(correct).indexOf(check.typedAnswer, 0, Qt::CaseSensitive));
     return check;
 }
 

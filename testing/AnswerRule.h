@@ -14,21 +14,21 @@ struct AnswerCheck
 
     // typedAnswer: the typed text without its leading and trailing spaces.
     QString typedAnswer;
-    // matchPosition: 1-based position of typedAnswer in the trimmed correct
-    // text, 0 when it does not occur or nothing was typed.
-    int matchPosition = 0;
+    // matchIndex: where typedAnswer starts in the trimmed correct text, -1
+    // when it does not occur or nothing was typed.
+    int matchIndex = -1;
 
     Verdict verdict() const
     {
         if (typedAnswer.isEmpty())
             return Verdict::Empty;
-        return matchPosition > 0 ? Verdict::Right : Verdict::Wrong;
+        return matchIndex >= 0 ? Verdict::Right : Verdict::Wrong;
     }
     // The part of the revealed field to select: the match after a right
     // answer, nothing (length 0) otherwise; the field then keeps this caret
     // when the check enters it.
-    int selectionStart() const { return matchPosition > 0 ? matchPosition - 1 : 0; }
-    int selectionLength() const { return matchPosition > 0 ? int(typedAnswer.size()) : 0; }
+    int selectionStart() const { return matchIndex >= 0 ? matchIndex : 0; }
+    int selectionLength() const { return matchIndex >= 0 ? int(typedAnswer.size()) : 0; }
 };
 
 // The text a word field shows for a stored word: what an answer is judged

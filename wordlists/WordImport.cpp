@@ -1,6 +1,6 @@
 #include "wordlists/WordImport.h"
 
-#include "core/SharedProcedures.h"
+#include "core/Paths.h"
 #include "core/SoundConverter.h"
 #include "store/Connection.h"
 #include "store/Database.h"
@@ -185,7 +185,7 @@ public:
         QSet<QString> names;
         for (const PendingSound& pending : sounds) {
             QString word = pending.original.trimmed();
-            const QString name = cleanFileName(word) + QStringLiteral(".wav");
+            const QString name = Paths::cleanFileName(word) + QStringLiteral(".wav");
             if (QFileInfo::exists(QDir(m_target.folder).filePath(name)) || names.contains(name)) {
                 ++report.soundsKept;
             } else if (convertOne(*pending.sound, m_staging->filePath(name))) {

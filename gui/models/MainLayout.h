@@ -64,7 +64,7 @@ public:
     void moveVSplitter(int x);
 
     // The button column is as wide as the base layout says, or wider when its
-    // captions need it (fonts differ from the original); the editing panel
+    // captions need it (fonts differ between desktops); the editing panel
     // may need a width of its own. The window's minimum width grows so that
     // the word area keeps its base minimum.
     void setColumnWidth(int twips) { columnWidth = std::max(twips, int(ColumnWidth)); }

@@ -1,5 +1,5 @@
 #include "core/FieldAppearance.h"
-#include "core/ProfileText.h"
+#include "core/IniDocument.h"
 
 #include <QDir>
 #include <QFile>

@@ -23,37 +23,38 @@ void TestAnswerRule::judgesAnswers_data()
     QTest::addColumn<QString>("correct");
     QTest::addColumn<Verdict>("verdict");
     QTest::addColumn<QString>("typedAnswer");
-    QTest::addColumn<int>("matchPos");
+    QTest::addColumn<int>("matchIndex");
     QTest::addColumn<int>("selectionStart");
     QTest::addColumn<int>("selectionLength");
 
     QTest::newRow("beginning, spaces around") << " hous "
-                                              << "house" << Verdict::Right << "hous" << 1 << 0 << 4;
+                                              << "house" << Verdict::Right << "hous" << 0 << 0 << 4;
     QTest::newRow("case differs") << "House"
-                                  << "house" << Verdict::Wrong << "House" << 0 << 0 << 0;
+                                  << "house" << Verdict::Wrong << "House" << -1 << 0 << 0;
     QTest::newRow("part of a list") << "go"
-                                    << "to go, to walk" << Verdict::Right << "go" << 4 << 3 << 2;
+                                    << "to go, to walk" << Verdict::Right << "go" << 3 << 3 << 2;
     QTest::newRow("second part") << "to walk"
-                                 << "to go, to walk" << Verdict::Right << "to walk" << 8 << 7 << 7;
-    QTest::newRow("capital in a list") << "Go"
-                                       << "to go, to walk" << Verdict::Wrong << "Go" << 0 << 0 << 0;
+                                 << "to go, to walk" << Verdict::Right << "to walk" << 7 << 7 << 7;
+    QTest::newRow("capital in a list")
+        << "Go"
+        << "to go, to walk" << Verdict::Wrong << "Go" << -1 << 0 << 0;
     // The stored text is trimmed too: the position counts from its first non-space.
     QTest::newRow("stored text padded") << "use"
-                                        << "  house  " << Verdict::Right << "use" << 3 << 2 << 3;
+                                        << "  house  " << Verdict::Right << "use" << 2 << 2 << 3;
     QTest::newRow("longer than stored") << "houses"
-                                        << "house" << Verdict::Wrong << "houses" << 0 << 0 << 0;
+                                        << "house" << Verdict::Wrong << "houses" << -1 << 0 << 0;
     QTest::newRow("inner spaces kept") << "to  go"
-                                       << "to go" << Verdict::Wrong << "to  go" << 0 << 0 << 0;
+                                       << "to go" << Verdict::Wrong << "to  go" << -1 << 0 << 0;
     QTest::newRow("nothing typed") << ""
-                                   << "house" << Verdict::Empty << "" << 0 << 0 << 0;
+                                   << "house" << Verdict::Empty << "" << -1 << 0 << 0;
     QTest::newRow("only spaces") << "   "
-                                 << "house" << Verdict::Empty << "" << 0 << 0 << 0;
+                                 << "house" << Verdict::Empty << "" << -1 << 0 << 0;
     QTest::newRow("Cyrillic case") << "Дом"
-                                   << "дом" << Verdict::Wrong << "Дом" << 0 << 0 << 0;
+                                   << "дом" << Verdict::Wrong << "Дом" << -1 << 0 << 0;
     QTest::newRow("Cyrillic part") << "ом"
-                                   << "дом" << Verdict::Right << "ом" << 2 << 1 << 2;
+                                   << "дом" << Verdict::Right << "ом" << 1 << 1 << 2;
     QTest::newRow("empty stored") << "a"
-                                  << "" << Verdict::Wrong << "a" << 0 << 0 << 0;
+                                  << "" << Verdict::Wrong << "a" << -1 << 0 << 0;
 }
 
 void TestAnswerRule::judgesAnswers()
@@ -65,7 +66,7 @@ void TestAnswerRule::judgesAnswers()
 
     QTEST(check.verdict(), "verdict");
     QTEST(check.typedAnswer, "typedAnswer");
-    QTEST(check.matchPosition, "matchPos");
+    QTEST(check.matchIndex, "matchIndex");
     QTEST(check.selectionStart(), "selectionStart");
     QTEST(check.selectionLength(), "selectionLength");
 }

@@ -1,6 +1,6 @@
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
 
-#include "core/SharedProcedures.h"
+#include "core/CodePage.h"
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
@@ -9,7 +9,7 @@
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/AppearanceModel.h"
-#include "gui/widgets/SharedWidgets.h"
+#include "gui/widgets/FieldFonts.h"
 #include "resources/Resources.h"
 
 #include <QAction>
@@ -231,7 +231,7 @@ void FieldAppearanceController::applyAppearance(const DictionaryAppearance& appe
         applyFont(i, look);
         // A coding no font covers stays chosen: the file keeps it.
         m_coding[i] = look.coding;
-        if (!applyFieldCharset(codingToCharset(look.coding), boxesOf(i)))
+        if (!applyFieldCharset(CodePage::charsetOfCoding(look.coding), boxesOf(i)))
             qCInfo(lcWindow) << "coding" << look.coding << "of field" << i
                              << "shown without a font of its own: none is installed";
         m_parts.keyboard->setFieldLayout(i, look.layout);
@@ -243,7 +243,7 @@ void FieldAppearanceController::applyAppearance(const DictionaryAppearance& appe
 
 bool FieldAppearanceController::setCoding(int field, int coding)
 {
-    if (!applyFieldCharset(codingToCharset(coding), boxesOf(field)))
+    if (!applyFieldCharset(CodePage::charsetOfCoding(coding), boxesOf(field)))
         return false;
     m_coding[field] = coding;
     return true;

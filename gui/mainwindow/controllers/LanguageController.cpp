@@ -35,10 +35,10 @@
 
 namespace {
 // A missing text leaves the caption as it was.
-template <typename Apply> void withText(const Texts& texts, int relativeId, Apply apply)
+template <typename Apply> void withText(const Texts& texts, TextId id, Apply apply)
 {
     try {
-        apply(texts.text(relativeId));
+        apply(texts.text(id));
     } catch (const TextTable::TextNotFound& e) {
         qCWarning(lcWindow) << "caption left as it was:" << e.what();
     }
@@ -61,14 +61,14 @@ TextId captionId(CheckAction action)
     return TextId::Check;
 }
 
-void caption(const Texts& texts, QAbstractButton* button, int id)
+void caption(const Texts& texts, QAbstractButton* button, TextId id)
 {
     withText(texts, id, [button](const QString& t) { setCaption(button, t); });
 }
 
 // A caption shared by two buttons of the window: the second is announced by
 // its own name, which keeps the caption's words.
-void caption(const Texts& texts, QAbstractButton* button, int id, int nameId)
+void caption(const Texts& texts, QAbstractButton* button, TextId id, TextId nameId)
 {
     withText(texts, id, [&texts, button, nameId](const QString& t) {
         QString name;
@@ -77,7 +77,7 @@ void caption(const Texts& texts, QAbstractButton* button, int id, int nameId)
     });
 }
 
-void accessibleName(const Texts& texts, QWidget* w, int id)
+void accessibleName(const Texts& texts, QWidget* w, TextId id)
 {
     withText(texts, id, [w](const QString& t) { w->setAccessibleName(t); });
 }
@@ -100,9 +100,10 @@ void LanguageController::applyLanguage()
 {
     const Texts& texts = m_parts.services.texts;
     updateWindowTitle();
-    static const std::pair<const char*, int> tips[] = {{"Pin", 146},  {"New", 230},
-                                                       {"Open", 231}, {"Sound", 232},
-                                                       {"Test", 235}, {"SlideShow", 236}};
+    static const std::pair<const char*, TextId> tips[] = {
+        {"Pin", TextId::AlwaysOnTop},     {"New", TextId::NewDictionary},
+        {"Open", TextId::OpenDictionary}, {"Sound", TextId::Pronounce},
+        {"Test", TextId::TestMode},       {"SlideShow", TextId::SlideShow}};
     for (const auto& [key, id] : tips) {
         QAction* action = m_parts.toolbars->action(QString::fromLatin1(key));
         withText(texts, id, [action](const QString& t) {
@@ -111,7 +112,7 @@ void LanguageController::applyLanguage()
         });
     }
     QAction* statistics = m_parts.toolbars->action(QStringLiteral("Statistics"));
-    withText(texts, 508, [statistics](const QString& t) {
+    withText(texts, TextId::Statistics, [statistics](const QString& t) {
         statistics->setText(t);
         statistics->setToolTip(t + QStringLiteral(" (F9)"));
     });
@@ -120,25 +121,25 @@ void LanguageController::applyLanguage()
     applyFieldNames();
     updateEmptyMessage();
     QCheckBox* mark = m_parts.words->markBox();
-    withText(texts, 218, [mark](const QString& t) {
+    withText(texts, TextId::TestMark, [mark](const QString& t) {
         mark->setToolTip(t);
         mark->setAccessibleName(t);
     });
     ButtonColumn& buttons = *m_parts.buttons;
     showCheckCaption(m_parts.checkAction.action());
-    withText(texts, 128, [&buttons](const QString& t) {
+    withText(texts, TextId::Rewind, [&buttons](const QString& t) {
         buttons.rewindForward(0)->setToolTip(t + QStringLiteral(" (PgUp)"));
         buttons.rewindForward(0)->setAccessibleName(t);
     });
-    withText(texts, 129, [&buttons](const QString& t) {
+    withText(texts, TextId::Forward, [&buttons](const QString& t) {
         buttons.rewindForward(1)->setToolTip(t + QStringLiteral(" (PgDn)"));
         buttons.rewindForward(1)->setAccessibleName(t);
     });
-    caption(texts, buttons.minimize(),
-            int(m_parts.state.isTestView() ? TextId::Hide : TextId::Cancel));
-    caption(texts, buttons.about(), 205);
-    caption(texts, buttons.options(), 206);
-    caption(texts, buttons.editWords(), m_parts.state.isTestView() ? 207 : 208);
+    caption(texts, buttons.minimize(), m_parts.state.isTestView() ? TextId::Hide : TextId::Cancel);
+    caption(texts, buttons.about(), TextId::About);
+    caption(texts, buttons.options(), TextId::Options);
+    caption(texts, buttons.editWords(),
+            m_parts.state.isTestView() ? TextId::EditWords : TextId::TestView);
     applyPanelCaptions();
     if (m_parts.appearance)
         m_parts.appearance->updateMenuCaptions();
@@ -152,23 +153,23 @@ void LanguageController::applyLanguage()
 
 void LanguageController::showCheckCaption(CheckAction action)
 {
-    caption(m_parts.services.texts, m_parts.buttons->check(), int(captionId(action)));
+    caption(m_parts.services.texts, m_parts.buttons->check(), captionId(action));
 }
 
 void LanguageController::applyListNames()
 {
     const Texts& texts = m_parts.services.texts;
     MainToolBars& toolbars = *m_parts.toolbars;
-    accessibleName(texts, toolbars.dictionaryBar(), 285);
-    accessibleName(texts, toolbars.vocabularyBar(), 286);
+    accessibleName(texts, toolbars.dictionaryBar(), TextId::Dictionary);
+    accessibleName(texts, toolbars.vocabularyBar(), TextId::Vocabulary);
     // A list is announced by its role; its entry is its value.
-    accessibleName(texts, toolbars.vocabularyList(), 279);
+    accessibleName(texts, toolbars.vocabularyList(), TextId::CurrentVocabulary);
     VocabularyCombo* target = m_parts.panel->targetList();
-    accessibleName(texts, target, 280);
+    accessibleName(texts, target, TextId::TargetVocabulary);
     if (target->lineEdit())
-        accessibleName(texts, target->lineEdit(), 280);
-    accessibleName(texts, m_parts.panel->findBox(), 283);
-    accessibleName(texts, m_parts.panel->records(), 287);
+        accessibleName(texts, target->lineEdit(), TextId::TargetVocabulary);
+    accessibleName(texts, m_parts.panel->findBox(), TextId::Search);
+    accessibleName(texts, m_parts.panel->records(), TextId::BrowseWords);
 }
 
 void LanguageController::applyFieldNames()
@@ -177,15 +178,17 @@ void LanguageController::applyFieldNames()
     WordArea& words = *m_parts.words;
     // The fields and their tool strips are named after their word field; each
     // image says what it does and for which field, being one of three alike.
-    static const int fieldNames[] = {109, 110, 127};
+    static const TextId fieldNames[] = {TextId::OriginalWords, TextId::Translation,
+                                        TextId::Transcription};
     for (int i = 0; i < 3; ++i) {
         withText(texts, fieldNames[i], [&texts, &words, i](const QString& field) {
             words.field(i)->setAccessibleName(field);
             words.twin(i)->setAccessibleName(field);
             words.fieldTools(i)->setAccessibleName(field);
-            const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
-                                                      {words.directionImage(i), 233},
-                                                      {words.codingImage(i), 234}};
+            const std::pair<QLabel*, TextId> images[] = {
+                {words.keyboardImage(i), TextId::KeyboardLayout},
+                {words.directionImage(i), TextId::TextDirection},
+                {words.codingImage(i), TextId::Coding}};
             for (const auto& [image, id] : images) {
                 withText(texts, id, [image, &field, &words, i](const QString& what) {
                     // The keyboard image's tip names the field's layout.
@@ -204,34 +207,37 @@ void LanguageController::applyPanelCaptions()
     const Texts& texts = m_parts.services.texts;
     EditingPanel& panel = *m_parts.panel;
     m_parts.search->updateToolCaption();
-    withText(texts, 228, [this, &texts](const QString& current) {
-        withText(texts, 229, [this, &current](const QString& total) {
+    withText(texts, TextId::CurrentRecord, [this, &texts](const QString& current) {
+        withText(texts, TextId::TotalRecords, [this, &current](const QString& total) {
             m_parts.records->setCounterTexts(current, total);
         });
     });
-    caption(texts, panel.edit(), 209);
-    caption(texts, panel.addNew(), 210);
-    caption(texts, panel.deleteWord(), 211);
-    caption(texts, panel.move(0), 212);
-    caption(texts, panel.move(1), 213);
-    withText(texts, 226, [&panel](const QString& t) { panel.moveArrow(0)->setAccessibleName(t); });
-    withText(texts, 227, [&panel](const QString& t) { panel.moveArrow(1)->setAccessibleName(t); });
-    withText(texts, 226, [this, &texts](const QString& copy) {
-        withText(texts, 227, [this, &copy](const QString& copyAll) {
+    caption(texts, panel.edit(), TextId::Edit);
+    caption(texts, panel.addNew(), TextId::AddNew);
+    caption(texts, panel.deleteWord(), TextId::Delete);
+    caption(texts, panel.move(0), TextId::MoveTo);
+    caption(texts, panel.move(1), TextId::MoveAll);
+    withText(texts, TextId::CopyTo,
+             [&panel](const QString& t) { panel.moveArrow(0)->setAccessibleName(t); });
+    withText(texts, TextId::CopyAll,
+             [&panel](const QString& t) { panel.moveArrow(1)->setAccessibleName(t); });
+    withText(texts, TextId::CopyTo, [this, &texts](const QString& copy) {
+        withText(texts, TextId::CopyAll, [this, &copy](const QString& copyAll) {
             m_parts.transfer->setCopyCaptions(copy, copyAll);
         });
     });
-    caption(texts, panel.addVocabulary(), 210, 281);
-    caption(texts, panel.deleteVocabulary(), 211, 282);
+    caption(texts, panel.addVocabulary(), TextId::AddNew, TextId::AddNewVocabulary);
+    caption(texts, panel.deleteVocabulary(), TextId::Delete, TextId::DeleteVocabulary);
 }
 
 void LanguageController::updateEmptyMessage()
 {
     QLabel* message = m_parts.words->emptyMessage();
-    withText(m_parts.services.texts, 214, [this, message](const QString& before) {
-        withText(m_parts.services.texts, 215, [this, message, &before](const QString& after) {
-            message->setText(before + m_parts.vocabulary.current() + after);
-        });
+    withText(m_parts.services.texts, TextId::NoRecordOpen, [this, message](const QString& before) {
+        withText(m_parts.services.texts, TextId::NoRecordClose,
+                 [this, message, &before](const QString& after) {
+                     message->setText(before + m_parts.vocabulary.current() + after);
+                 });
     });
     message->setAccessibleName(message->text().trimmed());
 }

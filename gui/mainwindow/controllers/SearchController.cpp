@@ -2,7 +2,7 @@
 
 #include "core/AppSettings.h"
 #include "core/QtTickSource.h"
-#include "core/SharedProcedures.h"
+#include "core/SearchText.h"
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"

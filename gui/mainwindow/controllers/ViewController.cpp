@@ -2,8 +2,8 @@
 
 #include "core/AppSettings.h"
 #include "core/Paths.h"
+#include "core/RegularFile.h"
 #include "core/Settings.h"
-#include "core/SharedProcedures.h"
 #include "gui/SoundEffects.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
@@ -70,9 +70,9 @@ void ViewController::updateSoundButton()
 {
     QAction* sound = m_parts.toolbars->action(QStringLiteral("Sound"));
     const QString& database = m_parts.state.databaseName();
-    sound->setEnabled(
-        !database.isEmpty() &&
-        isReadableFile(Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
+    sound->setEnabled(!database.isEmpty() &&
+                      RegularFile::isReadable(
+                          Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
 }
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)

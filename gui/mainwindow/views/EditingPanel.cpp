@@ -2,7 +2,7 @@
 
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/models/ToolStates.h"
-#include "gui/widgets/SharedWidgets.h"
+#include "gui/widgets/ComboKeys.h"
 #include "gui/widgets/VocabularyCombo.h"
 
 #include <QLabel>

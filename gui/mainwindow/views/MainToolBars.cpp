@@ -1,7 +1,7 @@
 #include "gui/mainwindow/views/MainToolBars.h"
 
 #include "gui/mainwindow/views/ViewSupport.h"
-#include "gui/widgets/SharedWidgets.h"
+#include "gui/widgets/ComboKeys.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "resources/Resources.h"
 

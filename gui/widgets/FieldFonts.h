@@ -4,15 +4,7 @@
 #include <QList>
 #include <QString>
 
-class QComboBox;
 class QWidget;
-
-// The shared procedures that work on widgets.
-
-// With the extended interface the Down and Up keys open a combo box's list
-// instead of stepping to the next or previous item.
-void setComboExtendedUi(QComboBox* combo, bool flag);
-bool comboExtendedUi(const QComboBox* combo);
 
 // The installed face a field shows for its stored face `stored` in
 // `script`: the stored face when it is installed and covers the script,

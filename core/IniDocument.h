@@ -16,10 +16,10 @@
 // written again without changes is the same file. New text is UTF-8; a file
 // that is not valid UTF-8 is read in its 8-bit code page (Latin-1 until one
 // is set), and becomes UTF-8 at its first change.
-class ProfileText
+class IniDocument
 {
 public:
-    explicit ProfileText(QByteArrayView bytes = {});
+    explicit IniDocument(QByteArrayView bytes = {});
 
     // False for a file in an 8-bit code page.
     bool isUtf8() const { return m_utf8; }

@@ -1,32 +1,39 @@
+// The small rules of core/: file names and paths (Paths, RegularFile), the
+// coding table (CodePage) and what the search box looks for (SearchText).
+#include "core/CodePage.h"
 #include "core/Paths.h"
-#include "core/SharedProcedures.h"
+#include "core/RegularFile.h"
+#include "core/SearchText.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestSharedProcedures : public QObject
+class TestPathsAndCodes : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void findLastChar_data()
+    // The file name of a dictionary's path, for the window's title.
+    void fileStemOfADictionary_data()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QChar>("ch");
-        QTest::addColumn<int>("position");
-        QTest::newRow("backslash") << "D:\\Words\\Dict.mdb" << QChar('\\') << 9;
-        QTest::newRow("dot") << "D:\\Words\\Dict.mdb" << QChar('.') << 14;
-        QTest::newRow("absent") << "D:\\Words\\Dict.mdb" << QChar('x') << 0;
-        QTest::newRow("empty") << "" << QChar('/') << 0;
-        QTest::newRow("first") << "/a" << QChar('/') << 1;
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("absolute") << "/home/u/Words/Dict.vdb"
+                                  << "Dict.vdb";
+        QTest::newRow("at the root") << "/Dict.vdb"
+                                     << "Dict.vdb";
+        QTest::newRow("bare name") << "Dict.vdb"
+                                   << "Dict.vdb";
+        QTest::newRow("folder") << "/home/u/"
+                                << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
-    void findLastChar()
+    void fileStemOfADictionary()
     {
-        QFETCH(QString, text);
-        QFETCH(QChar, ch);
-        QFETCH(int, position);
-        QCOMPARE(lastPositionOf(text, ch), position);
+        QFETCH(QString, path);
+        QTEST(Paths::fileStem(path), "stem");
     }
 
     void searchableBeginning_data()
@@ -74,22 +81,22 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, cleaned);
-        QString argument = text;
-        QCOMPARE(::cleanFileName(argument), cleaned);
-        QCOMPARE(argument, cleaned);
+        const QString argument = text;
+        QCOMPARE(Paths::cleanFileName(argument), cleaned);
+        QCOMPARE(argument, text); // taken by value: the caller's text stays
     }
 
     void codingAndCharset()
     {
         const int charsets[] = {0, 177, 178, 161, 162, 186, 238, 204, 222};
         for (int coding = 0; coding < 9; ++coding) {
-            QCOMPARE(codingToCharset(coding), charsets[coding]);
-            QCOMPARE(charsetToCoding(charsets[coding]), coding);
+            QCOMPARE(CodePage::charsetOfCoding(coding), charsets[coding]);
+            QCOMPARE(CodePage::codingOfCharset(charsets[coding]), coding);
         }
-        QCOMPARE(charsetToCoding(3), 0);
-        QCOMPARE(codingToCharset(9), 0);
-        QCOMPARE(codingToCharset(-1), 0);
-        QCOMPARE(charsetToCoding(128), 0);
+        QCOMPARE(CodePage::codingOfCharset(3), 0);
+        QCOMPARE(CodePage::charsetOfCoding(9), 0);
+        QCOMPARE(CodePage::charsetOfCoding(-1), 0);
+        QCOMPARE(CodePage::codingOfCharset(128), 0);
     }
 
     void fileExists()
@@ -99,13 +106,13 @@ private Q_SLOTS:
         QFile f(empty);
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        QVERIFY(isReadableFile(empty));
-        QVERIFY(!isReadableFile(dir.filePath(QStringLiteral("missing.wav"))));
-        QVERIFY(!isReadableFile(dir.path()));
-        QVERIFY(!isReadableFile(QString()));
+        QVERIFY(RegularFile::isReadable(empty));
+        QVERIFY(!RegularFile::isReadable(dir.filePath(QStringLiteral("missing.wav"))));
+        QVERIFY(!RegularFile::isReadable(dir.path()));
+        QVERIFY(!RegularFile::isReadable(QString()));
         QFile::setPermissions(empty, QFileDevice::WriteOwner);
         if (!QFileInfo(empty).isReadable())
-            QVERIFY(!isReadableFile(empty));
+            QVERIFY(!RegularFile::isReadable(empty));
     }
 
     void companionFiles()
@@ -126,5 +133,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSharedProcedures)
-#include "tst_sharedprocedures.moc"
+QTEST_GUILESS_MAIN(TestPathsAndCodes)
+#include "tst_pathsandcodes.moc"

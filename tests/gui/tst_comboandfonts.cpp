@@ -1,6 +1,7 @@
 #include "core/AppSettings.h"
 #include "gui/SoundEffects.h"
-#include "gui/widgets/SharedWidgets.h"
+#include "gui/widgets/ComboKeys.h"
+#include "gui/widgets/FieldFonts.h"
 #include "options/FontChooser.h"
 #include "tests/fakes/FakeSoundPlayer.h"
 
@@ -10,7 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 
-class TestSharedWidgets : public QObject
+class TestComboAndFonts : public QObject
 {
     Q_OBJECT
 
@@ -146,5 +147,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSharedWidgets)
-#include "tst_sharedwidgets.moc"
+QTEST_MAIN(TestComboAndFonts)
+#include "tst_comboandfonts.moc"

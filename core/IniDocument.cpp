@@ -1,10 +1,10 @@
-#include "core/ProfileText.h"
+#include "core/IniDocument.h"
 
 #include "core/CodePage.h"
 
 #include <QStringDecoder>
 
-ProfileText::ProfileText(QByteArrayView bytes)
+IniDocument::IniDocument(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return;
@@ -16,13 +16,13 @@ ProfileText::ProfileText(QByteArrayView bytes)
     decodeLines(0);
 }
 
-void ProfileText::setCodePage(int codePage)
+void IniDocument::setCodePage(int codePage)
 {
     if (!m_utf8)
         decodeLines(codePage);
 }
 
-void ProfileText::decodeLines(int codePage)
+void IniDocument::decodeLines(int codePage)
 {
     m_text.clear();
     m_text.reserve(m_lines.size());
@@ -39,7 +39,7 @@ void ProfileText::decodeLines(int codePage)
     }
 }
 
-ProfileText::Entry ProfileText::parse(qsizetype line) const
+IniDocument::Entry IniDocument::parse(qsizetype line) const
 {
     const QString text = decoded(line).trimmed();
     Entry entry;
@@ -59,7 +59,7 @@ ProfileText::Entry ProfileText::parse(qsizetype line) const
     return entry;
 }
 
-qsizetype ProfileText::findSection(const QString& section) const
+qsizetype IniDocument::findSection(const QString& section) const
 {
     for (qsizetype i = 0; i < m_lines.size(); ++i)
         if (parse(i).section.compare(section, Qt::CaseInsensitive) == 0)
@@ -67,7 +67,7 @@ qsizetype ProfileText::findSection(const QString& section) const
     return -1;
 }
 
-std::optional<QString> ProfileText::value(const QString& section, const QString& key) const
+std::optional<QString> IniDocument::value(const QString& section, const QString& key) const
 {
     const qsizetype header = findSection(section);
     if (header < 0)
@@ -89,14 +89,14 @@ std::optional<QString> ProfileText::value(const QString& section, const QString&
     return std::nullopt;
 }
 
-QByteArray ProfileText::lineEnd() const
+QByteArray IniDocument::lineEnd() const
 {
     // New lines end the way the file's first line does.
     return !m_lines.isEmpty() && m_lines.first().endsWith('\r') ? QByteArrayLiteral("\r")
                                                                 : QByteArray();
 }
 
-void ProfileText::setValue(const QString& section, const QString& key, const QString& value)
+void IniDocument::setValue(const QString& section, const QString& key, const QString& value)
 {
     if (this->value(section, key) == value)
         return;
@@ -145,7 +145,7 @@ void ProfileText::setValue(const QString& section, const QString& key, const QSt
     m_text.insert(lastContent + 1, text);
 }
 
-void ProfileText::appendLine(const QByteArray& line, const QString& text)
+void IniDocument::appendLine(const QByteArray& line, const QString& text)
 {
     m_lines.append(line);
     m_text.append(text);
@@ -153,7 +153,7 @@ void ProfileText::appendLine(const QByteArray& line, const QString& text)
     m_text.append(QString());
 }
 
-QByteArray ProfileText::toBytes() const
+QByteArray IniDocument::toBytes() const
 {
     return m_lines.join('\n');
 }
