@@ -88,5 +88,15 @@ enum class TextId : int
     ImportCancelled = 312,          // The import was cancelled. Nothing was changed.
     ImportFailed = 313,             // The import failed. Nothing was changed.
     CannotWrite = 314,              // The file "%1" cannot be written.
+    RecodedLine = 326,              // Line %1, "%2": %3
+    NoWordsInList = 400,            // No words found in the word list "%1"
+    ListIsTheDictionary = 401,      // "%1" is the dictionary itself
+    RecodedLines = 402,             // Read in another code page, as their lines are not UTF-8
+    NotUtf8Line = 403,              // not UTF-8, read in code page %1
+    NulInWord = 409,                // A word cannot hold a NUL character
+    ListIsAFolder = 433,            // "%1" is a folder, not a word list.
+    ListIsNotAFile = 434,           // "%1" is a named pipe, a device or a socket
     Statistics = 508,               // Statistics
+    ListTooLarge = 675,             // The file "%1" was not imported: unpacked, it would be larger
+    ListNamesOutside = 676,         // The file "%1" was not imported: it names a file outside
 };

@@ -97,22 +97,23 @@ ImportController::Imported ImportController::importIntoNewDictionary(const QStri
             text = m_parts.text(TextId::ListCannotBeOpened).arg(file);
             break;
         case WordListError::Folder:
-            text = m_parts.text(433).arg(file);
+            text = m_parts.text(TextId::ListIsAFolder).arg(file);
             break;
         case WordListError::NotAFile:
-            text = m_parts.text(434).arg(file);
+            text = m_parts.text(TextId::ListIsNotAFile).arg(file);
             break;
         case WordListError::NoWords:
-            text = m_parts.text(400).arg(file);
+            text = m_parts.text(TextId::NoWordsInList).arg(file);
             break;
         case WordListError::TooLarge:
-            text = m_parts.text(675).arg(file);
+            text = m_parts.text(TextId::ListTooLarge).arg(file);
             break;
         case WordListError::UnsafeName:
-            text = m_parts.text(676).arg(file);
+            text = m_parts.text(TextId::ListNamesOutside).arg(file);
             break;
         case WordListError::SameFile:
-            text = m_parts.text(401).arg(QDir::toNativeSeparators(e.detail()));
+            text =
+                m_parts.text(TextId::ListIsTheDictionary).arg(QDir::toNativeSeparators(e.detail()));
             break;
         default:
             text = m_parts.text(TextId::NotAWordList).arg(file);
@@ -147,11 +148,12 @@ void ImportController::report(const ImportReport& result)
     }
     // Words read in another code page than the rest of the list, by line.
     if (!result.recoded.isEmpty()) {
-        lines.append(m_parts.text(402).arg(result.recoded.size()));
+        lines.append(m_parts.text(TextId::RecodedLines).arg(result.recoded.size()));
         for (const RecodedWord& r :
              result.recoded.first(qMin<qsizetype>(10, result.recoded.size())))
-            lines.append(
-                m_parts.text(326).arg(r.place).arg(r.original, m_parts.text(403).arg(r.codePage)));
+            lines.append(m_parts.text(TextId::RecodedLine)
+                             .arg(r.place)
+                             .arg(r.original, m_parts.text(TextId::NotUtf8Line).arg(r.codePage)));
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,

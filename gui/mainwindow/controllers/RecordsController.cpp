@@ -190,7 +190,7 @@ void RecordsController::showSaveResult(const SaveResult& result)
         words.field(result.field())->setFocus();
         return;
     case SaveResult::HoldsNul:
-        messages.show(m_parts.text(409), MessageBoxes::Icon::Warning);
+        messages.show(m_parts.text(TextId::NulInWord), MessageBoxes::Icon::Warning);
         words.field(result.field())->setFocus();
         return;
     case SaveResult::Duplicate:

@@ -35,7 +35,7 @@ bool showNameProblem(MessageBoxes& boxes, const Texts& texts, VocabularyRules::N
         return false;
     const int id = problem == VocabularyRules::NameProblem::TooLong ? 252 : 251;
     boxes.show(texts.text(id), MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
-               texts.text(250));
+               texts.text(TextId::IncorrectName));
     return true;
 }
 
