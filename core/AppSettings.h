@@ -33,6 +33,11 @@ struct SettingsRecord
     QString ToTableName = QStringLiteral("Learned");
     qint32 Language = 1000;
     quint8 OnTop = 1;
+    // Words said through the speech service: when one pops up, the answer
+    // after Check, question and answer in the slide show.
+    quint8 SpeakOnPopup = 0;
+    quint8 SpeakAfterCheck = 0;
+    quint8 SpeakInSlideShow = 0;
 };
 
 // Language base of the text table for the system's language.

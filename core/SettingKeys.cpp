@@ -31,6 +31,9 @@ constexpr std::array<SettingRow, std::size_t(SettingKey::Count)> kRows = {{
     {K::ToTableName, "ToTableName", &R::ToTableName, Rule::Text},
     {K::Language, "Language", &R::Language, Rule::Language},
     {K::OnTop, "OnTop", &R::OnTop, Rule::Flag},
+    {K::SpeakOnPopup, "SpeakOnPopup", &R::SpeakOnPopup, Rule::Flag},
+    {K::SpeakAfterCheck, "SpeakAfterCheck", &R::SpeakAfterCheck, Rule::Flag},
+    {K::SpeakInSlideShow, "SpeakInSlideShow", &R::SpeakInSlideShow, Rule::Flag},
 }};
 
 // The table is indexed by key: a row out of place is a programming error.

@@ -43,6 +43,9 @@ enum class SettingKey
     ToTableName,
     Language,
     OnTop,
+    SpeakOnPopup,
+    SpeakAfterCheck,
+    SpeakInSlideShow,
     Count // not a key: the number of keys
 };
 

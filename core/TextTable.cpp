@@ -242,6 +242,7 @@ const QList<int>& relativeIds()
         addRange(425, 437);
         addRange(500, 526);
         list << 350 << 351 << 390 << 450;
+        addRange(600, 610);
         addRange(650, 651);
         addRange(675, 679);
         return list;

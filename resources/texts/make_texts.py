@@ -28,6 +28,8 @@ RELATIVE_IDS = [
     *range(425, 438),
     # learning memory: statistics, history, by-memory options
     *range(500, 527),
+    # speech: the field's voice menu and the options
+    *range(600, 611),
     *range(650, 652),
     *range(675, 680),
 ]

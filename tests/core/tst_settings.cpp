@@ -92,6 +92,9 @@ const QList<KeyRule>& keyRules()
          },
          languageDefault()},
         {"OnTop", flag, "1"},
+        {"SpeakOnPopup", flag, "0"},
+        {"SpeakAfterCheck", flag, "0"},
+        {"SpeakInSlideShow", flag, "0"},
         {"Find",
          [](const QString& v) {
              return oneOf(v, {101, 102});
@@ -133,6 +136,9 @@ QString readBack(const SettingsStore& store, const QString& key)
         {"DatabaseName", v.databaseName},
         {"Language", QString::number(s.Language)},
         {"OnTop", QString::number(s.OnTop)},
+        {"SpeakOnPopup", QString::number(s.SpeakOnPopup)},
+        {"SpeakAfterCheck", QString::number(s.SpeakAfterCheck)},
+        {"SpeakInSlideShow", QString::number(s.SpeakInSlideShow)},
     };
     return all.value(key);
 }

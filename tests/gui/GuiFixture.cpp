@@ -101,6 +101,7 @@ QMainWindow& GuiFixture::start()
     services.slideShow = &slideShow;
     services.fonts = &fonts;
     services.soundConverter = &soundConverter;
+    services.speaker = speech;
     services.clock = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });

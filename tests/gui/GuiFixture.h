@@ -11,6 +11,7 @@
 #include "tests/fakes/FakeRandomSource.h"
 #include "tests/fakes/FakeSoundConverter.h"
 #include "tests/fakes/FakeSoundPlayer.h"
+#include "tests/fakes/FakeSpeaker.h"
 #include "tests/fakes/FakeTickSource.h"
 #include "tests/fakes/FakeTrayIcon.h"
 #include "tests/gui/ScriptedFileDialogs.h"
@@ -170,6 +171,8 @@ public:
     FakeTrayIcon tray;
     FakeSoundPlayer sound;
     FakeSoundConverter soundConverter; // sounds of imported decks
+    FakeSpeaker speaker;
+    Speaker* speech = nullptr; // the speech service the window is given; none: none
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
     KeyboardLayouts* keyboard = nullptr; // the layouts the window uses; none: `layouts`

@@ -33,6 +33,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <vector>
+
 namespace {
 // A missing text leaves the caption as it was.
 template <typename Apply> void withText(const Texts& texts, int relativeId, Apply apply)
@@ -107,7 +109,12 @@ void LanguageController::applyLanguage()
         QAction* action = m_parts.toolbars->action(QString::fromLatin1(key));
         withText(texts, id, [action](const QString& t) {
             action->setText(t);
-            action->setToolTip(t);
+            // A button with a key names it, as rewind and forward do.
+            const QKeySequence key = action->shortcut();
+            action->setToolTip(key.isEmpty()
+                                   ? t
+                                   : t + QStringLiteral(" (") +
+                                         key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         });
     }
     m_parts.vocabularies->setMoveTip(m_parts.vocabulary.target());
@@ -181,7 +188,10 @@ void LanguageController::applyFieldNames()
             const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
                                                       {words.directionImage(i), 233},
                                                       {words.codingImage(i), 234}};
-            for (const auto& [image, id] : images) {
+            std::vector<std::pair<QLabel*, int>> all(std::begin(images), std::end(images));
+            if (i < 2)
+                all.emplace_back(words.voiceImage(i), 600);
+            for (const auto& [image, id] : all) {
                 withText(texts, id, [image, &field, &words, i](const QString& what) {
                     // The keyboard image's tip names the field's layout.
                     if (image != words.keyboardImage(i))

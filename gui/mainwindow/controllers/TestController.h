@@ -60,6 +60,13 @@ public:
     void playPopupSound() override;
     void focusAnswer() override;
 
+Q_SIGNALS:
+    // A test word popped up (or came with Next): `questionField` is the side
+    // shown (0 original, 1 translation).
+    void wordPoppedUp(int questionField);
+    // Check showed the answer of the word asked with `questionField`.
+    void answerRevealed(int questionField);
+
 private:
     void check();
     // Runs a step of Check or Next; an engine failure is shown.
