@@ -108,6 +108,21 @@ void out(const QString& text)
     std::fputs(qPrintable(text + QLatin1Char('\n')), stdout);
 }
 
+// A text as lines of at most 79 characters, as the help's own lines.
+QString wrapped(const QString& text)
+{
+    QString lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && line.size() + 1 + word.size() > 79) {
+            lines += line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return lines + line;
+}
+
 void err(const QString& text)
 {
     std::fputs(qPrintable(text + QLatin1Char('\n')), stderr);
@@ -195,8 +210,9 @@ public:
             err(t(312));
             return Failure;
         case WordListError::NoWords:
+            // Read, but nothing to add: the status of an import that added no word.
             err(t(400).arg(file));
-            return Failure;
+            return NothingImported;
         case WordListError::SameFile:
             err(t(401).arg(e.detail()));
             return Failure;
@@ -533,7 +549,7 @@ int run(int argc, char** argv)
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        out(parser.helpText());
+        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(452)));
         return Success;
     }
     if (parser.isSet(QStringLiteral("version"))) {

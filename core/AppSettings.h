@@ -33,6 +33,12 @@ struct SettingsRecord
     QString ToTableName = QStringLiteral("Learned");
     qint32 Language = 1000;
     quint8 OnTop = 1;
+    // The learning memory; everything off keeps the word orders above.
+    quint8 KeepHistory = 0;       // every judged answer recorded in the dictionary
+    quint8 MemoryOrder = 0;       // words asked by memory (needs the history)
+    qint16 DesiredRetention = 90; // percent, for the memory order
+    quint8 MoveLearned = 0;       // a word right LearnedAfter times in a row moves on
+    qint16 LearnedAfter = 5;      // right answers in a row
     // Words said through the speech service: when one pops up, the answer
     // after Check, question and answer in the slide show.
     quint8 SpeakOnPopup = 0;
@@ -53,14 +59,15 @@ qint32 defaultLanguageBase();
 //   the key's default;
 // - choices read as the default unless they are one of their values: the
 //   flags ConsiderWordLength, RandomOrder, SetFocus, HideToSysTray,
-//   SoundEffects, SingleClick, OnTop and Startup 0 or 1; WhichWords 0..2;
+//   SoundEffects, SingleClick, OnTop, KeepHistory, MemoryOrder, MoveLearned
+//   and Startup 0 or 1; WhichWords 0..2;
 //   TestWords and ShowPronounce 1..3 (at least one side); Language 0, 1000
 //   or 2000 (its default is the system's language); Find 101 or 102;
 // - counts and times keep to the range the options dialog offers: SecTimes
 //   1..365 (a popup every 10 s to 60 min 50 s), WordsCount 0..95 and
-//   AfterWordsCount 1..95 read a larger value as the maximum and a smaller
-//   one as the default; MSecBeforeAnswer and MSecBeforeNext are kept within
-//   100..9900;
+//   AfterWordsCount 1..95 and LearnedAfter 1..99 read a larger value as the
+//   maximum and a smaller one as the default; MSecBeforeAnswer and
+//   MSecBeforeNext are kept within 100..9900, DesiredRetention within 70..99;
 // - Height and Width of 0 or less read as the default;
 // - an empty text, or one holding a NUL character, reads as the default.
 //

@@ -43,6 +43,11 @@ enum class SettingKey
     ToTableName,
     Language,
     OnTop,
+    KeepHistory,
+    MemoryOrder,
+    DesiredRetention,
+    MoveLearned,
+    LearnedAfter,
     SpeakOnPopup,
     SpeakAfterCheck,
     SpeakInSlideShow,
@@ -56,6 +61,9 @@ constexpr int MaxWait = 9900;
 constexpr int MaxWordsCount = 95;      // WordsCount 0..95
 constexpr int MaxAfterWordsCount = 95; // AfterWordsCount 1..95
 constexpr int MaxSecTimes = 365;       // SecTimes 1..365 (10-second units: 60 min 50 s)
+constexpr int MinRetention = 70;       // DesiredRetention 70..99 %
+constexpr int MaxRetention = 99;
+constexpr int MaxLearnedAfter = 99; // LearnedAfter 1..99
 } // namespace SettingRanges
 
 // How a value read from the file is kept usable.

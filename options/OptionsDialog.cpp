@@ -275,8 +275,69 @@ QWidget* OptionsDialog::buildTestPage()
     auto* after = spinRow(m_wordsCount[1], m_wordsLabel[1]);
     after->setContentsMargins(14, 0, 0, 0);
     grid->addLayout(after, 7, 0, 1, 2);
-    grid->setRowStretch(8, 1);
+    grid->addLayout(buildMemoryRows(page), 8, 0, 1, 2);
+    grid->setRowStretch(9, 1);
     return page;
+}
+
+QLayout* OptionsDialog::buildMemoryRows(QWidget* page)
+{
+    m_memoryHeading = named(new QLabel, QStringLiteral("lblLearningMemory"));
+    m_keepHistory = named(new QCheckBox(page), QStringLiteral("chkKeepHistory"));
+    m_memoryOrder = named(new QCheckBox(page), QStringLiteral("chkMemoryOrder"));
+    m_retentionLabel = named(new QLabel(page), QStringLiteral("lblRetention"));
+    m_retention = makeSpin(page, QStringLiteral("Retention"), MinRetention, MaxRetention, 1, 2);
+    m_retentionLabel->setBuddy(m_retention.text);
+    m_moveLearned = named(new QCheckBox(page), QStringLiteral("chkMoveLearned"));
+    m_learnedAfter = makeSpin(page, QStringLiteral("LearnedAfter"), 1, MaxLearnedAfter, 1, 2);
+    connect(m_keepHistory, &QCheckBox::toggled, this, [this](bool on) {
+        if (m_keepHistory->isEnabled())
+            m_historyChoice = on;
+    });
+    for (QCheckBox* box : {m_memoryOrder, m_moveLearned})
+        connect(box, &QCheckBox::toggled, this, &OptionsDialog::followMemoryBoxes);
+
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(0, 6, 0, 0);
+    rows->addWidget(heading(page, m_memoryHeading));
+    rows->addWidget(m_keepHistory);
+    auto* order = new QHBoxLayout;
+    order->setSpacing(0);
+    order->addWidget(m_memoryOrder);
+    order->addSpacing(16);
+    order->addWidget(m_retentionLabel);
+    order->addSpacing(6);
+    order->addWidget(m_retention.text);
+    order->addWidget(m_retention.bar);
+    order->addStretch(1);
+    rows->addLayout(order);
+    auto* learned = new QHBoxLayout;
+    learned->setSpacing(0);
+    learned->addWidget(m_moveLearned);
+    learned->addSpacing(4);
+    learned->addWidget(m_learnedAfter.text);
+    learned->addWidget(m_learnedAfter.bar);
+    learned->addStretch(1);
+    rows->addLayout(learned);
+    return rows;
+}
+
+void OptionsDialog::followMemoryBoxes()
+{
+    const bool byMemory = m_memoryOrder->isChecked();
+    const bool moving = m_moveLearned->isChecked();
+    // The memory order replaces the random and the in-order choice.
+    m_random->setEnabled(!byMemory);
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_retention.text), static_cast<QWidget*>(m_retention.bar),
+          static_cast<QWidget*>(m_retentionLabel)})
+        w->setEnabled(byMemory);
+    m_learnedAfter.text->setEnabled(moving);
+    m_learnedAfter.bar->setEnabled(moving);
+    // Both work from the history: it is kept while either is on.
+    const bool needed = byMemory || moving;
+    m_keepHistory->setEnabled(!needed);
+    m_keepHistory->setChecked(needed || m_historyChoice);
 }
 
 QWidget* OptionsDialog::buildTimerPage()
@@ -430,6 +491,15 @@ void OptionsDialog::showValue(const OptionsValue& v)
     m_wordsCount[1].bar->setEnabled(v.setFocus);
     setSpinValue(m_wordsCount[1], v.afterWordsCount.toInt());
     m_wordsCount[1].text->setText(v.afterWordsCount);
+    m_historyChoice = v.keepHistory;
+    m_keepHistory->setChecked(v.keepHistory);
+    m_memoryOrder->setChecked(v.memoryOrder);
+    setSpinValue(m_retention, v.desiredRetention.toInt());
+    m_retention.text->setText(v.desiredRetention);
+    m_moveLearned->setChecked(v.moveLearned);
+    setSpinValue(m_learnedAfter, v.learnedAfter.toInt());
+    m_learnedAfter.text->setText(v.learnedAfter);
+    followMemoryBoxes();
     m_wordLength->setChecked(v.considerWordLength);
     m_startupBox->setChecked(v.startup);
     m_sounds->setChecked(v.soundEffects);
@@ -461,6 +531,11 @@ OptionsValue OptionsDialog::readValue() const
     v.randomOrder = m_random->isChecked();
     v.setFocus = m_setFocus->isChecked();
     v.afterWordsCount = m_wordsCount[1].text->text();
+    v.keepHistory = m_historyChoice;
+    v.memoryOrder = m_memoryOrder->isChecked();
+    v.desiredRetention = m_retention.text->text();
+    v.moveLearned = m_moveLearned->isChecked();
+    v.learnedAfter = m_learnedAfter.text->text();
     v.minutes = m_minutes.text->text();
     v.seconds = m_seconds.text->text();
     v.msecBeforeAnswer = m_wait[0].text->text();
@@ -484,6 +559,8 @@ void OptionsDialog::pressOk()
     m_services.settings.setValues(result.settings);
     // The boxes show what was kept.
     m_wordsCount[1].text->setText(value.afterWordsCount);
+    m_retention.text->setText(value.desiredRetention);
+    m_learnedAfter.text->setText(value.learnedAfter);
     m_minutes.text->setText(value.minutes);
     m_seconds.text->setText(value.seconds);
     m_wait[0].text->setText(value.msecBeforeAnswer);
@@ -663,6 +740,15 @@ void OptionsDialog::applyTestPageCaptions()
     }
     caption(m_setFocus, 148);
     caption(m_random, 168);
+    label(m_memoryHeading, 527);
+    caption(m_keepHistory, 526);
+    caption(m_memoryOrder, 523);
+    label(m_retentionLabel, 524);
+    name(m_retention.text, 524);
+    name(m_retention.bar, 524);
+    caption(m_moveLearned, 525);
+    name(m_learnedAfter.text, 528);
+    name(m_learnedAfter.bar, 528);
 }
 
 void OptionsDialog::applyTimerPageCaptions()

@@ -117,6 +117,9 @@ private:
     int spinValue(const Spin& spin) const;
     void secondsMoved(int secondsBar);
     void keepOneOfPair(QCheckBox* cleared, QCheckBox* partner);
+    QLayout* buildMemoryRows(QWidget* page);
+    // The controls of the memory order and learned words follow their boxes.
+    void followMemoryBoxes();
     void showValue(const OptionsValue& value);
     OptionsValue readValue() const;
     void languageChosen(int index);
@@ -143,6 +146,16 @@ private:
     QLabel* m_showTranscription = nullptr;
     QCheckBox* m_random = nullptr;
     QCheckBox* m_setFocus = nullptr;
+    // The learning memory. The history box shows the history kept while an
+    // option that needs it is on; m_historyChoice is the user's own tick.
+    QLabel* m_memoryHeading = nullptr;
+    QCheckBox* m_keepHistory = nullptr;
+    QCheckBox* m_memoryOrder = nullptr;
+    QLabel* m_retentionLabel = nullptr;
+    Spin m_retention;
+    QCheckBox* m_moveLearned = nullptr;
+    Spin m_learnedAfter;
+    bool m_historyChoice = false;
     // Timer page.
     QLabel* m_timerHeading[2] = {};
     QLabel* m_everyLabel = nullptr;

@@ -41,6 +41,15 @@ void correctWait(QString& text, qint32& setting)
     text = QString::number(setting);
 }
 
+// A box of a range: text that is no number keeps the stored value; the rest
+// is kept within the range.
+template <typename T> void correctWithin(QString& text, T& setting, int minimum, int maximum)
+{
+    if (const std::optional<int> n = wholeNumber(text))
+        setting = T(std::clamp(*n, minimum, maximum));
+    text = QString::number(setting);
+}
+
 int pairBits(bool first, bool second)
 {
     return (first ? 1 : 0) + (second ? 2 : 0);
@@ -105,6 +114,11 @@ OptionsValue OptionsValue::fromSettings(const SettingsRecord& settings, bool sta
     v.randomOrder = settings.RandomOrder != 0;
     v.setFocus = settings.SetFocus != 0;
     v.afterWordsCount = QString::number(settings.AfterWordsCount);
+    v.keepHistory = settings.KeepHistory != 0;
+    v.memoryOrder = settings.MemoryOrder != 0;
+    v.desiredRetention = QString::number(settings.DesiredRetention);
+    v.moveLearned = settings.MoveLearned != 0;
+    v.learnedAfter = QString::number(settings.LearnedAfter);
     const PopupInterval interval = PopupInterval::fromSecTimes(settings.SecTimes);
     v.minutes = QString::number(interval.minutes);
     v.seconds = QString::number(interval.seconds);
@@ -188,6 +202,17 @@ OptionsApplied applyOptions(OptionsValue& v, const SettingsRecord& current, Sett
     write(SettingKey::MSecBeforeAnswer);
     correctWait(v.msecBeforeNext, s.MSecBeforeNext);
     write(SettingKey::MSecBeforeNext);
+
+    s.KeepHistory = v.keepHistory ? 1 : 0;
+    write(SettingKey::KeepHistory);
+    s.MemoryOrder = v.memoryOrder ? 1 : 0;
+    write(SettingKey::MemoryOrder);
+    correctWithin(v.desiredRetention, s.DesiredRetention, MinRetention, MaxRetention);
+    write(SettingKey::DesiredRetention);
+    s.MoveLearned = v.moveLearned ? 1 : 0;
+    write(SettingKey::MoveLearned);
+    correctWithin(v.learnedAfter, s.LearnedAfter, 1, MaxLearnedAfter);
+    write(SettingKey::LearnedAfter);
 
     const int minutes = correctIntervalPart(v.minutes, MaxMinutes);
     const int seconds = correctIntervalPart(v.seconds, MaxSeconds);

@@ -20,6 +20,9 @@ constexpr int SecondsStep = 10;
 constexpr int MinWait = SettingRanges::MinWait;
 constexpr int MaxWait = SettingRanges::MaxWait;
 constexpr int WaitStep = 100;
+constexpr int MinRetention = SettingRanges::MinRetention;
+constexpr int MaxRetention = SettingRanges::MaxRetention;
+constexpr int MaxLearnedAfter = SettingRanges::MaxLearnedAfter;
 // SecTimes counts 10-second units: 60 min 50 s.
 constexpr int MaxSecTimes = MaxMinutes * 6 + MaxSeconds / SecondsStep;
 static_assert(MaxSecTimes == SettingRanges::MaxSecTimes);
@@ -57,6 +60,12 @@ struct OptionsValue
     bool randomOrder = true;
     bool setFocus = true;
     QString afterWordsCount;
+    // The learning memory, on the Test page.
+    bool keepHistory = false;
+    bool memoryOrder = false;
+    QString desiredRetention;
+    bool moveLearned = false;
+    QString learnedAfter;
     // Timer page.
     QString minutes;
     QString seconds;

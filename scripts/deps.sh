@@ -18,7 +18,13 @@ packages=(
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(xvfb xauth x11-xkb-utils xdotool trayer sox sqlite3 x11-utils procps clang-format
                   kdeedu-kvtml-data desktop-file-utils appstream dpkg-dev
-                  libkeduvocdocument-dev qtbase5-dev lintian)
+                  libkeduvocdocument-dev qtbase5-dev lintian
+                  # The desktop tests: a session bus, a StatusNotifierItem
+                  # watcher and host, a window manager without a tray, and a
+                  # Wayland compositor with Xwayland (Qt's Wayland plugin too,
+                  # so that the program's choice of Xwayland is what is tested).
+                  dbus-daemon libglib2.0-bin haskell-status-notifier-item-utils
+                  haskell-gtk-sni-tray-utils x11-apps xclip openbox weston xwayland qt6-wayland)
 fi
 
 missing=()

@@ -70,6 +70,26 @@ void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
     }
 }
 
+void WordChoice::chooseByMemory(Database& dictionary, Recordset& vocabulary, const TestSet& testSet,
+                                const SettingsRecord& settings, qint64 now)
+{
+    try {
+        std::optional<QList<qint64>> candidates;
+        if (settings.WhichWords != 0) {
+            const QList<qint32> set = testSet.ids(QStringLiteral("TestWords"));
+            candidates = QList<qint64>(set.cbegin(), set.cend());
+        }
+        m_memory.setDesiredRetention(settings.DesiredRetention / 100.0);
+        if (const std::optional<qint64> id =
+                m_memory.pick(dictionary, vocabulary.name(), candidates, now)) {
+            m_lastWordId = qint32(*id);
+            vocabulary.findId(*id);
+        }
+    } catch (const EngineError& e) {
+        logSkippedStep(e.text());
+    }
+}
+
 std::optional<bool> WordChoice::chooseSide(qint32 testWords, qint32 recordCount)
 {
     if (recordCount == 0)

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "testing/LearningMemory.h"
 
 #include <optional>
 
+class Database;
 class RandomSource;
 class Recordset;
 class TestSet;
@@ -24,6 +26,15 @@ public:
     void chooseWord(Recordset& vocabulary, TestSet& testSet, const SettingsRecord& settings,
                     qint32 recordCount);
 
+    // By memory (MemoryOrder set): moves the vocabulary's record set to the
+    // word MemoryOrder::pick chooses among the test set's words (among all
+    // words when WhichWords is 0) at `now`, by DesiredRetention. A failing
+    // step is skipped and the record stays.
+    void chooseByMemory(Database& dictionary, Recordset& vocabulary, const TestSet& testSet,
+                        const SettingsRecord& settings, qint64 now);
+    // The memory order's state: the words answered wrong waiting to come back.
+    MemoryOrder& memoryOrder() { return m_memory; }
+
     // chooseSide: fOriginal, whether `original` is shown (the
     // translation typed), by the TestWords bits; even odds when both are
     // set. Nothing when the vocabulary is empty.
@@ -43,4 +54,5 @@ private:
 
     RandomSource& m_random;
     qint32 m_lastWordId = -1;
+    MemoryOrder m_memory;
 };

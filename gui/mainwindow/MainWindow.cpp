@@ -100,6 +100,8 @@ bool MainWindow::load()
     // while opening it already has the program visible in the tray.
     if (m_parts.dictionary->openAtStartup())
         m_state.setLoaded(true);
+    if (!m_loadFailed && !m_unloaded)
+        tray->keepInTaskBarWithoutTray();
     return !m_loadFailed;
 }
 

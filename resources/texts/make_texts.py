@@ -26,8 +26,9 @@ RELATIVE_IDS = [
     *range(400, 410),
     # hostile command lines and files
     *range(425, 438),
+    *range(452, 453),
     # learning memory: statistics, history, by-memory options
-    *range(500, 527),
+    *range(500, 530),
     # speech: the field's voice menu and the options
     *range(600, 611),
     *range(650, 652),

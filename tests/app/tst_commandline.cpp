@@ -119,9 +119,34 @@ private slots:
         // The help wraps long lines: its first words in the interface language.
         QVERIFY(help.out.contains(english(316).section(' ', 0, 3)));
         QVERIFY(help.out.contains(english(315).section(' ', 0, 3)));
+        // The exit statuses close the help.
+        QVERIFY2(help.out.simplified().endsWith(english(452).simplified()), qPrintable(help.out));
         const Run version = run({"--version"});
         QCOMPARE(version.status, 0);
         QCOMPARE(version.out.trimmed(), QStringLiteral("verbarium " VERBARIUM_VERSION));
+    }
+
+    // The usage line printed with every usage error names each option the
+    // help lists (but the help's own variants).
+    void theUsageLineNamesEveryOption()
+    {
+        const Run help = run({"--help"});
+        const QString usage = english(427);
+        QStringList options;
+        for (const QString& line : help.out.split('\n')) {
+            // "  -h, --help   Displays ...": the names before the description.
+            for (QString name : line.split(' ', Qt::SkipEmptyParts)) {
+                if (!name.startsWith('-'))
+                    break;
+                if (name.endsWith(','))
+                    name.chop(1);
+                if (name.startsWith("--") && name != "--help-all")
+                    options.append(name);
+            }
+        }
+        QVERIFY2(options.size() >= 10, qPrintable(help.out));
+        for (const QString& option : std::as_const(options))
+            QVERIFY2(usage.contains(option + ' ') || usage.endsWith(option), qPrintable(option));
     }
 
     void usageErrors_data()
@@ -337,7 +362,8 @@ private slots:
         const QString list = writeFile(".csv", "\n  \nno separator here\n");
         const QString beside = list.chopped(4) + ".vdb";
         Run r = run({"--import", list});
-        QCOMPARE(r.status, 1);
+        // Nothing imported, as when every word is skipped.
+        QCOMPARE(r.status, 3);
         QVERIFY2(r.err.contains(english(400).arg(list)), qPrintable(r.err));
         QVERIFY(!QFileInfo::exists(beside));
         QFile file(list);

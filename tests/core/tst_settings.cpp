@@ -101,6 +101,11 @@ const QList<KeyRule>& keyRules()
          },
          "101"},
         {"Startup", flag, "1"},
+        {"KeepHistory", flag, "0"},
+        {"MemoryOrder", flag, "0"},
+        {"DesiredRetention", [](const QString& v) { return within(v, 70, 99); }, "90"},
+        {"MoveLearned", flag, "0"},
+        {"LearnedAfter", [](const QString& v) { return within(v, 1, 99); }, "5"},
     };
     return rules;
 }
@@ -136,6 +141,11 @@ QString readBack(const SettingsStore& store, const QString& key)
         {"DatabaseName", v.databaseName},
         {"Language", QString::number(s.Language)},
         {"OnTop", QString::number(s.OnTop)},
+        {"KeepHistory", QString::number(s.KeepHistory)},
+        {"MemoryOrder", QString::number(s.MemoryOrder)},
+        {"DesiredRetention", QString::number(s.DesiredRetention)},
+        {"MoveLearned", QString::number(s.MoveLearned)},
+        {"LearnedAfter", QString::number(s.LearnedAfter)},
         {"SpeakOnPopup", QString::number(s.SpeakOnPopup)},
         {"SpeakAfterCheck", QString::number(s.SpeakAfterCheck)},
         {"SpeakInSlideShow", QString::number(s.SpeakInSlideShow)},
@@ -467,6 +477,16 @@ private Q_SLOTS:
                                  << "2" << 1;
         QTest::newRow("OnTop 0") << "OnTop"
                                  << "0" << 0;
+        QTest::newRow("DesiredRetention 50") << "DesiredRetention"
+                                             << "50" << 70;
+        QTest::newRow("DesiredRetention 100") << "DesiredRetention"
+                                              << "100" << 99;
+        QTest::newRow("LearnedAfter 0") << "LearnedAfter"
+                                        << "0" << 5;
+        QTest::newRow("LearnedAfter 500") << "LearnedAfter"
+                                          << "500" << 99;
+        QTest::newRow("MemoryOrder 2") << "MemoryOrder"
+                                       << "2" << 0;
         QTest::newRow("SetFocus -1") << "SetFocus"
                                      << "-1" << 1;
         QTest::newRow("SetFocus 0") << "SetFocus"

@@ -30,8 +30,16 @@ namespace {
 // holds the "original=translation" words. SecTimes 1: 20 ticks an interval.
 struct PopupFixture : GuiFixture
 {
-    explicit PopupFixture(const QStringList& words, const Presets& settings = {})
+    enum class Tray
     {
+        Available,
+        Missing
+    };
+
+    explicit PopupFixture(const QStringList& words, const Presets& settings = {},
+                          Tray trayKind = Tray::Available)
+    {
+        tray.available = trayKind == Tray::Available;
         QStringList entries;
         for (const QString& word : words)
             entries << QStringLiteral("General:") + word;
@@ -595,8 +603,10 @@ private Q_SLOTS:
 
     void noTrayMinimizesInstead()
     {
-        PopupFixture f(ThreeWords);
-        f.tray.available = false;
+        PopupFixture f(ThreeWords, {}, PopupFixture::Tray::Missing);
+        // The task bar keeps the program from the start.
+        QVERIFY(f.window().isVisible());
+        QVERIFY(f.window().isMinimized());
         f.timer.advance(20 * PopupCycle::TickMs);
         QVERIFY(f.window().isVisible());
         QVERIFY(!f.window().isMinimized());

@@ -232,6 +232,65 @@ private Q_SLOTS:
         QVERIFY(!f.find(QStringLiteral("vsbWordsCount_1"))->isEnabled());
     }
 
+    // The memory order replaces the random choice and works from the
+    // history, as moving learned words does: the history box shows it kept
+    // while either is on and the user's own tick when both are off.
+    void memoryBoxesFollowEachOther()
+    {
+        DialogFixture f;
+        f.open();
+        auto* history = f.find<QCheckBox>(QStringLiteral("chkKeepHistory"));
+        auto* byMemory = f.find<QCheckBox>(QStringLiteral("chkMemoryOrder"));
+        auto* moving = f.find<QCheckBox>(QStringLiteral("chkMoveLearned"));
+        QWidget* random = f.find(QStringLiteral("chkRandom"));
+        QWidget* retention = f.find(QStringLiteral("txtRetention"));
+        QWidget* learnedAfter = f.find(QStringLiteral("txtLearnedAfter"));
+        // Off by default.
+        QVERIFY(!history->isChecked() && !byMemory->isChecked() && !moving->isChecked());
+        QVERIFY(history->isEnabled() && random->isEnabled());
+        QVERIFY(!retention->isEnabled() && !learnedAfter->isEnabled());
+        QCOMPARE(f.text(QStringLiteral("txtRetention")), QStringLiteral("90"));
+        QCOMPARE(f.text(QStringLiteral("txtLearnedAfter")), QStringLiteral("5"));
+
+        byMemory->click();
+        QVERIFY(!random->isEnabled() && retention->isEnabled());
+        QVERIFY(history->isChecked() && !history->isEnabled());
+        moving->click();
+        QVERIFY(learnedAfter->isEnabled());
+        byMemory->click();
+        QVERIFY(random->isEnabled() && !retention->isEnabled());
+        QVERIFY(history->isChecked() && !history->isEnabled());
+        moving->click();
+        QVERIFY(!history->isChecked() && history->isEnabled());
+        history->click();
+        byMemory->click();
+        byMemory->click();
+        QVERIFY(history->isChecked());
+
+        byMemory->click();
+        f.key(QStringLiteral("txtRetention"), Qt::Key_Up, Qt::NoModifier, 3);
+        QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(f.stored(QStringLiteral("KeepHistory")), QStringLiteral("1"));
+        QCOMPARE(f.stored(QStringLiteral("MemoryOrder")), QStringLiteral("1"));
+        QCOMPARE(f.stored(QStringLiteral("DesiredRetention")), QStringLiteral("93"));
+        QCOMPARE(f.stored(QStringLiteral("MoveLearned")), QStringLiteral("0"));
+        QCOMPARE(f.live.values().DesiredRetention, qint16(93));
+    }
+
+    // A history ticked only because the memory order needs it is not the
+    // user's: it is stored as it was.
+    void historyForcedIsNotStored()
+    {
+        DialogFixture f;
+        f.settings.MemoryOrder = 1;
+        f.open();
+        QVERIFY(f.find<QCheckBox>(QStringLiteral("chkKeepHistory"))->isChecked());
+        QVERIFY(!f.find(QStringLiteral("chkRandom"))->isEnabled());
+        QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(f.stored(QStringLiteral("KeepHistory")), QStringLiteral("0"));
+        QCOMPARE(f.stored(QStringLiteral("MemoryOrder")), QStringLiteral("1"));
+    }
+
     void pageKeysWrap()
     {
         DialogFixture f;

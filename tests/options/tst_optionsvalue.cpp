@@ -249,6 +249,54 @@ private Q_SLOTS:
         QCOMPARE(f.settings.WordsCount, qint16(35));
     }
 
+    // The learning memory's boxes: flags as ticked, numbers kept to their
+    // range, text that is no number keeps what was stored.
+    void learningMemoryStored_data()
+    {
+        QTest::addColumn<QString>("retention");
+        QTest::addColumn<QString>("learnedAfter");
+        QTest::addColumn<QString>("keptRetention");
+        QTest::addColumn<QString>("keptLearnedAfter");
+        QTest::newRow("inside") << "85"
+                                << "7"
+                                << "85"
+                                << "7";
+        QTest::newRow("below") << "50"
+                               << "0"
+                               << "70"
+                               << "1";
+        QTest::newRow("above") << "100"
+                               << "250"
+                               << "99"
+                               << "99";
+        QTest::newRow("no number") << "x"
+                                   << ""
+                                   << "90"
+                                   << "5";
+    }
+    void learningMemoryStored()
+    {
+        QFETCH(QString, retention);
+        QFETCH(QString, learnedAfter);
+        StoreFixture f;
+        OptionsValue v = OptionsValue::fromSettings(f.settings, false);
+        QVERIFY(!v.keepHistory && !v.memoryOrder && !v.moveLearned);
+        v.keepHistory = true;
+        v.memoryOrder = true;
+        v.moveLearned = true;
+        v.desiredRetention = retention;
+        v.learnedAfter = learnedAfter;
+        f.apply(v);
+        QTEST(v.desiredRetention, "keptRetention");
+        QTEST(v.learnedAfter, "keptLearnedAfter");
+        QTEST(QString::number(f.settings.DesiredRetention), "keptRetention");
+        QTEST(f.stored(QStringLiteral("DesiredRetention")), "keptRetention");
+        QTEST(f.stored(QStringLiteral("LearnedAfter")), "keptLearnedAfter");
+        for (const char* key : {"KeepHistory", "MemoryOrder", "MoveLearned"})
+            QCOMPARE(f.stored(QString::fromLatin1(key)), QStringLiteral("1"));
+        QCOMPARE(f.settings.MemoryOrder, quint8(1));
+    }
+
     void startupEntry_data()
     {
         QTest::addColumn<bool>("shown");   // the box as the dialog opened

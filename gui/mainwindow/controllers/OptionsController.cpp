@@ -54,6 +54,8 @@ void OptionsController::open(bool fromTray)
     const SettingsRecord& settings = services.settings.values();
     const qint16 whichBefore = settings.WhichWords;
     const qint16 countBefore = settings.WordsCount;
+    const quint8 memoryBefore = settings.MemoryOrder;
+    const qint16 retentionBefore = settings.DesiredRetention;
     PopupCycle& cycle = m_parts.testing->cycle();
     if (fromTray)
         cycle.suspend();
@@ -79,7 +81,11 @@ void OptionsController::open(bool fromTray)
             cycle.toggleEnabled();
     }
     showTestingState();
-    if (settings.WhichWords != whichBefore || settings.WordsCount != countBefore)
+    // The memory order fills the count mode's set by its own rule.
+    const bool memoryChanged =
+        settings.MemoryOrder != memoryBefore ||
+        (settings.MemoryOrder != 0 && settings.DesiredRetention != retentionBefore);
+    if (settings.WhichWords != whichBefore || settings.WordsCount != countBefore || memoryChanged)
         rebuildTestSet();
     Q_EMIT closed();
 }

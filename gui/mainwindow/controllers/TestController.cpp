@@ -18,6 +18,7 @@
 #include "gui/models/CheckAction.h"
 #include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
+#include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
 #include "testing/AnswerRule.h"
@@ -25,9 +26,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <chrono>
 
 namespace {
 // Sees every key of the window before the focused control does.
@@ -133,6 +137,9 @@ void TestController::showWordAfterEditing()
 bool TestController::rebuildTestSet()
 {
     Settings& settings = m_parts.services.settings;
+    m_choice.memoryOrder().reset();
+    if (settings.values().MemoryOrder != 0 && settings.values().WhichWords == 2)
+        fillSetByMemory();
     const TestSet::Rebuilt rebuilt =
         m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
     takeCounting(rebuilt.counting);
@@ -143,16 +150,39 @@ bool TestController::rebuildTestSet()
 
 void TestController::chooseWord()
 {
-    if (Recordset* rs = m_parts.data.recordset()) {
+    const SettingsRecord& settings = m_parts.services.settings.values();
+    Database* db = m_parts.data.database();
+    if (Recordset* rs = m_parts.data.recordset(); rs && db && settings.MemoryOrder != 0) {
+        m_choice.chooseByMemory(*db, *rs, m_testSet, settings, QDateTime::currentMSecsSinceEpoch());
+    } else if (rs) {
         try {
-            m_choice.chooseWord(*rs, m_testSet, m_parts.services.settings.values(),
-                                m_parts.state.recordCount());
+            m_choice.chooseWord(*rs, m_testSet, settings, m_parts.state.recordCount());
         } catch (const std::exception& e) {
             // The side is still chosen for whatever record is current.
             qCInfo(lcWindow) << "word choice skipped:" << e.what();
         }
     }
     chooseSide();
+}
+
+void TestController::fillSetByMemory()
+{
+    Database* db = m_parts.data.database();
+    Recordset* rs = m_parts.data.recordset();
+    if (!db || !rs)
+        return;
+    // Marked here, the count mode's rebuild keeps them.
+    try {
+        m_choice.memoryOrder().setDesiredRetention(
+            m_parts.services.settings.values().DesiredRetention / 100.0);
+        const QList<qint64> ids = m_choice.memoryOrder().fillSet(
+            *db, rs->name(), m_parts.services.settings.values().WordsCount,
+            QDateTime::currentMSecsSinceEpoch());
+        const QSignalBlocker quiet(&m_parts.data);
+        MemoryOrder::markSet(*db, *rs, ids);
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "test set not filled by memory:" << e.text();
+    }
 }
 
 void TestController::chooseSide()
@@ -222,7 +252,8 @@ void TestController::check()
 {
     WordArea& words = *m_parts.words;
     const SettingsRecord& settings = m_parts.services.settings.values();
-    QPlainTextEdit* correct = words.field(words.asksOriginal() ? 0 : 1);
+    const bool asksOriginal = words.asksOriginal();
+    QPlainTextEdit* correct = words.field(asksOriginal ? 0 : 1);
     const AnswerCheck answer = checkAnswer(words.typedAnswer(), correct->toPlainText());
     switch (answer.verdict()) {
     case AnswerCheck::Verdict::Right:
@@ -256,6 +287,57 @@ void TestController::check()
     m_parts.checkAction.setAction(CheckAction::Next);
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
+    if (recordsAnswers())
+        recordAnswer(asksOriginal ? AnswerSide::Original : AnswerSide::Translation,
+                     answer.verdict());
+}
+
+bool TestController::recordsAnswers() const
+{
+    const SettingsRecord& s = m_parts.services.settings.values();
+    return s.KeepHistory != 0 || s.MemoryOrder != 0 || s.MoveLearned != 0;
+}
+
+double TestController::steadySeconds() const
+{
+    if (m_parts.services.clock)
+        return m_parts.services.clock();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void TestController::recordAnswer(AnswerSide side, AnswerCheck::Verdict verdict)
+{
+    Database* db = m_parts.data.database();
+    Recordset* rs = m_parts.data.recordset();
+    if (!db || !rs)
+        return;
+    Answer answer;
+    try {
+        answer.wordId = rs->value(QStringLiteral("id")).toLongLong();
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "answer not recorded:" << e.text();
+        return;
+    }
+    answer.vocabulary = m_parts.data.recordSource();
+    answer.side = side;
+    switch (verdict) {
+    case AnswerCheck::Verdict::Right:
+        answer.result = AnswerResult::Right;
+        break;
+    case AnswerCheck::Verdict::Wrong:
+        answer.result = AnswerResult::Wrong;
+        break;
+    case AnswerCheck::Verdict::Empty:
+        answer.result = AnswerResult::Empty;
+        break;
+    }
+    answer.answeredAt = QDateTime::currentMSecsSinceEpoch();
+    answer.durationMs = std::max<qint64>(0, qint64((steadySeconds() - m_askedAt) * 1000.0 + 0.5));
+    // A refusal (a full disk, a read-only file) is logged by the recorder;
+    // the learner goes on undisturbed.
+    m_recorder.record(*db, answer);
+    m_choice.memoryOrder().answered(answer.wordId, answer.result);
 }
 
 void TestController::toggleMark()
@@ -368,6 +450,7 @@ bool TestController::showTestWord(bool newWord)
         chooseWord();
     else
         chooseSide();
+    m_askedAt = steadySeconds();
     return hasWords;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testing/AnswerRule.h"
+#include "testing/LearningMemory.h"
 #include "testing/PopupCycle.h"
 #include "testing/PopupView.h"
 #include "testing/TestSet.h"
@@ -13,7 +14,8 @@ struct WindowParts;
 // The popup test as the window shows it: the test set and the word choice,
 // Check and Next on `cmdCheck` (the answer judged, a sound, the answer
 // shown), marking words with `chkTest` (mouse, space, Insert), and the
-// window's side of the popup cycle.
+// window's side of the popup cycle. While the learning memory is on, each
+// judged answer is recorded with the time from the question to Check.
 class TestController : public QObject, public PopupView
 {
     Q_OBJECT
@@ -69,11 +71,19 @@ Q_SIGNALS:
 
 private:
     void check();
+    // Whether judged answers are recorded: the history or an option that
+    // works from it is on.
+    bool recordsAnswers() const;
+    void recordAnswer(AnswerSide side, AnswerCheck::Verdict verdict);
+    // Seconds on a steady clock, for the time an answer took.
+    double steadySeconds() const;
     // Runs a step of Check or Next; an engine failure is shown.
     template <typename Step> void reportingFailure(Step step);
     void toggleMark();
     void markChanged();
     void storeMark();
+    // Count mode by memory: the words most at risk marked for the rebuild.
+    void fillSetByMemory();
     // WhichWords and WordsCount as the test set left them.
     void takeCounting(const TestSet::Counting& counting);
 
@@ -86,4 +96,7 @@ private:
     bool m_markedBefore = false;
     CheckedWords m_checked;
     bool m_keepSelection = false;
+    AnswerRecorder m_recorder;
+    // When the word being answered was asked (steadySeconds()).
+    double m_askedAt = 0;
 };

@@ -77,6 +77,16 @@ void TrayController::addStartingIcon()
     m_parts.services.tray.add(m_parts.window.windowIcon(), tip(239));
 }
 
+void TrayController::keepInTaskBarWithoutTray()
+{
+    // A program hidden without a tray would show nothing at all until its
+    // first word: the user could not reach it, nor tell that it runs.
+    if (m_parts.services.tray.isAvailable())
+        return;
+    m_parts.window.ensureBuilt();
+    m_parts.window.showMinimized();
+}
+
 void TrayController::add(Picture picture)
 {
     TrayIcon& tray = m_parts.services.tray;

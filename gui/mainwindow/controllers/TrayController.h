@@ -26,6 +26,10 @@ public:
 
     // The icon at start-up, before the window is built.
     void addStartingIcon();
+    // Without a notification area, the window minimized into the task bar
+    // once loading has finished, where it stays between words; with one,
+    // nothing.
+    void keepInTaskBarWithoutTray();
     void add(Picture picture);
     void modify(Picture picture);
     void removeIcon();
