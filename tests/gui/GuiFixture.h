@@ -117,6 +117,10 @@ public:
     // through the window's open dictionary.
     QStringList words(const QString& table);
     QStringList messageTexts() const;
+    // The value of `key` in `section` of an appearance file's text; "<no
+    // section>" or "<no key>" when it has none.
+    static QByteArray iniValue(const QByteArray& text, const QByteArray& section,
+                               const QByteArray& key);
 
     // Opens a dialog named `dialog` with `opener` (a button or a tray
     // entry) and runs `act` on it once it is shown, while the opener waits

@@ -122,17 +122,7 @@ QByteArray appearanceValue(const GuiFixture& f, const QByteArray& section, const
     QFile file(f.path(QStringLiteral("Dict.ini")));
     if (!file.open(QIODevice::ReadOnly))
         return "<no file>";
-    const QByteArray text = file.readAll();
-    const qsizetype start = text.indexOf(QByteArray("[" + section + "]\n"));
-    if (start < 0)
-        return "<no section>";
-    const qsizetype end = text.indexOf("\n[", start + 1);
-    const QByteArray body = text.mid(start, end < 0 ? -1 : end - start);
-    const qsizetype at = body.indexOf(QByteArray("\n" + key + "="));
-    if (at < 0)
-        return "<no key>";
-    const qsizetype from = at + key.size() + 2;
-    return body.mid(from, body.indexOf('\n', from) - from);
+    return GuiFixture::iniValue(file.readAll(), section, key);
 }
 
 } // namespace
