@@ -350,7 +350,9 @@ public:
 
     // The summary of each vocabulary (or the one named): its words, the
     // words answered, the share of right answers, the words due today.
-    int stats(const QString& dictionary, const QString& vocabulary) const
+    // Due words are counted by the desired retention of the user's settings,
+    // as the statistics window counts them.
+    int stats(const QString& dictionary, const QString& vocabulary, double retention) const
     {
         try {
             auto db = Database::open(dictionary);
@@ -372,8 +374,7 @@ public:
             qint64 skipped = 0;
             for (const QString& name : shown) {
                 const VocabularyStatistics s = VocabularyStatistics::compute(
-                    *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(),
-                    MemoryOrder::DefaultRetention);
+                    *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(), retention);
                 skipped += s.skipped().total();
                 out(name);
                 out(QStringLiteral("  ") + t(500).arg(s.words()));
@@ -607,7 +608,8 @@ int run(int argc, char** argv)
         return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
                                parser.value(output));
     if (parser.isSet(stats))
-        return runner.stats(parser.value(stats), parser.value(vocabulary));
+        return runner.stats(parser.value(stats), parser.value(vocabulary),
+                            settings.DesiredRetention / 100.0);
     if (parser.isSet(history))
         return runner.history(parser.value(history), parser.value(vocabulary),
                               parser.value(output));

@@ -13,7 +13,7 @@ QIcon trayDisabledIcon(); // icon 102
 
 // The toolbar image strip (bitmap 103): eleven 16x16 cells side by side.
 constexpr int ToolbarImageSize = 16;
-constexpr int ToolbarImageCount = 11;
+constexpr int ToolbarImageCount = 12;
 
 // Cell indices of the strip, as the toolbar buttons address them.
 enum ToolbarImage : int
@@ -29,6 +29,7 @@ enum ToolbarImage : int
     ImageForward = 8,        // two triangles pointing right (slide show forward)
     ImageTest = 9,           // sheet and pencil
     ImageSlideShow = 10,     // projection screen with a play mark
+    ImageStatistics = 11,    // three bars on a base line
 };
 
 // The whole strip, 176x16.

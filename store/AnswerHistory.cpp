@@ -8,6 +8,9 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+#include <optional>
+
 const QString AnswerHistory::HistoryTable = QStringLiteral("answer_history");
 const QString AnswerHistory::MemoryTable = QStringLiteral("answer_memory");
 
@@ -136,6 +139,24 @@ QString storedName(Connection& c, const QString& table)
     return stored.isEmpty() ? table : stored;
 }
 
+// Runs `sql` ("%1" the table) on the history and on the memory, the rows of
+// `table` (?1) and, when given, its word `wordId` (?2); ?3 and ?4 as bound by
+// `more`.
+void onBothTables(Connection& c, const QString& sql, const QString& table,
+                  std::optional<qint64> wordId,
+                  const std::function<void(SqlStatement&)>& more = nullptr)
+{
+    for (const QString& t : {AnswerHistory::HistoryTable, AnswerHistory::MemoryTable}) {
+        SqlStatement s = c.prepare(sql.arg(q(t)));
+        s.bindText(1, storedName(c, table));
+        if (wordId)
+            s.bindInt64(2, *wordId);
+        if (more)
+            more(s);
+        s.run();
+    }
+}
+
 } // namespace
 
 QString AnswerHistory::sideName(AnswerSide side)
@@ -179,6 +200,9 @@ bool AnswerHistory::record(const Answer& answer, const WordMemory& memory)
 {
     Connection& c = m_db.connection();
     c.requireWritable();
+    // Not waiting for the disk keeps the popup quick; a killed process
+    // still loses nothing committed.
+    const UnsyncedCommit quick(c);
     Transaction transaction(c);
     const Layout present = layout(c);
     if (present == Layout::Foreign)
@@ -337,7 +361,10 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
     qint64 textOf = -1;
     QByteArray group;
     bool groupKnown = false;
-    Answer previous;
+    // The word, side and time of the row before, for repeated rows.
+    qint64 previousWord = 0;
+    AnswerSide previousSide = AnswerSide::Original;
+    qint64 previousAt = 0;
     bool hasPrevious = false;
     Answer answer;
 
@@ -400,8 +427,8 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
             ++skipped.missingWord;
             continue;
         }
-        if (hasPrevious && previous.wordId == answer.wordId && previous.side == answer.side &&
-            previous.answeredAt == answer.answeredAt) {
+        if (hasPrevious && previousWord == answer.wordId && previousSide == answer.side &&
+            previousAt == answer.answeredAt) {
             ++skipped.duplicate;
             continue;
         }
@@ -410,7 +437,9 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
             textOf = wordId;
         }
         visit(answer, original);
-        previous = answer;
+        previousWord = answer.wordId;
+        previousSide = answer.side;
+        previousAt = answer.answeredAt;
         hasPrevious = true;
     }
     if (skipped.total() > 0)
@@ -426,12 +455,8 @@ void AnswerHistory::wordDeleted(Connection& c, const QString& table, qint64 word
 {
     if (c.isTemporary() || !ours(c))
         return;
-    for (const QString& t : {HistoryTable, MemoryTable}) {
-        SqlStatement s = c.prepare(QStringLiteral("DELETE FROM ") + q(t) +
-                                   QStringLiteral(" WHERE vocabulary = ?1 AND word_id = ?2"));
-        s.bindText(1, storedName(c, table)).bindInt64(2, wordId);
-        s.run();
-    }
+    onBothTables(c, QStringLiteral("DELETE FROM %1 WHERE vocabulary = ?1 AND word_id = ?2"), table,
+                 wordId);
 }
 
 void AnswerHistory::wordCopied(Connection& c, const QString& from, qint64 fromId, const QString& to,
@@ -460,14 +485,11 @@ void AnswerHistory::wordMoved(Connection& c, const QString& from, qint64 fromId,
 {
     if (c.isTemporary() || !ours(c))
         return;
-    for (const QString& t : {HistoryTable, MemoryTable}) {
-        SqlStatement s = c.prepare(QStringLiteral("UPDATE OR REPLACE ") + q(t) +
-                                   QStringLiteral(" SET vocabulary = ?3, word_id = ?4 "
-                                                  "WHERE vocabulary = ?1 AND word_id = ?2"));
-        s.bindText(1, storedName(c, from)).bindInt64(2, fromId);
-        s.bindText(3, storedName(c, to)).bindInt64(4, toId);
-        s.run();
-    }
+    onBothTables(c,
+                 QStringLiteral("UPDATE OR REPLACE %1 SET vocabulary = ?3, word_id = ?4 "
+                                "WHERE vocabulary = ?1 AND word_id = ?2"),
+                 from, fromId,
+                 [&](SqlStatement& s) { s.bindText(3, storedName(c, to)).bindInt64(4, toId); });
 }
 
 void AnswerHistory::allCopied(Connection& c, const QString& from, const QString& to,
@@ -548,10 +570,5 @@ void AnswerHistory::vocabularyDropped(Connection& c, const QString& table)
 {
     if (c.isTemporary() || !ours(c))
         return;
-    for (const QString& t : {HistoryTable, MemoryTable}) {
-        SqlStatement s = c.prepare(QStringLiteral("DELETE FROM ") + q(t) +
-                                   QStringLiteral(" WHERE vocabulary = ?1"));
-        s.bindText(1, storedName(c, table));
-        s.run();
-    }
+    onBothTables(c, QStringLiteral("DELETE FROM %1 WHERE vocabulary = ?1"), table, std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "store/CheckedKeys.h"
 #include "store/ExclusiveLock.h"
 #include "store/Recordset.h"
+#include "store/StoreLog.h"
 #include "store/UnicodeNoCase.h"
 
 #include <sqlite3.h>
@@ -68,6 +69,11 @@ void Connection::close()
     if (m_depth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
+    // The file at rest is one file with a rollback journal, as before; with
+    // another connection still open here, that one's close does it.
+    if (m_writeAheadLog &&
+        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        qCInfo(storeLog) << "write-ahead log of" << m_path << "left for the last connection";
     sqlite3_close_v2(m_db);
     m_db = nullptr;
     // Before the lock goes: no other process of ours writes in between.
@@ -210,6 +216,54 @@ void Connection::commit()
                           QStringLiteral("Commit without a transaction."));
     exec(m_depth == 1 ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE sp%1").arg(m_depth - 1));
     --m_depth;
+}
+
+bool Connection::relaxSync()
+{
+    if (!m_db || m_readOnly || m_temporary || m_depth > 0)
+        return false;
+    if (!m_writeAheadLog) {
+        try {
+            SqlStatement mode = prepare(QStringLiteral("PRAGMA journal_mode=WAL"));
+            m_writeAheadLog = mode.step() && mode.text(0).compare(u"wal", Qt::CaseInsensitive) == 0;
+        } catch (const EngineError& e) {
+            qCInfo(storeLog) << "no write-ahead log for" << m_path << "-" << e.text();
+        }
+        if (!m_writeAheadLog)
+            return false;
+        // After every commit that waits for the disk (in a transaction or
+        // not), the log goes into the file, so that the file alone holds
+        // everything, as it did before the log.
+        sqlite3_wal_hook(
+            m_db,
+            [](void* self, sqlite3* db, const char*, int) {
+                if (!static_cast<Connection*>(self)->m_relaxed)
+                    sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                              nullptr);
+                return SQLITE_OK;
+            },
+            this);
+    }
+    exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    m_relaxed = true;
+    return true;
+}
+
+void Connection::restoreSync()
+{
+    m_relaxed = false;
+    if (m_db)
+        sqlite3_exec(m_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
+}
+
+void Connection::settle()
+{
+    if (!m_db || !m_writeAheadLog || m_depth > 0)
+        return;
+    const int rc =
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        qCInfo(storeLog) << "write-ahead log of" << m_path << "not copied yet:" << rc;
 }
 
 void Connection::rollback()

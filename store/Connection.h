@@ -53,6 +53,18 @@ public:
     void rollback();
     int transactionDepth() const { return m_depth; }
 
+    // Commits that must survive a killed process but may be lost to a power
+    // failure (the learner's answers, UnsyncedCommit): from the first one on
+    // the file keeps a write-ahead log, in which such a commit is written
+    // without waiting for the disk. Every other commit still waits for it
+    // and copies the log into the file; close() turns the file back to its
+    // rollback journal. False (nothing changed) inside a transaction, on a
+    // read-only or temporary store, or when the log cannot be had.
+    bool relaxSync();
+    void restoreSync();
+    // Copies what the log holds into the file, waiting for the disk.
+    void settle();
+
     void attach(Recordset* recordset) { m_recordsets.append(recordset); }
     void detach(Recordset* recordset) { m_recordsets.removeOne(recordset); }
     const QList<Recordset*>& recordsets() const { return m_recordsets; }
@@ -85,6 +97,31 @@ private:
     QHash<QString, Cached*> m_cache;
     QList<Recordset*> m_recordsets;
     int m_depth = 0;
+    bool m_writeAheadLog = false; // switched on by relaxSync()
+    bool m_relaxed = false;
+};
+
+// The next outermost transaction on `connection` commits without waiting for
+// the disk (Connection::relaxSync); inside another transaction it commits
+// with that one.
+class UnsyncedCommit
+{
+public:
+    explicit UnsyncedCommit(Connection& connection)
+        : m_connection(connection), m_active(connection.relaxSync())
+    {
+    }
+    ~UnsyncedCommit()
+    {
+        if (m_active)
+            m_connection.restoreSync();
+    }
+    UnsyncedCommit(const UnsyncedCommit&) = delete;
+    UnsyncedCommit& operator=(const UnsyncedCommit&) = delete;
+
+private:
+    Connection& m_connection;
+    bool m_active;
 };
 
 // Rolls back unless committed: every multi-step change runs inside one.

@@ -39,6 +39,12 @@ std::optional<WordMemory> AnswerRecorder::record(Database& db, const Answer& ans
     }
 }
 
+void AnswerRecorder::settle(Database& db)
+{
+    if (db.isOpen())
+        db.connection().settle();
+}
+
 qsizetype AnswerRecorder::rebuild(Database& db, const QString& vocabulary, qint64 now,
                                   const MemoryModel& model)
 {

@@ -31,6 +31,10 @@ public:
     // The memory of `vocabulary` computed anew from its history (rows other
     // tools wrote wrongly are skipped); replaces what was kept. Returns the
     // number of words and sides.
+    // The answers recorded without waiting for the disk copied into the
+    // dictionary file, waiting for it: when the learner is done for now.
+    static void settle(Database& db);
+
     static qsizetype rebuild(Database& db, const QString& vocabulary, qint64 now,
                              const MemoryModel& model = MemoryModel());
 

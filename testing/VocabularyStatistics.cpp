@@ -98,12 +98,11 @@ VocabularyStatistics VocabularyStatistics::compute(Database& db, const QString& 
         word = WordTally();
     };
 
-    stats.m_skipped = AnswerHistory(db).readAnswers(
-        table, now, true, [&](const Answer& answer, const QString& original) {
+    stats.m_skipped =
+        AnswerHistory(db).readAnswers(table, now, false, [&](const Answer& answer, const QString&) {
             if (answer.wordId != word.wordId) {
                 closeWord();
                 word.wordId = answer.wordId;
-                word.original = original;
                 streak = 0;
             } else if (answer.side != side) {
                 streak = 0;
@@ -148,5 +147,14 @@ VocabularyStatistics VocabularyStatistics::compute(Database& db, const QString& 
     const size_t shown = std::min<size_t>(HardestCount, hard.size());
     std::partial_sort(hard.begin(), hard.begin() + qsizetype(shown), hard.end(), harder);
     stats.m_hardest = QList<HardWord>(hard.begin(), hard.begin() + qsizetype(shown));
+    // Only the words shown need their text.
+    const QString textOf = QStringLiteral("SELECT \"original\" FROM ") + Connection::quote(table) +
+                           QStringLiteral(" WHERE rowid = ?1");
+    for (HardWord& w : stats.m_hardest) {
+        SqlStatement text = c.prepare(textOf);
+        text.bindInt64(1, w.wordId);
+        if (text.step())
+            w.original = text.text(0);
+    }
     return stats;
 }

@@ -268,8 +268,12 @@ QString vocabularyName(const QString& listName)
     return name;
 }
 
-ImportReport write(Database& db, const QList<WordSection>& sections, const QString& vocabulary,
-                   ImportProgress* progress, const SoundTarget& sounds)
+namespace {
+
+// Writes and commits the words; their sounds wait in `staging` for the
+// caller to move them in once everything else has succeeded.
+ImportReport writeWords(Database& db, const QList<WordSection>& sections, const QString& vocabulary,
+                        ImportProgress* progress, const SoundTarget& sounds, SoundStaging& staging)
 {
     ImportReport report;
     report.dictionary = db.name();
@@ -324,9 +328,18 @@ ImportReport write(Database& db, const QList<WordSection>& sections, const QStri
         }
         one.commit();
     }
-    SoundStaging staging(sounds);
     staging.convert(pending, report, progress, done, total);
     all.commit();
+    return report;
+}
+
+} // namespace
+
+ImportReport write(Database& db, const QList<WordSection>& sections, const QString& vocabulary,
+                   ImportProgress* progress, const SoundTarget& sounds)
+{
+    SoundStaging staging(sounds);
+    ImportReport report = writeWords(db, sections, vocabulary, progress, sounds, staging);
     staging.moveIn(report);
     return report;
 }
@@ -356,12 +369,16 @@ ImportReport intoNewDictionary(const QString& listPath, const QString& dictionar
     const QString building = buildingName(dictionaryPath);
     const std::shared_ptr<ExclusiveLock> lock = takeOverBuildingName(building);
     std::unique_ptr<Database> db = Database::create(building);
+    // The sounds go into the folder only once the dictionary has its name:
+    // a failed rename leaves no sounds of a dictionary that was not made.
+    SoundStaging staging(sounds);
     try {
         VocabularyRules::createTable(*db, VocabularyRules::General);
         VocabularyRules::createTable(*db, VocabularyRules::Learned);
-        ImportReport report = write(*db, sections, vocabulary, progress, sounds);
+        ImportReport report = writeWords(*db, sections, vocabulary, progress, sounds, staging);
         db->close();
         moveIntoPlace(building, dictionaryPath, replace);
+        staging.moveIn(report);
         report.dictionary = dictionaryPath;
         return report;
     } catch (...) {

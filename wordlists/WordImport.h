@@ -97,10 +97,11 @@ enum class Existing
 
 // Reads the list and writes it into a new dictionary at `dictionaryPath`
 // (with "General" and "Learned"). The dictionary is built as
-// "<dictionaryPath>.importing" and renamed when complete; what a killed
-// import left under that name is taken over, and on any failure or cancel
-// the building file is removed. WordListError NoWords for a list without a
-// single word (nothing is created), SameFile when the list is that file.
+// "<dictionaryPath>.importing" and renamed when complete, and only then are
+// its sounds moved into the sound folder; what a killed import left under
+// that name is taken over, and on any failure or cancel (a failed rename
+// too) the building file and the converted sounds are removed. WordListError NoWords for a list
+// without a single word (nothing is created), SameFile when the list is that file.
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary = QString(),
                                ImportProgress* progress = nullptr,

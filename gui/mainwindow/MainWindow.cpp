@@ -15,6 +15,7 @@
 #include "gui/mainwindow/controllers/SearchController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/SpeechController.h"
+#include "gui/mainwindow/controllers/StatisticsController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
@@ -27,10 +28,13 @@
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/MainLayout.h"
 #include "gui/widgets/DefaultButtonKeys.h"
+#include "gui/widgets/Guards.h"
 #include "gui/widgets/VocabularyCombo.h"
 #include "platform/TrayIcon.h"
 #include "resources/Resources.h"
+#include "store/Recordset.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -86,6 +90,14 @@ bool MainWindow::load()
         ensureBuilt();
         m_parts.about->openFromTray();
     });
+    // The statistics window needs no views: it and its charts are built
+    // when first opened.
+    m_parts.statistics = new StatisticsController(m_parts);
+    m_controllers.emplace_back(m_parts.statistics);
+    connect(tray, &TrayController::statisticsRequested, m_parts.statistics,
+            &StatisticsController::open);
+    connect(m_parts.statistics, &StatisticsController::wordRequested, this,
+            &MainWindow::openWordForEditing);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
     // A program resting in the tray needs the dictionary, the test set and
@@ -192,6 +204,7 @@ void MainWindow::wireControllers()
     DictionaryController* dictionary = m_parts.dictionary;
     // The views: hiding, the edit's end, the way between the two views.
     connect(views, &ViewController::hideRequested, testing, &TestController::resetCheckedWords);
+    connect(views, &ViewController::hideRequested, testing, &TestController::settleAnswers);
     connect(views, &ViewController::hideRequested, m_parts.tray, &TrayController::hideToTray);
     connect(views, &ViewController::editCancelled, records, &RecordsController::cancelPendingEdit);
     connect(views, &ViewController::editingViewShown, records, &RecordsController::showPosition);
@@ -220,6 +233,25 @@ void MainWindow::wireControllers()
     connect(transfer, &TransferController::currentVocabularyChanged, dictionary,
             &DictionaryController::prepareVocabulary);
     connect(transfer, &TransferController::nextWordWanted, testing, &TestController::popUpNow);
+    // The statistics: from the toolbar and its key, and shown anew after an
+    // answer, another vocabulary or dictionary, another language.
+    StatisticsController* statistics = m_parts.statistics;
+    connect(m_parts.toolbars->action(QStringLiteral("Statistics")), &QAction::triggered, statistics,
+            &StatisticsController::open);
+    connect(testing, &TestController::answerRecorded, statistics, &StatisticsController::refresh);
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, statistics,
+            &StatisticsController::refresh, Qt::QueuedConnection);
+    connect(dictionary, &DictionaryController::listsFilled, statistics,
+            &StatisticsController::refresh, Qt::QueuedConnection);
+    connect(&m_services.settings, &Settings::changed, statistics, [statistics](SettingKey key) {
+        if (key == SettingKey::Language)
+            statistics->retranslate();
+        else if (key == SettingKey::DesiredRetention || key == SettingKey::LearnedAfter)
+            statistics->refresh();
+    });
+    // A learned word moved by itself leaves the vocabulary as a moved one does.
+    connect(testing, &TestController::learnedWordMoved, records,
+            [records](int position, qint32 id) { records->afterWordRemoved(position, id, false); });
     wireSpeech();
 }
 
@@ -296,6 +328,23 @@ void MainWindow::followVocabularies()
     connect(&m_vocabulary, &VocabularySelection::targetChanged, target, &QWidget::setToolTip);
     connect(&m_vocabulary, &VocabularySelection::targetChanged, m_parts.vocabularies,
             &VocabularyController::setMoveTip);
+}
+
+void MainWindow::openWordForEditing(qint64 wordId)
+{
+    ensureBuilt();
+    if (!isVisible() || isMinimized())
+        m_parts.tray->showWindow();
+    raise();
+    activateWindow();
+    if (m_state.isTestView())
+        m_parts.views->toggleView();
+    if (m_state.isTestView() || m_state.isEditing() || m_state.isAddingNew())
+        return;
+    if (Recordset* rs = m_data.recordset()) {
+        skipOnError([rs, wordId] { rs->findId(wordId); });
+        m_parts.records->showPosition();
+    }
 }
 
 void MainWindow::checkClicked()

@@ -88,6 +88,9 @@ private:
     // vocabularies.
     void followVocabularies();
     bool queryUnload(UnloadMode mode);
+    // A word of the current vocabulary shown in the editing view (from the
+    // statistics' hardest words).
+    void openWordForEditing(qint64 wordId);
     // The one handler of `cmdCheck`: what it does is its action.
     void checkClicked();
 

@@ -32,6 +32,7 @@ class RecordsController;
 class SearchController;
 class SettingsStore;
 class SlideShowController;
+class StatisticsController;
 class SoundConverter;
 class SoundPlayer;
 class Speaker;
@@ -114,6 +115,7 @@ struct WindowParts
     OptionsController* options = nullptr;
     AboutController* about = nullptr;
     SpeechController* speech = nullptr;
+    StatisticsController* statistics = nullptr; // built with the tray
 
     // The text of the interface language.
     QString text(TextId id) const { return text(int(id)); }

@@ -93,7 +93,7 @@ host_draws() { [[ $(host_picture) != "$empty_host" ]]; }
 wait_for 20 host_draws && pass "the host draws the item" || fail "the host's window did not change"
 enabled_host=$(host_picture)
 
-expected="$(t 220)|$(t 206)|$(t 222)|$(t 205)|$(t 225)"
+expected="$(t 220)|$(t 206)|$(t 529)|$(t 222)|$(t 205)|$(t 225)"
 [[ $(menu_labels) == "$expected" ]] && pass "menu: $expected" || fail "menu: $(menu_labels), expected $expected"
 
 # Disable: another icon and tip, drawn by the host; the entry reads Enable.

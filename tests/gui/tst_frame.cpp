@@ -53,10 +53,11 @@ private Q_SLOTS:
         const QStringList captions = menuCaptions(f.find<QMenu>(QStringLiteral("mnuPopup")));
         QCOMPARE(captions,
                  (QStringList{TextTable::text(language + 220), TextTable::text(language + 206),
-                              TextTable::text(language + 222), TextTable::text(language + 205),
-                              TextTable::text(language + 225)}));
+                              TextTable::text(language + 529), TextTable::text(language + 222),
+                              TextTable::text(language + 205), TextTable::text(language + 225)}));
         if (language == 1000)
-            QCOMPARE(captions, (QStringList{"Show", "Options...", "Disable", "About...", "Exit"}));
+            QCOMPARE(captions, (QStringList{"Show", "Options...", "Statistics...", "Disable",
+                                            "About...", "Exit"}));
         QCOMPARE(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->text(),
                  captions.first());
         QVERIFY(f.find<QMenu>(QStringLiteral("mnuPopup"))->defaultAction()->font().bold());

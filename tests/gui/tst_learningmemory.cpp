@@ -8,16 +8,22 @@
 #include "store/SqlStatement.h"
 #include "testing/LearningMemory.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 namespace {
 
 // A window loaded and hidden in the tray on a dictionary whose "General"
-// holds the "original=translation" words; the translation is typed.
+// holds the "original=translation" words (or "Table:original=translation");
+// the translation is typed.
 struct MemoryFixture : GuiFixture
 {
     explicit MemoryFixture(const QStringList& words, const Presets& settings = {},
@@ -25,7 +31,7 @@ struct MemoryFixture : GuiFixture
     {
         QStringList entries;
         for (const QString& word : words)
-            entries << QStringLiteral("General:") + word;
+            entries << (word.contains(u':') ? word : QStringLiteral("General:") + word);
         const QString path = makeDictionary(QStringLiteral("Dict.vdb"), {}, entries);
         preset(QStringLiteral("Language"), 1000);
         preset(QStringLiteral("DatabaseName"), path);
@@ -116,6 +122,27 @@ std::function<void(const QString&)> answeredBefore(const QList<qint64>& ids, int
             QVERIFY(recorder.record(*db, {QStringLiteral("General"), id, AnswerSide::Translation,
                                           AnswerResult::Right, at, 1500}));
     };
+}
+
+// The statistics window, when one is shown.
+QWidget* statisticsWindow()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->objectName() == QLatin1String("frmStatistics") && top->isVisible())
+            return top;
+    return nullptr;
+}
+
+// Whether a label of the statistics window reads `text`.
+bool statisticsSay(const QString& text)
+{
+    QWidget* window = statisticsWindow();
+    if (!window)
+        return false;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (label->text().contains(text))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -248,6 +275,149 @@ private Q_SLOTS:
         f.answer(QStringLiteral("t5"));
         f.next();
         QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("w4"));
+    }
+
+    // A word right LearnedAfter times in a row moves to the target
+    // vocabulary with its answers when the next word is asked, whether the
+    // learner goes on with Next or hides the window and the next popup
+    // comes; a miss starts the count again. "tree" is always missed.
+    void aLearnedWordMovesByItself_data()
+    {
+        QTest::addColumn<int>("learnedAfter");
+        QTest::addColumn<QString>("houseAnswers"); // R right, W wrong
+        QTest::addColumn<bool>("hide");
+        QTest::addColumn<bool>("moved");
+        QTest::newRow("two right of two") << 2 << "RR" << false << true;
+        QTest::newRow("a miss between") << 2 << "RWR" << false << false;
+        QTest::newRow("a miss before") << 2 << "WRR" << false << true;
+        QTest::newRow("two right of three") << 3 << "RR" << false << false;
+        QTest::newRow("one is enough") << 1 << "R" << false << true;
+        QTest::newRow("hidden, then the popup") << 2 << "RR" << true << true;
+    }
+    void aLearnedWordMovesByItself()
+    {
+        QFETCH(int, learnedAfter);
+        QFETCH(QString, houseAnswers);
+        QFETCH(bool, hide);
+        QFETCH(bool, moved);
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"MoveLearned", 1},
+                         {"LearnedAfter", learnedAfter},
+                         {"RandomOrder", 0},
+                         {"WhichWords", 0}});
+        f.show();
+        int answered = 0;
+        while (answered < houseAnswers.size()) {
+            const QString word = f.field(0)->toPlainText();
+            const bool house = word == QLatin1String("house");
+            const bool right = house && houseAnswers.at(answered) == u'R';
+            f.answer(right ? QStringLiteral("Haus") : QStringLiteral("x"));
+            if (house)
+                ++answered;
+            if (answered == houseAnswers.size() && hide) {
+                f.click(QStringLiteral("cmdMinimize"));
+                QVERIFY(!f.window().isVisible());
+                QCOMPARE(f.words(QStringLiteral("General")).size(), 2);
+                for (int tick = 0; tick < 20; ++tick)
+                    f.timer.tick();
+                QVERIFY(f.window().isVisible());
+            } else {
+                f.next();
+            }
+        }
+        const QStringList general = f.words(QStringLiteral("General"));
+        QCOMPARE(general.contains(QStringLiteral("house=Haus")), !moved);
+        QCOMPARE(f.words(QStringLiteral("Learned")).contains(QStringLiteral("house=Haus")), moved);
+        // The answers went with the word.
+        QCOMPARE(f.scalar(QStringLiteral("SELECT count(*) FROM answer_history WHERE vocabulary = "
+                                         "'Learned'")),
+                 moved ? houseAnswers.size() : 0);
+        QCOMPARE(f.field(0)->toPlainText(),
+                 moved ? QStringLiteral("tree") : f.field(0)->toPlainText());
+        QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Check"));
+    }
+
+    // A target that already holds the word: it stays, nothing is shown.
+    void aLearnedWordTheTargetHoldsStays()
+    {
+        MemoryFixture f(
+            {QStringLiteral("house=Haus"), QStringLiteral("tree=Baum"),
+             QStringLiteral("Learned:house=Haus")},
+            {{"MoveLearned", 1}, {"LearnedAfter", 1}, {"RandomOrder", 0}, {"WhichWords", 0}});
+        f.show();
+        for (int i = 0; i < 4; ++i) {
+            const QString word = f.field(0)->toPlainText();
+            f.answer(word == QLatin1String("house") ? QStringLiteral("Haus") : QStringLiteral("x"));
+            f.next();
+        }
+        QVERIFY(f.messageTexts().isEmpty());
+        QCOMPARE(f.words(QStringLiteral("General")).size(), 2);
+        QCOMPARE(f.words(QStringLiteral("Learned")).size(), 1);
+    }
+
+    // The statistics of the current vocabulary open from the toolbar, its
+    // key and the tray; from the tray the window's views are not built.
+    void statisticsOpenFromEveryPlace_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::newRow("toolbar") << "toolbar";
+        QTest::newRow("F9") << "key";
+        QTest::newRow("tray menu") << "tray";
+    }
+    void statisticsOpenFromEveryPlace()
+    {
+        QFETCH(QString, from);
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"KeepHistory", 1}}, answeredBefore({1}, 2));
+        QVERIFY(!statisticsWindow());
+        if (from == QLatin1String("tray")) {
+            QMenu* menu = f.tray.contextMenu;
+            QAction* entry = menu->findChild<QAction*>(QStringLiteral("mnuPopupStatistics"));
+            QVERIFY(entry);
+            QCOMPARE(entry->text(), QStringLiteral("Statistics..."));
+            entry->trigger();
+            QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("cmdCheck")));
+        } else {
+            f.show();
+            QAction* button = f.find<QAction>(QStringLiteral("Statistics"));
+            QCOMPARE(button->toolTip(), QStringLiteral("Statistics (F9)"));
+            if (from == QLatin1String("key")) {
+                QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+                QTest::keyClick(f.window().focusWidget(), Qt::Key_F9);
+            } else {
+                f.trigger(QStringLiteral("Statistics"));
+            }
+        }
+        QWidget* window = statisticsWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Statistics of \"General\""));
+        QVERIFY(statisticsSay(QStringLiteral("Words: 2")));
+        QVERIFY(statisticsSay(QStringLiteral("Right answers: 100 %")));
+        window->close();
+    }
+
+    // The open window follows the answers; a hard word opens in the
+    // editing view.
+    void statisticsFollowAndOpenAHardWord()
+    {
+        MemoryFixture f({QStringLiteral("house=Haus"), QStringLiteral("tree=Baum")},
+                        {{"KeepHistory", 1}, {"RandomOrder", 0}, {"WhichWords", 0}});
+        f.show();
+        f.trigger(QStringLiteral("Statistics"));
+        QVERIFY(statisticsSay(QStringLiteral("Answered today: 0")));
+        const QString missed = f.answer(QStringLiteral("x"));
+        QVERIFY(statisticsSay(QStringLiteral("Answered today: 1")));
+        auto* hardest = statisticsWindow()->findChild<QTableWidget*>();
+        QVERIFY(hardest);
+        QCOMPARE(hardest->rowCount(), 1);
+        QCOMPARE(hardest->item(0, 0)->text(), missed);
+        hardest->setFocus();
+        hardest->setCurrentCell(0, 0);
+        QTest::keyClick(hardest, Qt::Key_Return);
+        QVERIFY(!f.isTestView());
+        QCOMPARE(f.field(0)->toPlainText(), missed);
+        QCOMPARE(f.currentWordId(), missed == QLatin1String("house") ? 1 : 2);
+        statisticsWindow()->close();
     }
 
     // A dictionary that cannot be written: nothing recorded, no message,

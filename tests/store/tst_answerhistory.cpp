@@ -286,6 +286,37 @@ private slots:
 
     // Tables of these names with another layout are left alone: nothing is
     // recorded, nothing created over them, words still move.
+    // Answers are committed to a write-ahead log without waiting for the
+    // disk; any other change brings the log into the file, so a copy of the
+    // file alone holds everything, and at close the file is one file with a
+    // rollback journal again, as other programs and older builds expect.
+    void theFileAtRestIsOneFile()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("rest.vdb"));
+        const auto journalBytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18, 2) : QByteArray();
+        };
+        {
+            auto db = newDictionary(path);
+            addWord(*db, General, "house", "Haus");
+            QCOMPARE(journalBytes(), QByteArray("\x01\x01", 2));
+            answer(*db, General, "house", 2);
+            QVERIFY(QFile::exists(path + QStringLiteral("-wal")));
+            addWord(*db, General, "tree", "Baum");
+            const QString copy = m_dir.filePath(QStringLiteral("rest-copy.vdb"));
+            QVERIFY(QFile::copy(path, copy));
+            auto copied = Database::open(copy);
+            QCOMPARE(answered(*copied), QStringList{"General:house x2"});
+            QCOMPARE(idOf(*copied, General, "tree"), 2);
+        }
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QVERIFY(!QFile::exists(path + QStringLiteral("-shm")));
+        QCOMPARE(journalBytes(), QByteArray("\x01\x01", 2));
+        auto db = Database::open(path);
+        QCOMPARE(answered(*db), QStringList{"General:house x2"});
+    }
+
     void foreignLayoutLeftAlone()
     {
         auto db = newDictionary(m_dir.filePath("foreign.vdb"));

@@ -2,6 +2,7 @@
 // written by another program's writer (anki-apkg-export), damaged and
 // hostile decks, the text of a field, and the sounds an import takes.
 #include "store/Database.h"
+#include "store/EngineError.h"
 #include "store/VocabularyRules.h"
 #include "tests/fakes/FakeSoundConverter.h"
 #include "tests/support/DictionaryBuilder.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -41,6 +43,26 @@ public:
 
 private:
     qint64 m_at;
+};
+
+// A file of the dictionary's name appears while the import writes, as if
+// another program made it: the final rename must fail.
+class TakeTheNameWhileWriting : public ImportProgress
+{
+public:
+    explicit TakeTheNameWhileWriting(const QString& path) : m_path(path) {}
+    bool advance(Phase phase, qint64, qint64) override
+    {
+        if (phase == Phase::Writing && !QFileInfo::exists(m_path)) {
+            QFile other(m_path);
+            if (other.open(QIODevice::WriteOnly))
+                other.write("other");
+        }
+        return true;
+    }
+
+private:
+    QString m_path;
 };
 
 QStringList entries(const QString& folder)
@@ -299,6 +321,27 @@ private slots:
         }
         QCOMPARE(converter.calls, 1);
         QCOMPARE(entries(folder), QStringList{});
+    }
+
+    void aFailedRenameLeavesNoSounds()
+    {
+        const QString folder = nextFolder();
+        const QString dictionary = folder + QStringLiteral("/Words.vdb");
+        FakeSoundConverter converter;
+        TakeTheNameWhileWriting takeTheName(dictionary);
+        try {
+            WordImport::intoNewDictionary(deck(QStringLiteral("older.apkg")), dictionary, QString(),
+                                          &takeTheName, WordImport::Existing::Refuse,
+                                          {folder + QStringLiteral("/Words.snd/"), &converter});
+            QFAIL("the name taken meanwhile was overwritten");
+        } catch (const EngineError& e) {
+            QCOMPARE(e.number(), int(EngineError::DatabaseExists));
+        }
+        QCOMPARE(converter.calls, 1);
+        // Only the other program's file: no sound folder, nothing converted
+        // left beside it, no building file.
+        QCOMPARE(entries(folder), QStringList{QStringLiteral("Words.vdb")});
+        QCOMPARE(contents(dictionary), QByteArray("other"));
     }
 
     void withoutConverterSoundsNotTaken()

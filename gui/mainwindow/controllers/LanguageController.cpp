@@ -117,6 +117,11 @@ void LanguageController::applyLanguage()
                                          key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         });
     }
+    QAction* statistics = m_parts.toolbars->action(QStringLiteral("Statistics"));
+    withText(texts, 508, [statistics](const QString& t) {
+        statistics->setText(t);
+        statistics->setToolTip(t + QStringLiteral(" (F9)"));
+    });
     m_parts.vocabularies->setMoveTip(m_parts.vocabulary.target());
     applyListNames();
     applyFieldNames();

@@ -21,6 +21,7 @@
 #include "store/Database.h"
 #include "store/EngineError.h"
 #include "store/Recordset.h"
+#include "store/WordTransfer.h"
 #include "testing/AnswerRule.h"
 
 #include <QAction>
@@ -32,6 +33,7 @@
 #include <QPushButton>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 // Sees every key of the window before the focused control does.
@@ -292,6 +294,12 @@ void TestController::check()
                      answer.verdict());
 }
 
+void TestController::settleAnswers()
+{
+    if (Database* db = m_parts.data.database())
+        AnswerRecorder::settle(*db);
+}
+
 bool TestController::recordsAnswers() const
 {
     const SettingsRecord& s = m_parts.services.settings.values();
@@ -336,8 +344,53 @@ void TestController::recordAnswer(AnswerSide side, AnswerCheck::Verdict verdict)
     answer.durationMs = std::max<qint64>(0, qint64((steadySeconds() - m_askedAt) * 1000.0 + 0.5));
     // A refusal (a full disk, a read-only file) is logged by the recorder;
     // the learner goes on undisturbed.
-    m_recorder.record(*db, answer);
+    const std::optional<WordMemory> recorded = m_recorder.record(*db, answer);
     m_choice.memoryOrder().answered(answer.wordId, answer.result);
+    if (recorded)
+        Q_EMIT answerRecorded();
+    const SettingsRecord& settings = m_parts.services.settings.values();
+    m_learnedId = -1;
+    if (!recorded || settings.MoveLearned == 0 || answer.result != AnswerResult::Right)
+        return;
+    try {
+        const int k = std::max<int>(1, settings.LearnedAfter);
+        if (AnswerHistory(*db).rightInARow(answer.vocabulary, answer.wordId, k) >= k)
+            m_learnedId = answer.wordId;
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "learned word not looked for:" << e.text();
+    }
+}
+
+void TestController::moveLearnedWord()
+{
+    const qint64 id = std::exchange(m_learnedId, -1);
+    Database* db = m_parts.data.database();
+    Recordset* rs = m_parts.data.recordset();
+    const QString target = m_parts.vocabulary.target();
+    if (id < 0 || !db || !rs || m_parts.services.settings.values().MoveLearned == 0 ||
+        target.isEmpty() || target.compare(rs->name(), Qt::CaseInsensitive) == 0)
+        return;
+    int position = 0;
+    try {
+        rs->findId(id);
+        // Moved or deleted meanwhile.
+        if (rs->noMatch())
+            return;
+        position = std::max(rs->absolutePosition(), 0);
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "learned word not moved:" << e.text();
+        return;
+    }
+    const TransferResult moved = WordTransfer(*db).moveWord(*rs, target);
+    if (moved.outcome() != TransferResult::Done) {
+        // The target holds its original, or the file refused: the word
+        // stays and moves at a later right answer.
+        qCInfo(lcWindow) << "learned word" << id << "stays in" << rs->name() << "-"
+                         << (moved.error() ? moved.error()->text()
+                                           : QStringLiteral("its original is in ") + target);
+        return;
+    }
+    Q_EMIT learnedWordMoved(position, qint32(id));
 }
 
 void TestController::toggleMark()
@@ -424,6 +477,8 @@ bool TestController::showTestWord(bool newWord)
     UpdatesGuard frozen(&m_parts.window);
     if (!m_parts.state.isTestView())
         return true;
+    if (newWord)
+        moveLearnedWord();
     WordArea& words = *m_parts.words;
     for (int i = 0; i < 3; ++i)
         words.field(i)->setReadOnly(true);

@@ -44,6 +44,9 @@ public:
     // Answers judged since the window was shown; after AfterWordsCount the
     // focus goes to Hide.
     void resetCheckedWords() { m_checked.reset(); }
+    // The window went back to the tray: the answers recorded meanwhile are
+    // copied into the dictionary file.
+    void settleAnswers();
     // A wrong or empty answer keeps its selection when the field is entered.
     bool keepsSelection() const { return m_keepSelection; }
     void allowSelectAll() { m_keepSelection = false; }
@@ -68,9 +71,18 @@ Q_SIGNALS:
     void wordPoppedUp(int questionField);
     // Check showed the answer of the word asked with `questionField`.
     void answerRevealed(int questionField);
+    // A learned word left the vocabulary for the target one: it was at
+    // `position` with `id`.
+    void learnedWordMoved(int position, qint32 id);
+    // A judged answer was recorded in the dictionary.
+    void answerRecorded();
 
 private:
     void check();
+    // A word right LearnedAfter times in a row moves to the target
+    // vocabulary (MoveLearned) when the next word is asked, by the rule of
+    // the move-to-target button; one that cannot move stays (logged).
+    void moveLearnedWord();
     // Whether judged answers are recorded: the history or an option that
     // works from it is on.
     bool recordsAnswers() const;
@@ -99,4 +111,6 @@ private:
     AnswerRecorder m_recorder;
     // When the word being answered was asked (steadySeconds()).
     double m_askedAt = 0;
+    // The word found learned at the last Check, moved at the next question.
+    qint64 m_learnedId = -1;
 };

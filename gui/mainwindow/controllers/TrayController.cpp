@@ -42,6 +42,7 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     bold.setBold(true);
     m_show->setFont(bold);
     m_options = entry("mnuPopupOptions");
+    m_statistics = entry("mnuPopupStatistics");
     m_disable = entry("mnuPopupDisable");
     m_menu->addSeparator();
     m_about = entry("mnuPopupAbout");
@@ -56,6 +57,7 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     // The dialogs belong to the window.
     connect(m_options, &QAction::triggered, this, &TrayController::optionsRequested);
     connect(m_about, &QAction::triggered, this, &TrayController::aboutRequested);
+    connect(m_statistics, &QAction::triggered, this, &TrayController::statisticsRequested);
     // A tray click while the menu is open must neither open a second menu
     // nor show the window.
     connect(m_menu, &QMenu::aboutToShow, this, [this] { m_menuOpen = true; });
@@ -136,6 +138,7 @@ void TrayController::updateMenuCaptions()
     };
     caption(m_show, 220);
     caption(m_options, 206);
+    caption(m_statistics, 529);
     caption(m_disable, !m_parts.testing || m_parts.testing->cycle().isEnabled() ? 222 : 223);
     caption(m_about, 205);
     caption(m_exit, 225);

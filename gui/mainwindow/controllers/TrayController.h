@@ -11,8 +11,8 @@ class QPropertyAnimation;
 class QRect;
 struct WindowParts;
 
-// The tray icon with its tip and menu (`mnuPopup`: Show, Options, Disable
-// or Enable, About, Exit), its clicks, hiding the window to the tray and
+// The tray icon with its tip and menu (`mnuPopup`: Show, Options,
+// Statistics, Disable or Enable, About, Exit), its clicks, hiding the window to the tray and
 // showing it out of it with a frame flying between icon and window, and the
 // frame shrinking to the window's centre at exit. Where the desktop has no
 // tray, the window is minimized instead of hidden.
@@ -60,6 +60,8 @@ Q_SIGNALS:
     // The menu's Options... and About: the window opens them.
     void optionsRequested();
     void aboutRequested();
+    // The menu's Statistics...
+    void statisticsRequested();
 
 private:
     QString tip(int textId);
@@ -73,6 +75,7 @@ private:
     QMenu* m_menu;
     QAction* m_show;
     QAction* m_options;
+    QAction* m_statistics;
     QAction* m_disable;
     QAction* m_about;
     QAction* m_exit;

@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QToolBar>
 
 MainToolBars::MainToolBars(QWidget* parent) : QWidget(parent)
@@ -35,6 +36,8 @@ MainToolBars::MainToolBars(QWidget* parent) : QWidget(parent)
         {"Test", Resources::ImageTest, true},
         {"SlideShow", Resources::ImageSlideShow, true},
         {nullptr, -1, false},
+        {"Statistics", Resources::ImageStatistics, false},
+        {nullptr, -1, false},
     };
     for (const Button& b : buttons) {
         if (!b.key) {
@@ -49,6 +52,9 @@ MainToolBars::MainToolBars(QWidget* parent) : QWidget(parent)
     m_testModes->addAction(action(QStringLiteral("Test")));
     m_testModes->addAction(action(QStringLiteral("SlideShow")));
     action(QStringLiteral("Test"))->setChecked(true);
+    // The statistics' key works wherever the focus is in the window.
+    action(QStringLiteral("Statistics"))->setShortcut(QKeySequence(Qt::Key_F9));
+    action(QStringLiteral("Statistics"))->setShortcutContext(Qt::WindowShortcut);
 
     QAction* deleteTo =
         m_vocabulary->addAction(Resources::toolbarIcon(Resources::ImageMoveToTarget), QString());
