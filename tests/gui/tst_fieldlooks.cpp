@@ -316,6 +316,8 @@ private Q_SLOTS:
         QStringList english;
         for (int i = 0; i < 9; ++i)
             english << TextTable::text(1130 + i);
+        // Then, apart, the voice of the field's words.
+        english << QString() << TextTable::text(1600);
         QCOMPARE(seen.captions, english);
         QCOMPARE(seen.checked, 0);
         QVERIFY(covers(f.field(1), QFontDatabase::Hebrew));
@@ -332,7 +334,8 @@ private Q_SLOTS:
         f.switchLanguage(2000);
         const MenuSeen german = clickImage(f, QStringLiteral("imgCoding_1"), 0);
         QCOMPARE(german.captions.first(), TextTable::text(2130));
-        QCOMPARE(german.captions.last(), TextTable::text(2138));
+        QCOMPARE(german.captions.at(8), TextTable::text(2138));
+        QCOMPARE(german.captions.last(), TextTable::text(2600));
         QCOMPARE(german.checked, 1);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_1"), -1).checked, 0);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_0"), -1).checked, 1);

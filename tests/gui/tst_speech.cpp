@@ -83,36 +83,48 @@ struct VoiceMenu
     QStringList names;
     QStringList captions;
     QString checked;
+    QString title; // the submenu's item; empty when the field has none
 };
 
-// Clicks field `field`'s voice image and picks the entry named `pick` in the
-// menu it opens (none: closes it without a choice).
+// Clicks field `field`'s coding image and, in the "Voice" submenu of the
+// menu it opens, picks the entry named `pick` (none: closes it without a
+// choice).
 VoiceMenu pickVoice(const GuiFixture& f, int field, const QString& pick = {})
 {
     VoiceMenu seen;
     QTimer inMenu;
     inMenu.setSingleShot(true);
     QObject::connect(&inMenu, &QTimer::timeout, [&seen, &pick] {
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu)
+        auto* coding = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!coding)
             return;
-        QAction* chosen = nullptr;
-        for (QAction* action : menu->actions()) {
-            if (action->isSeparator())
-                continue;
-            seen.names << action->objectName();
-            seen.captions << action->text();
-            if (action->isChecked())
-                seen.checked += action->objectName();
-            if (action->objectName() == pick)
-                chosen = action;
+        QAction* item = nullptr;
+        for (QAction* action : coding->actions())
+            if (action->objectName() == u"mnuVoice")
+                item = action;
+        if (item && item->isVisible() && item->menu()) {
+            QMenu* menu = item->menu();
+            // As when the submenu opens.
+            Q_EMIT menu->aboutToShow();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                if (action->isSeparator())
+                    continue;
+                seen.names << action->objectName();
+                seen.captions << action->text();
+                if (action->isChecked())
+                    seen.checked += action->objectName();
+                if (action->objectName() == pick)
+                    chosen = action;
+            }
+            seen.title = item->text();
+            if (chosen)
+                chosen->trigger();
         }
-        if (chosen)
-            chosen->trigger();
-        menu->close();
+        coding->close();
     });
     inMenu.start(0);
-    QTest::mouseClick(f.find<QLabel>(QStringLiteral("imgVoice_%1").arg(field)), Qt::LeftButton);
+    QTest::mouseClick(f.find<QLabel>(QStringLiteral("imgCoding_%1").arg(field)), Qt::LeftButton);
     return seen;
 }
 
@@ -309,6 +321,9 @@ private Q_SLOTS:
         QCOMPARE(seen.names, (QStringList{"mnuVoiceGuess", "mnuVoiceLooking", "mnuVoiceNone"}));
         QCOMPARE(seen.captions.constFirst(), QStringLiteral("Guessed: English"));
         QCOMPARE(seen.checked, QStringLiteral("mnuVoiceGuess"));
+        QCOMPARE(seen.title, QStringLiteral("Voice"));
+        // The transcription is never said.
+        QCOMPARE(pickVoice(f, 2).title, QString());
 
         f.speaker.becomeReady();
         seen = pickVoice(f, 0, QStringLiteral("mnuVoice_de"));

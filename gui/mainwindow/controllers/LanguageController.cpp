@@ -11,6 +11,7 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/VocabularyController.h"
@@ -32,8 +33,6 @@
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <vector>
 
 namespace {
 // A missing text leaves the caption as it was.
@@ -149,6 +148,8 @@ void LanguageController::applyLanguage()
     applyPanelCaptions();
     if (m_parts.appearance)
         m_parts.appearance->updateMenuCaptions();
+    if (m_parts.speech)
+        m_parts.speech->updateCaptions();
     if (m_parts.keyboard)
         m_parts.keyboard->updateCaptions();
     m_parts.tray->updateMenuCaptions();
@@ -193,10 +194,7 @@ void LanguageController::applyFieldNames()
             const std::pair<QLabel*, int> images[] = {{words.keyboardImage(i), 284},
                                                       {words.directionImage(i), 233},
                                                       {words.codingImage(i), 234}};
-            std::vector<std::pair<QLabel*, int>> all(std::begin(images), std::end(images));
-            if (i < 2)
-                all.emplace_back(words.voiceImage(i), 600);
-            for (const auto& [image, id] : all) {
+            for (const auto& [image, id] : images) {
                 withText(texts, id, [image, &field, &words, i](const QString& what) {
                     // The keyboard image's tip names the field's layout.
                     if (image != words.keyboardImage(i))

@@ -14,10 +14,7 @@
 #include "platform/Speaker.h"
 
 #include <QAction>
-#include <QCursor>
-#include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 #include <algorithm>
@@ -25,6 +22,7 @@
 using namespace Pronunciation;
 
 namespace {
+constexpr int VoiceText = 600;
 constexpr int GuessedText = 601;
 constexpr int SilentText = 602;
 constexpr int LookingText = 603;
@@ -52,8 +50,21 @@ SpeechController::SpeechController(WindowParts& parts)
       m_voiceMenu(new QMenu(&parts.window))
 {
     m_voiceMenu->setObjectName(QStringLiteral("mnuPopupVoice"));
-    for (int i = 0; i < 2; ++i)
-        parts.words->voiceImage(i)->installEventFilter(this);
+    // Beside the field's coding: the script of its font, the language of its words.
+    QMenu* coding = parts.appearance->codingMenu();
+    m_voiceSeparator = coding->addSeparator();
+    m_voiceItem = coding->addMenu(m_voiceMenu);
+    m_voiceItem->setObjectName(QStringLiteral("mnuVoice"));
+    updateCaptions();
+    connect(coding, &QMenu::aboutToShow, this,
+            [this] { codingMenuOpens(m_parts.appearance->menuField()); });
+    connect(m_voiceMenu, &QMenu::aboutToShow, this, [this] {
+        // The installed voices are listed by the service: opening this menu
+        // is a first use that starts it.
+        if (m_speaker)
+            m_speaker->start();
+        fillVoiceMenu();
+    });
     QAction* sound = parts.toolbars->action(QStringLiteral("Sound"));
     sound->setShortcut(QKeySequence(Qt::Key_F5));
     connect(sound, &QAction::triggered, this, &SpeechController::pronounceCurrentWord);
@@ -166,34 +177,17 @@ void SpeechController::setStoredVoice(int field, const QString& value)
     updateSoundButton();
 }
 
-bool SpeechController::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    for (int i = 0; i < 2; ++i) {
-        QLabel* image = m_parts.words->voiceImage(i);
-        if (watched != image)
-            continue;
-        if (mouse->button() != Qt::LeftButton)
-            return false;
-        if (event->type() == QEvent::MouseButtonRelease &&
-            image->rect().contains(mouse->position().toPoint()))
-            showVoiceMenu(i);
-        return true;
-    }
-    return false;
-}
-
-void SpeechController::showVoiceMenu(int field)
+void SpeechController::codingMenuOpens(int field)
 {
     m_menuField = field;
-    // The installed voices are listed by the service: opening the menu is
-    // the first use that starts it.
-    if (m_speaker)
-        m_speaker->start();
-    fillVoiceMenu();
-    m_voiceMenu->exec(QCursor::pos());
+    const bool spoken = field < 2;
+    m_voiceSeparator->setVisible(spoken);
+    m_voiceItem->setVisible(spoken);
+}
+
+void SpeechController::updateCaptions()
+{
+    m_voiceItem->setText(m_parts.text(VoiceText));
 }
 
 void SpeechController::fillVoiceMenu()

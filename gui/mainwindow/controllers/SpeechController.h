@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QObject>
 
+class QAction;
 class QMenu;
 class Speaker;
 struct WindowParts;
@@ -14,10 +15,10 @@ struct WindowParts;
 // current original's recorded file, or says it through the speech service
 // when it has none; the options have words said when they pop up, after
 // Check and in the slide show. The original and the translation each have a
-// voice, chosen in the voice menu `mnuPopupVoice` of the field's image
-// `imgVoice_<i>` (the installed voices' languages, the guess, none) and kept
-// in the dictionary's appearance file; never chosen, it is guessed. Without
-// a speech service the button follows the recorded files alone.
+// voice, chosen in the submenu `mnuPopupVoice` ("Voice", `mnuVoice`) of the
+// field's coding menu (the installed voices' languages, the guess, none) and
+// kept in the dictionary's appearance file; never chosen, it is guessed.
+// Without a speech service the button follows the recorded files alone.
 class SpeechController : public QObject
 {
     Q_OBJECT
@@ -43,9 +44,8 @@ public:
     // Keeps the field's voice in the open dictionary's look: a language's
     // code, Pronunciation::silentValue(), or empty for the guess.
     void setStoredVoice(int field, const QString& value);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // The voice item's caption in the interface language.
+    void updateCaptions();
 
 Q_SIGNALS:
     // A word the window asked for is being said, or it ended.
@@ -55,13 +55,17 @@ private:
     bool canSpeak() const;
     void say(int field);
     void speakerFinished();
-    void showVoiceMenu(int field);
-    // The menu's entries for m_menuField, as the service knows them now.
+    // The coding menu opens for `field`: the voice item for the original and
+    // the translation only.
+    void codingMenuOpens(int field);
+    // The voice menu's entries for m_menuField, as the service knows them now.
     void fillVoiceMenu();
 
     WindowParts& m_parts;
     Speaker* m_speaker;
     bool m_speaking = false;
     QMenu* m_voiceMenu;
+    QAction* m_voiceItem = nullptr; // in the coding menu
+    QAction* m_voiceSeparator = nullptr;
     int m_menuField = 0;
 };

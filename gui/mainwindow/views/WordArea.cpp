@@ -51,11 +51,6 @@ WordArea::WordArea(QWidget* clientArea) : QObject(clientArea)
         column->addWidget(m_keyboard[i]);
         column->addWidget(m_direction[i]);
         column->addWidget(m_coding[i]);
-        if (i < 2) {
-            m_voice[i] = picture(m_fieldTools[i], QStringLiteral("imgVoice_%1").arg(i),
-                                 Resources::toolbarImage(Resources::ImageSound));
-            column->addWidget(m_voice[i]);
-        }
         column->addStretch();
     }
     m_splitter =

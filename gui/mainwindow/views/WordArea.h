@@ -23,9 +23,9 @@ struct FieldLook
 // original, translation and transcription, their typing twins
 // `txtField_10`..`txtField_12` at the same places, each field's tool strip
 // (`picFieldTools_<i>` with keyboard layout, text direction and coding
-// images, and for the original and the translation a voice image), the two splitters, the marking
-// box `chkTest` in `picContainer` and the empty-vocabulary message `lblNoOneRecord`. The widgets
-// are children of the client area; the layout places them.
+// images), the two splitters, the marking box `chkTest` in `picContainer`
+// and the empty-vocabulary message `lblNoOneRecord`. The widgets are
+// children of the client area; the layout places them.
 class WordArea : public QObject
 {
     Q_OBJECT
@@ -53,8 +53,6 @@ public:
     QLabel* keyboardImage(int index) const { return m_keyboard[index]; }
     QLabel* directionImage(int index) const { return m_direction[index]; }
     QLabel* codingImage(int index) const { return m_coding[index]; }
-    // The voice image of the original (0) and the translation (1).
-    QLabel* voiceImage(int index) const { return m_voice[index]; }
     SplitterHandle* splitter() const { return m_splitter; }
     SplitterHandle* vSplitter() const { return m_vSplitter; }
     QWidget* markFrame() const { return m_markFrame; }
@@ -77,7 +75,6 @@ private:
     QLabel* m_keyboard[3] = {};
     QLabel* m_direction[3] = {};
     QLabel* m_coding[3] = {};
-    QLabel* m_voice[2] = {};
     SplitterHandle* m_splitter;
     SplitterHandle* m_vSplitter;
     QWidget* m_markFrame;
