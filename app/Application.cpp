@@ -78,7 +78,7 @@ int Main(int argc, char** argv)
     const SettingsStore::StartupValues startup = startUp(settingsStore);
     Settings settings(startup.settings);
     const Texts texts(settings);
-    WidgetMessageBoxes messages;
+    WidgetMessageBoxes messages(texts);
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
     QtSoundConverter soundConverter;

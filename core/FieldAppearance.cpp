@@ -7,10 +7,10 @@
 #include <QFile>
 #include <QHash>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -355,8 +355,14 @@ QString layoutSymbol(const QString& stored)
         {QStringLiteral("00000418"), QStringLiteral("ro")},
         {QStringLiteral("0000041e"), QStringLiteral("th")},
     };
-    static const QRegularExpression numberedName(QStringLiteral("^[0-9A-Fa-f]{8}$"));
-    if (!numberedName.match(stored).hasMatch())
+    // Eight hex digits; checked by hand, as a regular expression here would
+    // load its engine into every start.
+    const bool numbered =
+        stored.size() == 8 && std::all_of(stored.cbegin(), stored.cend(), [](QChar c) {
+            const char16_t u = c.unicode();
+            return (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        });
+    if (!numbered)
         return stored;
     return known.value(stored.toLower());
 }

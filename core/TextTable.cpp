@@ -2,8 +2,8 @@
 
 #include <QByteArray>
 #include <QDebug>
-#include <QFile>
 #include <QHash>
+#include <QResource>
 
 #include <array>
 
@@ -71,7 +71,7 @@ int hexDigit(QChar c)
 }
 
 // English rows: \r, \n, \\ and \s (a space that no editor strips at a line end).
-QString unescapeEnglish(const QByteArray& field)
+QString unescapeEnglish(QByteArrayView field)
 {
     QString text;
     text.reserve(field.size());
@@ -104,13 +104,16 @@ QString unescapeEnglish(const QByteArray& field)
     return text;
 }
 
+// The rows stay as the table holds them and are decoded when asked for: a
+// program resting in the tray needs a handful of its texts, not all of them.
 struct Table
 {
-    QHash<int, QString> texts;
+    QByteArray data; // the compiled-in table, not copied
+    QHash<int, QByteArrayView> rows;
     QHash<int, std::string> faults; // rows that are present but unusable
 };
 
-QString decodeRow(int id, const QByteArray& field)
+QString decodeRow(int id, QByteArrayView field)
 {
     if (id >= English && id < German)
         return unescapeEnglish(field);
@@ -121,13 +124,23 @@ QString decodeRow(int id, const QByteArray& field)
 Table readTable()
 {
     Table table;
-    QFile file(QString::fromLatin1(ResourcePath));
-    if (!file.open(QIODevice::ReadOnly)) {
+    const QResource resource(QString::fromLatin1(ResourcePath));
+    if (!resource.isValid()) {
         qWarning("Text table %s cannot be read", ResourcePath);
         return table;
     }
-    const QByteArray data = file.readAll();
-    for (QByteArray line : data.split('\n')) {
+    table.data = resource.compressionAlgorithm() == QResource::NoCompression
+                     ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                               resource.size())
+                     : resource.uncompressedData();
+    const QByteArrayView data(table.data);
+    qsizetype start = 0;
+    while (start < data.size()) {
+        qsizetype end = data.indexOf('\n', start);
+        if (end < 0)
+            end = data.size();
+        QByteArrayView line = data.sliced(start, end - start);
+        start = end + 1;
         if (line.endsWith('\r'))
             line.chop(1);
         if (line.isEmpty() || line.startsWith('#'))
@@ -136,20 +149,16 @@ Table readTable()
         bool ok = false;
         const int id = tab > 0 ? line.first(tab).toInt(&ok) : 0;
         if (!ok || id < Russian || id >= German + 1000) {
-            qWarning("Text table line without a valid id: %s", line.constData());
+            qWarning("Text table line without a valid id: %s", line.toByteArray().constData());
             continue;
         }
-        if (table.texts.contains(id) || table.faults.contains(id)) {
+        if (table.rows.contains(id) || table.faults.contains(id)) {
             // Neither copy is trusted: which one was meant cannot be known.
-            table.texts.remove(id);
+            table.rows.remove(id);
             table.faults.insert(id, "the table holds it twice");
             continue;
         }
-        try {
-            table.texts.insert(id, decodeRow(id, line.sliced(tab + 1)));
-        } catch (const std::invalid_argument& error) {
-            table.faults.insert(id, error.what());
-        }
+        table.rows.insert(id, line.sliced(tab + 1));
     }
     return table;
 }
@@ -211,8 +220,13 @@ QString decodeCodePage(QByteArrayView bytes, int codePage)
 QString text(int absoluteId)
 {
     const Table& t = table();
-    if (const auto found = t.texts.constFind(absoluteId); found != t.texts.cend())
-        return *found;
+    if (const auto found = t.rows.constFind(absoluteId); found != t.rows.cend()) {
+        try {
+            return decodeRow(absoluteId, *found);
+        } catch (const std::invalid_argument& error) {
+            throw TextNotFound(absoluteId, error.what());
+        }
+    }
     if (const auto fault = t.faults.constFind(absoluteId); fault != t.faults.cend())
         throw TextNotFound(absoluteId, *fault);
     throw TextNotFound(absoluteId, "not in the text table");
@@ -245,6 +259,7 @@ const QList<int>& relativeIds()
         list << 350 << 351 << 390 << 450;
         addRange(600, 610);
         addRange(650, 651);
+        addRange(652, 655);
         addRange(675, 679);
         return list;
     }();

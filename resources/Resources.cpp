@@ -1,6 +1,7 @@
 #include "resources/Resources.h"
 
 #include <QIconEngine>
+#include <QImageReader>
 #include <QPainter>
 #include <QSize>
 #include <QString>
@@ -8,6 +9,15 @@
 namespace Resources {
 
 namespace {
+
+// Every picture here is a PNG: read as one without guessing, or the image
+// reader loads every image plugin (libjpeg behind one) to ask each first.
+QPixmap png(const QString& path)
+{
+    QImageReader reader(path, QByteArrayLiteral("png"));
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 // The bolder small drawing serves the tray and title bars, the detailed one
 // everything above 32 pixels. QIcon decodes each file as it is added, and
@@ -19,7 +29,7 @@ class ApplicationIconEngine final : public QIconEngine
 public:
     ApplicationIconEngine()
     {
-        m_icon.addFile(QStringLiteral(":/icons/verbarium-small.png"), QSize(SmallSize, SmallSize));
+        m_icon.addPixmap(png(QStringLiteral(":/icons/verbarium-small.png")));
     }
 
     QIconEngine* clone() const override { return new ApplicationIconEngine(*this); }
@@ -64,7 +74,7 @@ private:
         if (m_complete || (size.width() <= SmallSize && size.height() <= SmallSize))
             return;
         m_complete = true;
-        m_icon.addFile(QStringLiteral(":/icons/verbarium.png"), QSize(LargeSize, LargeSize));
+        m_icon.addPixmap(png(QStringLiteral(":/icons/verbarium.png")));
     }
 
     QIcon m_icon;
@@ -80,17 +90,17 @@ QIcon applicationIcon()
 
 QIcon trayBlinkIcon()
 {
-    return QIcon(QStringLiteral(":/icons/tray101.png"));
+    return QIcon(png(QStringLiteral(":/icons/tray101.png")));
 }
 
 QIcon trayDisabledIcon()
 {
-    return QIcon(QStringLiteral(":/icons/tray102.png"));
+    return QIcon(png(QStringLiteral(":/icons/tray102.png")));
 }
 
 QPixmap toolbarStrip()
 {
-    return QPixmap(QStringLiteral(":/icons/toolbar.png"));
+    return png(QStringLiteral(":/icons/toolbar.png"));
 }
 
 QPixmap toolbarImage(int index)
@@ -110,9 +120,9 @@ QPixmap findPicture(int number)
 {
     switch (number) {
     case FindPictureSearch:
-        return QPixmap(QStringLiteral(":/icons/find101.png"));
+        return png(QStringLiteral(":/icons/find101.png"));
     case FindPictureList:
-        return QPixmap(QStringLiteral(":/icons/find102.png"));
+        return png(QStringLiteral(":/icons/find102.png"));
     default:
         return {};
     }
@@ -120,19 +130,19 @@ QPixmap findPicture(int number)
 
 QPixmap keyboardLayoutPicture(bool pressed)
 {
-    return QPixmap(pressed ? QStringLiteral(":/icons/kblayout-pressed.png")
-                           : QStringLiteral(":/icons/kblayout.png"));
+    return png(pressed ? QStringLiteral(":/icons/kblayout-pressed.png")
+                       : QStringLiteral(":/icons/kblayout.png"));
 }
 
 QPixmap textDirectionPicture(bool rightToLeft)
 {
-    return QPixmap(rightToLeft ? QStringLiteral(":/icons/textdir-rtl.png")
-                               : QStringLiteral(":/icons/textdir-ltr.png"));
+    return png(rightToLeft ? QStringLiteral(":/icons/textdir-rtl.png")
+                           : QStringLiteral(":/icons/textdir-ltr.png"));
 }
 
 QPixmap codingPicture()
 {
-    return QPixmap(QStringLiteral(":/icons/coding.png"));
+    return png(QStringLiteral(":/icons/coding.png"));
 }
 
 } // namespace Resources

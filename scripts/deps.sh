@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-multimedia-dev qt6-charts-dev libsqlite3-dev libx11-dev libxkbfile-dev mdbtools-dev libexpat1-dev
+    qt6-base-dev qt6-multimedia-dev qt6-charts-dev libsqlite3-dev libx11-dev libxcb1-dev mdbtools-dev libexpat1-dev
     # Anki decks: zip archives, zstd-compressed parts in the newer layout.
     libzip-dev libzstd-dev
     # Qt TextToSpeech's headers include QtQmlIntegration, which only the

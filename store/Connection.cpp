@@ -69,8 +69,9 @@ void Connection::close()
     if (m_depth > 0)
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
-    // The file at rest is one file with a rollback journal, as before; with
-    // another connection still open here, that one's close does it.
+    // The file at rest is one file with a rollback journal, as before. With
+    // another connection of this process still open on it the switch fails
+    // and the file keeps its log (SQLite reads it either way); logged.
     if (m_writeAheadLog &&
         sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         qCInfo(storeLog) << "write-ahead log of" << m_path << "left for the last connection";

@@ -288,6 +288,20 @@ void MemoryOrder::answered(qint64 wordId, AnswerResult result)
         m_waiting.append({wordId, RelearnGap});
 }
 
+bool MemoryOrder::isWaiting(qint64 wordId) const
+{
+    return std::any_of(m_waiting.cbegin(), m_waiting.cend(),
+                       [wordId](const Waiting& w) { return w.wordId == wordId; });
+}
+
+QList<qint64> MemoryOrder::waitingWords() const
+{
+    QList<qint64> ids;
+    for (const Waiting& w : m_waiting)
+        ids.append(w.wordId);
+    return ids;
+}
+
 void MemoryOrder::reset()
 {
     m_waiting.clear();

@@ -82,6 +82,9 @@ public:
     void answered(qint64 wordId, AnswerResult result);
     // Another vocabulary: the words waiting to come back are forgotten.
     void reset();
+    // Whether the word was answered wrong and waits to come back.
+    bool isWaiting(qint64 wordId) const;
+    QList<qint64> waitingWords() const;
 
     // The word's lowest recall at `now`; none for a new word.
     std::optional<double> recall(Database& db, const QString& vocabulary, qint64 wordId,

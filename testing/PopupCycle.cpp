@@ -51,7 +51,7 @@ void PopupCycle::advance(qint32 ticks)
 
 void PopupCycle::schedule()
 {
-    m_step = std::clamp(interval() - BlinkTicks - m_ticks, 1, MaxSleepTicks);
+    m_step = std::max(interval() - BlinkTicks - m_ticks, 1);
     // Setting the interval restarts a running timer, so only a change does.
     if (m_timer.interval() != m_step * TickMs)
         m_timer.setInterval(m_step * TickMs);

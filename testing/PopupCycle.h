@@ -9,16 +9,15 @@
 // Counting, Blinking in the last 8 ticks of N = SecTimes x 20, the popup at
 // tick N (Shown), and Off while testing is disabled. The tick source is
 // `timer`: the cycle starts and stops it; the window and the tray only
-// react to the PopupView and PopupTray calls. While only counting, one timer event stands for up to
-// MaxSleepTicks ticks, ending exactly where blinking starts, so a program
-// hidden all day wakes every 10 s instead of twice a second.
+// react to the PopupView and PopupTray calls. While only counting, one timer
+// event stands for every tick before blinking starts, so a program hidden
+// all day wakes once an interval instead of twice a second.
 class PopupCycle : public QObject
 {
     Q_OBJECT
 public:
     static constexpr int BlinkTicks = 8;
     static constexpr int TickMs = 500;
-    static constexpr int MaxSleepTicks = 20;
 
     PopupCycle(TickSource& timer, PopupView& view, PopupTray& tray, qint32 secTimes,
                QObject* parent = nullptr);
@@ -70,7 +69,7 @@ public:
 private:
     void advance(qint32 ticks);
     // The timer's next event: one tick while blinking or about to pop up,
-    // else as many ticks as remain before blinking, at most MaxSleepTicks.
+    // else as many ticks as remain before blinking.
     void schedule();
     void popUp();
     PopupTray::TrayPicture statusPicture() const;

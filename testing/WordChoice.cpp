@@ -70,8 +70,9 @@ void WordChoice::choseInOrder(Recordset& vocabulary, qint16 whichWords)
     }
 }
 
-void WordChoice::chooseByMemory(Database& dictionary, Recordset& vocabulary, const TestSet& testSet,
-                                const SettingsRecord& settings, qint64 now)
+std::optional<qint64> WordChoice::chooseByMemory(Database& dictionary, Recordset& vocabulary,
+                                                 const TestSet& testSet,
+                                                 const SettingsRecord& settings, qint64 now)
 {
     try {
         std::optional<QList<qint64>> candidates;
@@ -84,10 +85,12 @@ void WordChoice::chooseByMemory(Database& dictionary, Recordset& vocabulary, con
                 m_memory.pick(dictionary, vocabulary.name(), candidates, now)) {
             m_lastWordId = qint32(*id);
             vocabulary.findId(*id);
+            return id;
         }
     } catch (const EngineError& e) {
         logSkippedStep(e.text());
     }
+    return std::nullopt;
 }
 
 std::optional<bool> WordChoice::chooseSide(qint32 testWords, qint32 recordCount)

@@ -29,9 +29,10 @@ public:
     // By memory (MemoryOrder set): moves the vocabulary's record set to the
     // word MemoryOrder::pick chooses among the test set's words (among all
     // words when WhichWords is 0) at `now`, by DesiredRetention. A failing
-    // step is skipped and the record stays.
-    void chooseByMemory(Database& dictionary, Recordset& vocabulary, const TestSet& testSet,
-                        const SettingsRecord& settings, qint64 now);
+    // step is skipped and the record stays. Returns the word chosen.
+    std::optional<qint64> chooseByMemory(Database& dictionary, Recordset& vocabulary,
+                                         const TestSet& testSet, const SettingsRecord& settings,
+                                         qint64 now);
     // The memory order's state: the words answered wrong waiting to come back.
     MemoryOrder& memoryOrder() { return m_memory; }
 

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 
 // A sound a list carries for a word (an Anki deck's media), read only when an
 // import takes it.
@@ -65,7 +66,11 @@ public:
         UnsafeName // names a file outside its own folder
     };
 
-    WordListError(Reason reason, QString detail);
+    // Inline: the archive module throws it too, without this library's code.
+    WordListError(Reason reason, QString detail)
+        : m_reason(reason), m_detail(std::move(detail)), m_what(m_detail.toUtf8())
+    {
+    }
     Reason reason() const { return m_reason; }
     const QString& detail() const { return m_detail; }
     const char* what() const noexcept override { return m_what.constData(); }
@@ -103,6 +108,9 @@ namespace WordLists {
 // The reader for a file name's ending (.csv, .tsv, .txt, .kvtml, .mdb,
 // .accdb, .apkg, .colpkg; any letter case), or null.
 std::unique_ptr<WordListReader> readerFor(const QString& path);
+// The module that reads Access databases and Anki decks, found from the
+// executable's folder; readerFor's readers load it when they first read.
+QString archiveModulePath();
 // Whether readerFor knows the file name's ending.
 bool isWordList(const QString& path);
 // Whether both names reach one file (the same name, a symbolic or a hard

@@ -1,5 +1,8 @@
 #include "gui/dialogs/WidgetMessageBoxes.h"
 
+#include "core/Texts.h"
+
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -46,6 +49,12 @@ MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Bu
     case Buttons::YesNoCancel:
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
+    }
+    for (const auto& [button, textId] :
+         {std::pair{QMessageBox::Ok, 652}, std::pair{QMessageBox::Yes, 653},
+          std::pair{QMessageBox::No, 654}, std::pair{QMessageBox::Cancel, 655}}) {
+        if (QAbstractButton* shown = box.button(button))
+            shown->setText(m_texts.text(textId));
     }
     if (defaultAnswer) {
         switch (*defaultAnswer) {

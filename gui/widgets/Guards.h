@@ -10,14 +10,27 @@
 
 // Small helpers the main window's files share.
 
-// The wait cursor for as long as a long operation runs.
+// The wait cursor for as long as a long operation of `window` runs, when the
+// window is shown: hidden in the tray (opening the dictionary at start) there
+// is nothing to show it over, and the cursor theme's frames would stay loaded.
 class WaitCursor
 {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    explicit WaitCursor(const QWidget& window) : m_shown(window.isVisible())
+    {
+        if (m_shown)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QApplication::restoreOverrideCursor();
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
 };
 
 // Suspends repainting while many controls change at once.

@@ -5,7 +5,7 @@
 #include <QLibraryInfo>
 #include <QString>
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -13,11 +13,12 @@ bool xServerReachable()
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         return false;
-    Display* display = XOpenDisplay(nullptr);
-    if (!display)
-        return false;
-    XCloseDisplay(display);
-    return true;
+    // A bare connection is all the question needs: Xlib's setup costs the
+    // start several milliseconds more.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool reached = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    return reached;
 }
 
 bool waylandReachable()

@@ -7,13 +7,15 @@
 
 #include <memory>
 
-class QLocalServer;
+class HandOverServer;
 
 // The instance lock is a QLockFile in the per-user runtime folder. The kernel
 // drops the holder's file lock when it dies, and QLockFile removes a lock whose
 // process is gone, so a crashed copy does not block the next start. Files are
 // handed over through a local socket with an abstract name made of the uid
 // and the lock's path; both ends make sure the other runs as the same user.
+// The socket is a plain one watched by a QSocketNotifier: Qt Network would
+// bring its libraries (Kerberos, proxies) into every start for it.
 class LockFileSingleInstance : public SingleInstance
 {
 public:
@@ -37,5 +39,5 @@ private:
     QString m_lockPath;
     QString m_socketName;
     QLockFile m_lock;
-    std::unique_ptr<QLocalServer> m_server;
+    std::unique_ptr<HandOverServer> m_server;
 };

@@ -5,41 +5,55 @@
 #include <QGuiApplication>
 #include <QInputMethod>
 
-#include <cstdio> // XKBrules.h uses FILE without including it
-#include <cstdlib>
-
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
-#include <X11/extensions/XKBrules.h>
 
 namespace {
 
 // XKB knows at most four groups.
 constexpr int MaxGroups = XkbNumKbdGroups;
 
+// The rules names XKB keeps on the root window: rules, model, layout,
+// variant and options, each ended by a NUL. Read directly: the same call in
+// libxkbfile would bring that library into every start.
+QList<QByteArray> rulesNames(Display* display)
+{
+    const Atom property = XInternAtom(display, "_XKB_RULES_NAMES", True);
+    if (property == None)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_STRING,
+                           &type, &format, &count, &left, &data) != Success)
+        return {};
+    QList<QByteArray> names;
+    if (type == XA_STRING && format == 8 && data)
+        names = QByteArray(reinterpret_cast<const char*>(data), qsizetype(count)).split('\0');
+    if (data)
+        XFree(data);
+    return names;
+}
+
 // The layout symbols of the groups, from the rules names on the root window,
 // each with its variant as XKB writes it ("us,ru" and ",phonetic" ->
 // {"us", "ru(phonetic)"}).
 QStringList groupSymbols(Display* display)
 {
-    char* rulesFile = nullptr;
-    XkbRF_VarDefsRec names{};
-    if (!XkbRF_GetNamesProp(display, &rulesFile, &names))
+    const QList<QByteArray> names = rulesNames(display);
+    if (names.size() < 3)
         return {};
     QStringList symbols =
-        names.layout ? QString::fromLatin1(names.layout).split(QLatin1Char(',')) : QStringList();
-    const QStringList variants =
-        names.variant ? QString::fromLatin1(names.variant).split(QLatin1Char(',')) : QStringList();
+        names[2].isEmpty() ? QStringList() : QString::fromLatin1(names[2]).split(QLatin1Char(','));
+    const QStringList variants = QString::fromLatin1(names.value(3)).split(QLatin1Char(','));
     for (qsizetype i = 0; i < symbols.size(); ++i) {
         symbols[i] = symbols[i].trimmed();
         if (const QString variant = variants.value(i).trimmed(); !variant.isEmpty())
             symbols[i] += QLatin1Char('(') + variant + QLatin1Char(')');
     }
-    std::free(rulesFile);
-    std::free(names.model);
-    std::free(names.layout);
-    std::free(names.variant);
-    std::free(names.options);
     return symbols;
 }
 

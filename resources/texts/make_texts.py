@@ -32,6 +32,8 @@ RELATIVE_IDS = [
     # speech: the field's voice menu and the options
     *range(600, 611),
     *range(650, 652),
+    # message box buttons
+    *range(652, 656),
     *range(675, 680),
 ]
 RUSSIAN, ENGLISH, GERMAN = 0, 1000, 2000

@@ -277,6 +277,36 @@ private Q_SLOTS:
         QCOMPARE(f.field(0)->toPlainText(), QStringLiteral("w4"));
     }
 
+    // The count mode's set by memory is filled anew once all its words are
+    // remembered, not while a word missed waits to come back.
+    void aRememberedSetIsFilledAnew_data()
+    {
+        QTest::addColumn<QString>("answers"); // R right, W wrong, per word asked
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("both right") << "RRR" << QStringList{"w1", "w2", "w3"} << "3,4";
+        // The missed word comes back at once in a set of two, then the set
+        // is filled anew.
+        QTest::newRow("one missed") << "WRRR" << QStringList{"w1", "w2", "w1", "w3"} << "3,4";
+    }
+    void aRememberedSetIsFilledAnew()
+    {
+        QFETCH(QString, answers);
+        MemoryFixture f(numberedWords(4),
+                        {{"MemoryOrder", 1}, {"WhichWords", 2}, {"WordsCount", 2}});
+        QCOMPARE(f.marked(), QStringLiteral("1,2"));
+        f.show();
+        QStringList asked;
+        for (QChar result : answers) {
+            const QString word = f.field(0)->toPlainText();
+            asked << word;
+            f.answer(result == u'R' ? QString(word).replace(u'w', u't') : QStringLiteral("x"));
+            f.next();
+        }
+        QTEST(asked, "asked");
+        QTEST(f.marked(), "marked");
+    }
+
     // A word right LearnedAfter times in a row moves to the target
     // vocabulary with its answers when the next word is asked, whether the
     // learner goes on with Next or hides the window and the next popup

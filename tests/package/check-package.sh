@@ -21,6 +21,7 @@ for f in ./usr/bin/verbarium \
          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-sound.so" \
          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-statistics.so" \
          "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-speech.so" \
+         "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/verbarium/libverbarium-wordlists.so" \
          ./usr/share/verbarium/Dict.vdb \
          ./usr/share/verbarium/correct.wav ./usr/share/verbarium/bad.wav ./usr/share/verbarium/popup.wav \
          ./usr/share/verbarium/Help/verbarium1.htm \

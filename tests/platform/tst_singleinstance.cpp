@@ -7,10 +7,17 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QtEndian>
+
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <iostream>
 #include <string>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -111,6 +118,42 @@ private Q_SLOTS:
         QVERIFY(instance.tryAcquire());
         QVERIFY(instance.tryAcquire());
         QVERIFY(QFile::exists(lockPath()));
+    }
+
+    // The running copy takes a path from a later one and answers; a message
+    // claiming a longer path than any is cut off without an answer.
+    void handOverReachesTheRunningCopy()
+    {
+        LockFileSingleInstance running(lockPath());
+        QVERIFY(running.tryAcquire());
+        QStringList opened;
+        running.acceptHandOvers([&opened](const QString& file) { opened.append(file); });
+
+        const int raw = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        QVERIFY(raw >= 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name =
+            QFile::encodeName(LockFileSingleInstance::socketNameFor(lockPath()));
+        std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+        QCOMPARE(::connect(raw, reinterpret_cast<const sockaddr*>(&address),
+                           socklen_t(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+                 0);
+        char oversize[4];
+        qToBigEndian<quint32>(0x7fffffff, oversize);
+        QCOMPARE(::send(raw, oversize, 4, MSG_NOSIGNAL), ssize_t(4));
+        char answer = 0;
+        QTRY_COMPARE(::recv(raw, &answer, 1, MSG_DONTWAIT), ssize_t(0));
+        ::close(raw);
+
+        // The later copy blocks until answered: it runs beside this event loop.
+        const QString path = m_dir.filePath(QStringLiteral("два слова.vdb"));
+        std::future<bool> later = std::async(std::launch::async, [this, path] {
+            LockFileSingleInstance copy(lockPath());
+            return copy.handOver(path);
+        });
+        QTRY_COMPARE(opened, QStringList{path});
+        QVERIFY(later.get());
     }
 
     void defaultLockLivesInTheRuntimeFolder()

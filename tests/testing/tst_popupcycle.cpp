@@ -89,7 +89,7 @@ private slots:
     void emptyTestSetSwitchesTestingOff();
     void dialogsFromTheTrayPauseTheTicks();
     void keepsTheShownWordWhenAsked();
-    void hiddenCountingWakesEveryTenSecondsAtMost();
+    void hiddenCountingSleepsUntilBlinking();
     void newIntervalTakesEffectWhileCounting();
 
 private:
@@ -288,22 +288,33 @@ void TestPopupCycle::keepsTheShownWordWhenAsked()
     QCOMPARE(m_view->take().first(), QStringLiteral("same word"));
 }
 
-void TestPopupCycle::hiddenCountingWakesEveryTenSecondsAtMost()
+void TestPopupCycle::hiddenCountingSleepsUntilBlinking()
 {
     start(24); // 4 minutes: 472 ticks of counting, 8 of blinking
     int events = 0;
     QStringList seen;
     connect(m_timer.get(), &TickSource::tick, this, [&] {
         ++events;
-        QVERIFY(m_timer->interval() <= 10000);
         seen += m_view->take();
     });
+    QCOMPARE(m_timer->interval(), 472 * PopupCycle::TickMs);
     wait(471);
-    QCOMPARE(events, 23); // 23 sleeps of 10 s; 5.5 s of the last 6 s passed
-    QVERIFY(seen.isEmpty());
-    wait(9);
+    QCOMPARE(events, 0); // one sleep of 236 s, not over yet
+    wait(1);
+    QCOMPARE(events, 1);
+    QCOMPARE(seen, Blinking.mid(0, 1));
+    wait(8);
     QCOMPARE(seen + m_view->take(), Blinking + Popup);
-    QCOMPARE(events, 23 + 1 + 8);
+    QCOMPARE(events, 1 + 8);
+
+    // Stopped halfway (a dialog from the tray), the count keeps what passed.
+    m_cycle->hideToTray();
+    m_view->take();
+    wait(100);
+    m_cycle->stopCounting();
+    QCOMPARE(m_cycle->ticks(), 100);
+    m_cycle->startCounting();
+    QCOMPARE(m_timer->interval(), 372 * PopupCycle::TickMs);
 }
 
 void TestPopupCycle::newIntervalTakesEffectWhileCounting()

@@ -262,7 +262,7 @@ bool DictionaryController::countWords()
 {
     WindowState& state = m_parts.state;
     Recordset* rs = m_parts.data.recordset();
-    WaitCursor wait;
+    WaitCursor wait(m_parts.window);
     UpdatesGuard frozen(&m_parts.window);
     state.setRecordCount(0);
     if (rs && skipOnError([rs] { return rs->recordCount(); }) && rs->recordCount() > 0) {

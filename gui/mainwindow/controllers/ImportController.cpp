@@ -71,7 +71,7 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
 
     ImportReport result;
     try {
-        WaitCursor wait;
+        WaitCursor wait(m_parts.window);
         QProgressDialog dialog(m_parts.text(TextId::Importing), m_parts.text(TextId::Cancel), 0,
                                1000, &m_parts.window);
         dialog.setObjectName(QStringLiteral("importProgress"));

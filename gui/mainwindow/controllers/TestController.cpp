@@ -31,6 +31,7 @@
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 
 #include <chrono>
 #include <utility>
@@ -155,7 +156,17 @@ void TestController::chooseWord()
     const SettingsRecord& settings = m_parts.services.settings.values();
     Database* db = m_parts.data.database();
     if (Recordset* rs = m_parts.data.recordset(); rs && db && settings.MemoryOrder != 0) {
-        m_choice.chooseByMemory(*db, *rs, m_testSet, settings, QDateTime::currentMSecsSinceEpoch());
+        const qint64 now = QDateTime::currentMSecsSinceEpoch();
+        const std::optional<qint64> id =
+            m_choice.chooseByMemory(*db, *rs, m_testSet, settings, now);
+        // The lowest recall of the count mode's set is above the retention:
+        // every word of it is remembered, and the set is filled anew with the
+        // words now at risk.
+        if (id && settings.WhichWords == 2 && isRemembered(*id, now) && fillSetByMemory()) {
+            takeCounting(
+                m_testSet.rebuild(m_parts.data, settings, m_parts.state.recordCount()).counting);
+            m_choice.chooseByMemory(*db, *rs, m_testSet, m_parts.services.settings.values(), now);
+        }
     } else if (rs) {
         try {
             m_choice.chooseWord(*rs, m_testSet, settings, m_parts.state.recordCount());
@@ -167,23 +178,52 @@ void TestController::chooseWord()
     chooseSide();
 }
 
-void TestController::fillSetByMemory()
+bool TestController::fillSetByMemory()
 {
     Database* db = m_parts.data.database();
     Recordset* rs = m_parts.data.recordset();
     if (!db || !rs)
-        return;
+        return false;
     // Marked here, the count mode's rebuild keeps them.
     try {
         m_choice.memoryOrder().setDesiredRetention(
             m_parts.services.settings.values().DesiredRetention / 100.0);
-        const QList<qint64> ids = m_choice.memoryOrder().fillSet(
-            *db, rs->name(), m_parts.services.settings.values().WordsCount,
-            QDateTime::currentMSecsSinceEpoch());
+        const int count = m_parts.services.settings.values().WordsCount;
+        QList<qint64> ids = m_choice.memoryOrder().fillSet(*db, rs->name(), count,
+                                                           QDateTime::currentMSecsSinceEpoch());
+        const QList<qint32> before = m_testSet.ids(QStringLiteral("TestWords"));
+        // A word answered wrong stays until it has come back.
+        for (qint64 waiting : m_choice.memoryOrder().waitingWords()) {
+            if (ids.contains(waiting) || !before.contains(qint32(waiting)))
+                continue;
+            if (ids.size() >= count && !ids.isEmpty())
+                ids.removeLast();
+            ids.prepend(waiting);
+        }
+        if (QSet<qint64>(ids.cbegin(), ids.cend()) == QSet<qint64>(before.cbegin(), before.cend()))
+            return false;
         const QSignalBlocker quiet(&m_parts.data);
         MemoryOrder::markSet(*db, *rs, ids);
+        return true;
     } catch (const EngineError& e) {
         qCInfo(lcWindow) << "test set not filled by memory:" << e.text();
+        return false;
+    }
+}
+
+bool TestController::isRemembered(qint64 wordId, qint64 now)
+{
+    Database* db = m_parts.data.database();
+    Recordset* rs = m_parts.data.recordset();
+    const MemoryOrder& order = m_choice.memoryOrder();
+    if (!db || !rs || order.isWaiting(wordId))
+        return false;
+    try {
+        const std::optional<double> recall = order.recall(*db, rs->name(), wordId, now);
+        return recall && *recall >= order.desiredRetention();
+    } catch (const EngineError& e) {
+        qCInfo(lcWindow) << "recall not read:" << e.text();
+        return false;
     }
 }
 

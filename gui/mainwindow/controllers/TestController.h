@@ -94,8 +94,11 @@ private:
     void toggleMark();
     void markChanged();
     void storeMark();
-    // Count mode by memory: the words most at risk marked for the rebuild.
-    void fillSetByMemory();
+    // Count mode by memory: the words most at risk marked for the rebuild;
+    // false when they are the set already (or cannot be read).
+    bool fillSetByMemory();
+    // Answered, not waiting to come back, and recalled above the retention.
+    bool isRemembered(qint64 wordId, qint64 now);
     // WhichWords and WordsCount as the test set left them.
     void takeCounting(const TestSet::Counting& counting);
 

@@ -116,7 +116,7 @@ void TransferController::moveAllWords(const QString& source, const QString& dest
         return;
     bool all = false;
     {
-        WaitCursor wait;
+        WaitCursor wait(m_parts.window);
         // Copy and removal in one transaction: a crash loses or doubles
         // nothing. Done means the source is empty now.
         const TransferResult moved = WordTransfer(*db).moveAll(source, destination);
@@ -177,7 +177,7 @@ void TransferController::moveWord(const QString& source, const QString& destinat
 
 void TransferController::copyCurrentWord()
 {
-    WaitCursor wait;
+    WaitCursor wait(m_parts.window);
     copyWord(m_parts.vocabulary.current(), m_parts.vocabulary.target());
 }
 
@@ -192,7 +192,7 @@ void TransferController::copyAllWords()
             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, QString(),
             MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
         return;
-    WaitCursor wait;
+    WaitCursor wait(m_parts.window);
     if (Database* db = m_parts.data.database())
         logRefusal(WordTransfer(*db).copyAll(current, target), "copying all words");
 }

@@ -368,7 +368,7 @@ void VocabularyController::deleteVocabulary()
     if (!db)
         return;
     {
-        WaitCursor wait;
+        WaitCursor wait(m_parts.window);
         const VocabularyRules::VocabularyChange deleted = VocabularyRules::deleteVocabulary(
             *db, name, answer == MessageBoxes::Answer::Yes ? receiving : QString());
         if (deleted.outcome() == VocabularyRules::VocabularyChange::WordsLeft) {
