@@ -28,6 +28,8 @@
 #include <QSessionManager>
 #include <QTimer>
 
+#include <ctime>
+
 namespace Application {
 
 namespace {
@@ -119,8 +121,14 @@ int Main(int argc, char** argv)
         return 0;
     instance.acceptHandOvers([&window](const QString& file) { window.openGivenFile(file); });
     // Once the event loop runs the program answers: the start-up benchmark
-    // waits for this line.
-    QTimer::singleShot(0, &app, [] { qCDebug(lcStart) << "ready to quiz"; });
+    // waits for this line, which gives the processor time the start took
+    // (a figure a loaded machine does not inflate as it does the clock's).
+    QTimer::singleShot(0, &app, [] {
+        timespec cpu = {};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        qCDebug(lcStart).nospace()
+            << "ready to quiz, cpu_ms=" << qint64(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
+    });
     if (request.kind == CommandLine::Request::OpenFile)
         QTimer::singleShot(0, &window, [&window, &request] { window.openGivenFile(request.file); });
     return app.exec();

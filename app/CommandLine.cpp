@@ -27,7 +27,9 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 namespace CommandLine {
@@ -173,19 +175,27 @@ private:
 class Runner
 {
 public:
-    explicit Runner(const Texts& texts) : m_texts(texts) {}
+    explicit Runner(const Texts& texts, ForeignNames* names = nullptr)
+        : m_texts(texts), m_names(names)
+    {
+    }
+
+    // Paths as the user gave them, where a name was reached through a link
+    // or written under a hidden name.
+    QString shown(const QString& text) const { return m_names ? m_names->shownIn(text) : text; }
 
     int engineFailure(const EngineError& e, const QString& dictionary) const
     {
         if (e.number() == EngineError::FileInUse || e.number() == EngineError::ExclusiveElsewhere)
-            err(t(311).arg(dictionary));
+            err(t(311).arg(shown(dictionary)));
         else
-            err(e.text());
+            err(shown(e.text()));
         return Failure;
     }
 
-    int listFailure(const WordListError& e, const QString& file) const
+    int listFailure(const WordListError& e, const QString& given) const
     {
+        const QString file = shown(given);
         switch (e.reason()) {
         case WordListError::CannotOpen:
             err(t(309).arg(file));
@@ -214,18 +224,31 @@ public:
             err(t(400).arg(file));
             return NothingImported;
         case WordListError::SameFile:
-            err(t(401).arg(e.detail()));
+            err(t(401).arg(shown(e.detail())));
             return Failure;
         }
         if (!e.detail().isEmpty())
-            err(e.detail());
+            err(shown(e.detail()));
         return Failure;
     }
 
+    // Moves a file written under a hidden name onto the name the user gave
+    // (not valid UTF-8); nothing to do for any other name.
+    bool placed(const QString& given, bool replace) const
+    {
+        if (!m_names || m_names->place(given, replace))
+            return true;
+        err(t(314).arg(m_names->shown(given)));
+        err(QString::fromLocal8Bit(std::strerror(errno)));
+        return false;
+    }
+
     // `namedAs` names the new dictionary when none is given (the list's own
-    // path, unless the list is read through a link).
+    // path, unless the list is read through a link). `placeAs`: the name
+    // (not valid UTF-8) of a new dictionary built at `dictionary`, a hidden
+    // name beside it, and moved there once complete.
     int import(const QString& list, const QString& dictionary, const QString& vocabulary,
-               const QString& namedAs = QString()) const
+               const QString& namedAs = QString(), const QString& placeAs = QString()) const
     {
         const QString target = dictionary.isEmpty()
                                    ? WordImport::newDictionaryPath(
@@ -238,14 +261,29 @@ public:
         ImportReport report;
         TerminalProgress progress(t(303));
         QtSoundConverter converter;
-        const SoundTarget sounds{Paths::soundFolder(target), &converter};
+        // A dictionary reached through a link or a hidden name would have its
+        // sound folder named after that: its sounds are not taken (and counted).
+        const bool standIn = m_names && m_names->isStandIn(target);
+        const SoundTarget sounds{Paths::soundFolder(target), standIn ? nullptr : &converter};
+        const bool staged = !placeAs.isEmpty();
         try {
             // Only a dictionary named on the command line receives words;
-            // the default one beside the list is new or refused (3204).
-            report = !dictionary.isEmpty() && QFileInfo::exists(target)
+            // the default one beside the list is new or refused (3204). A
+            // hidden name is ours: what a killed import left there goes.
+            report = !staged && !dictionary.isEmpty() && QFileInfo::exists(target)
                          ? WordImport::intoDictionary(list, target, vocabulary, &progress, sounds)
                          : WordImport::intoNewDictionary(list, target, vocabulary, &progress,
-                                                         WordImport::Existing::Refuse, sounds);
+                                                         staged ? WordImport::Existing::Replace
+                                                                : WordImport::Existing::Refuse,
+                                                         sounds);
+            if (staged && !m_names->place(placeAs, false)) {
+                const bool taken = errno == EEXIST;
+                throw EngineError(
+                    taken ? EngineError::DatabaseExists : EngineError::NoPermission,
+                    taken ? QStringLiteral("Database '%1' already exists.").arg(target)
+                          : QStringLiteral("Cannot create '%1' (%2).")
+                                .arg(target, QString::fromLocal8Bit(std::strerror(errno))));
+            }
         } catch (const WordListError& e) {
             progress.finish();
             return listFailure(e, list);
@@ -256,7 +294,7 @@ public:
             return Failure;
         }
         progress.finish();
-        out(t(331).arg(report.dictionary));
+        out(t(331).arg(shown(report.dictionary)));
         out(t(330).arg(report.vocabularies.join(QStringLiteral(", "))));
         out(t(305).arg(report.imported));
         const struct
@@ -298,22 +336,32 @@ public:
         return Success;
     }
 
-    int exportTo(const QString& dictionary, const QString& vocabulary, const QString& file) const
+    // `placeAs`: the name (not valid UTF-8) that `file`, a hidden name
+    // beside it, takes once written.
+    int exportTo(const QString& dictionary, const QString& vocabulary, const QString& file,
+                 const QString& placeAs = QString()) const
     {
         if (!WordExport::formatFor(file)) {
-            err(t(325).arg(file));
+            err(t(325).arg(shown(file)));
             return Usage;
         }
         try {
             auto db = Database::open(dictionary);
             if (!VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, dictionary));
+                err(t(324).arg(vocabulary, shown(dictionary)));
                 return Failure;
             }
-            TerminalProgress progress(file);
+            // The hidden name is another file: compare the name given.
+            if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
+                err(t(401).arg(shown(file)));
+                return Failure;
+            }
+            TerminalProgress progress(shown(file));
             const WordExport::ExportReport report =
                 WordExport::write(*db, vocabulary, file, &progress);
             progress.finish();
+            if (!placeAs.isEmpty() && !placed(placeAs, true))
+                return Failure;
             out(t(323).arg(report.words));
             if (report.spacesAtEnds)
                 out(t(405).arg(report.spacesAtEnds));
@@ -324,12 +372,12 @@ public:
             return Success;
         } catch (const WordListError& e) {
             if (e.reason() == WordListError::SameFile) {
-                err(t(401).arg(file));
+                err(t(401).arg(shown(file)));
                 return Failure;
             }
-            err(t(314).arg(file));
+            err(t(314).arg(shown(file)));
             if (!e.detail().isEmpty())
-                err(e.detail());
+                err(shown(e.detail()));
             return Failure;
         } catch (const EngineError& e) {
             return engineFailure(e, dictionary);
@@ -357,7 +405,7 @@ public:
         try {
             auto db = Database::open(dictionary);
             const QStringList names = VocabularyRules::vocabularyNames(*db);
-            QStringList shown = names;
+            QStringList listed = names;
             if (!vocabulary.isEmpty()) {
                 const qsizetype at = names.indexOf(vocabulary, 0);
                 const auto match =
@@ -365,14 +413,14 @@ public:
                         return n.compare(vocabulary, Qt::CaseInsensitive) == 0;
                     });
                 if (at < 0 && match == names.cend()) {
-                    err(t(324).arg(vocabulary, dictionary));
+                    err(t(324).arg(vocabulary, shown(dictionary)));
                     return Failure;
                 }
-                shown = {at >= 0 ? names[at] : *match};
+                listed = {at >= 0 ? names[at] : *match};
             }
             const QDateTime now = QDateTime::currentDateTime();
             qint64 skipped = 0;
-            for (const QString& name : shown) {
+            for (const QString& name : listed) {
                 const VocabularyStatistics s = VocabularyStatistics::compute(
                     *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(), retention);
                 skipped += s.skipped().total();
@@ -392,18 +440,23 @@ public:
 
     // Every answer as a CSV row: vocabulary, the word, the side typed, the
     // result, the time (UTC) and the time taken.
-    int history(const QString& dictionary, const QString& vocabulary, const QString& file) const
+    int history(const QString& dictionary, const QString& vocabulary, const QString& file,
+                const QString& placeAs = QString()) const
     {
         try {
             auto db = Database::open(dictionary);
             if (!vocabulary.isEmpty() &&
                 !VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, dictionary));
+                err(t(324).arg(vocabulary, shown(dictionary)));
+                return Failure;
+            }
+            if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
+                err(t(401).arg(shown(file)));
                 return Failure;
             }
             QSaveFile csv(file);
             if (!csv.open(QIODevice::WriteOnly)) {
-                err(t(314).arg(file));
+                err(t(314).arg(shown(file)));
                 return Failure;
             }
             const auto field = [](const QString& text) -> QString {
@@ -430,9 +483,11 @@ public:
                     ++answers;
                 });
             if (!csv.commit()) {
-                err(t(314).arg(file));
+                err(t(314).arg(shown(file)));
                 return Failure;
             }
+            if (!placeAs.isEmpty() && !placed(placeAs, true))
+                return Failure;
             if (skipped.total() > 0)
                 err(t(507).arg(skipped.total()));
             out(t(506).arg(answers));
@@ -446,6 +501,7 @@ public:
 
 private:
     const Texts& m_texts;
+    ForeignNames* m_names;
 };
 
 } // namespace
@@ -514,7 +570,8 @@ int run(int argc, char** argv)
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
     const Texts texts(settings.Language);
-    const Runner runner(texts);
+    ForeignNames names;
+    const Runner runner(texts, &names);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(runner.t(315));
@@ -536,7 +593,6 @@ int run(int argc, char** argv)
                                      QStringLiteral("DICT"));
     parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
     parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
-    ForeignNames names;
     const QStringList arguments = names.arguments(argc, argv);
     if (!parser.parse(arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
@@ -558,12 +614,9 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
-    // A name that is not valid UTF-8 is refused where it would be opened as
-    // a dictionary or written: never used under another name.
-    for (const QString& value :
-         parser.positionalArguments() +
-             QStringList{parser.value(dictionary), parser.value(exportFrom), parser.value(output),
-                         parser.value(list), parser.value(stats), parser.value(history)}) {
+    // The window keeps its dictionary under a name it can store: a FILE
+    // whose name is not valid UTF-8 is not opened there.
+    for (const QString& value : parser.positionalArguments()) {
         if (names.isForeign(value)) {
             err(runner.t(436).arg(names.shown(value)));
             return Failure;
@@ -589,6 +642,20 @@ int run(int argc, char** argv)
         err(runner.t(427));
         return Usage;
     }
+    // Every other name that is not valid UTF-8 is used as given: a file to
+    // read through a link, a file to write under a hidden name beside it.
+    const auto reading = [&](const QString& value) -> std::optional<QString> {
+        const std::optional<QString> path = names.forReading(value);
+        if (!path)
+            err(runner.t(455).arg(names.shown(value)));
+        return path;
+    };
+    const auto writing = [&](const QString& value) -> std::optional<QString> {
+        const std::optional<QString> path = names.forWriting(value);
+        if (!path)
+            err(runner.t(454).arg(names.shown(value)));
+        return path;
+    };
     if (parser.isSet(import)) {
         const QString given = parser.value(import);
         const std::optional<QString> readable = names.forReading(given);
@@ -601,19 +668,44 @@ int run(int argc, char** argv)
             err(runner.t(437).arg(names.shown(given)));
             return Usage;
         }
-        return runner.import(*readable, parser.value(dictionary),
-                             names.shown(parser.value(vocabulary)), namedAs.value_or(QString()));
+        // A dictionary so named receives the words where it is, or is built
+        // beside its name and moved there.
+        QString target = parser.value(dictionary);
+        QString placeAs;
+        if (names.isForeign(target)) {
+            placeAs = names.exists(target) ? QString() : target;
+            const std::optional<QString> path =
+                placeAs.isEmpty() ? reading(target) : writing(target);
+            if (!path)
+                return Failure;
+            target = *path;
+        }
+        return runner.import(*readable, target, names.shown(parser.value(vocabulary)),
+                             namedAs.value_or(QString()), placeAs);
+    }
+    const QCommandLineOption& action = parser.isSet(exportFrom) ? exportFrom
+                                       : parser.isSet(stats)    ? stats
+                                       : parser.isSet(history)  ? history
+                                                                : list;
+    const std::optional<QString> dictionaryPath = reading(parser.value(action));
+    if (!dictionaryPath)
+        return Failure;
+    QString file = parser.value(output);
+    const QString placeAs = names.isForeign(file) ? file : QString();
+    if (!placeAs.isEmpty()) {
+        const std::optional<QString> path = writing(file);
+        if (!path)
+            return Failure;
+        file = *path;
     }
     if (parser.isSet(exportFrom))
-        return runner.exportTo(parser.value(exportFrom), parser.value(vocabulary),
-                               parser.value(output));
+        return runner.exportTo(*dictionaryPath, parser.value(vocabulary), file, placeAs);
     if (parser.isSet(stats))
-        return runner.stats(parser.value(stats), parser.value(vocabulary),
+        return runner.stats(*dictionaryPath, parser.value(vocabulary),
                             settings.DesiredRetention / 100.0);
     if (parser.isSet(history))
-        return runner.history(parser.value(history), parser.value(vocabulary),
-                              parser.value(output));
-    return runner.list(parser.value(list));
+        return runner.history(*dictionaryPath, parser.value(vocabulary), file, placeAs);
+    return runner.list(*dictionaryPath);
 }
 
 } // namespace CommandLine

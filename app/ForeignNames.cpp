@@ -1,10 +1,16 @@
 #include "app/ForeignNames.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -99,13 +105,16 @@ std::optional<QString> ForeignNames::forReading(const QString& value)
         if (!m_links->isValid())
             return std::nullopt;
     }
-    // The link keeps the name's ending, by which the reader is chosen.
+    // The link keeps the name's ending, by which the reader is chosen, in a
+    // folder of its own: two names may look alike once their bad bytes go.
     const QString name = QFile::decodeName(*bytes).section(QLatin1Char('/'), -1);
-    QString link = m_links->filePath(QString(name).replace(QChar::ReplacementCharacter, u'_'));
-    if (QFileInfo::exists(link) || link.isEmpty())
+    const QString folder = m_links->filePath(QString::number(m_shown.size()));
+    const QString link =
+        folder + QLatin1Char('/') + QString(name).replace(QChar::ReplacementCharacter, u'_');
+    if (name.isEmpty() || !QDir().mkpath(folder) ||
+        ::symlink(absolute(*bytes).constData(), QFile::encodeName(link).constData()) != 0)
         return std::nullopt;
-    if (::symlink(absolute(*bytes).constData(), QFile::encodeName(link).constData()) != 0)
-        return std::nullopt;
+    m_shown.insert(link, shown(value));
     return link;
 }
 
@@ -121,4 +130,81 @@ std::optional<QString> ForeignNames::forNaming(const QString& value) const
         return std::nullopt;
     return QFile::decodeName(folder) + QLatin1Char('/') +
            QFile::decodeName(full.sliced(slash + 1)).replace(QChar::ReplacementCharacter, u'_');
+}
+
+std::optional<QString> ForeignNames::forWriting(const QString& value)
+{
+    const QByteArray* bytes = bytesOf(value);
+    if (!bytes)
+        return value;
+    const QByteArray full = absolute(*bytes);
+    const qsizetype slash = full.lastIndexOf('/');
+    const QByteArray folder = full.first(std::max<qsizetype>(slash, 1));
+    const QByteArray name = full.sliced(slash + 1);
+    if (!representable(folder) || name.isEmpty())
+        return std::nullopt;
+    // The ending chooses the format of what is written there.
+    const qsizetype dot = name.lastIndexOf('.');
+    const QByteArray ending = dot > 0 ? name.sliced(dot) : QByteArray();
+    const QByteArray hidden =
+        "/.verbarium-" +
+        QCryptographicHash::hash(full, QCryptographicHash::Sha1).toHex().first(16) +
+        (representable(ending) ? ending : QByteArray());
+    const QString staged = QFile::decodeName(folder + hidden);
+    m_written.insert(value, Written{folder + hidden, full});
+    m_shown.insert(staged, shown(value));
+    return staged;
+}
+
+bool ForeignNames::place(const QString& value, bool replace)
+{
+    const auto it = m_written.constFind(value);
+    if (it == m_written.cend())
+        return true;
+    const char* from = it->staged.constData();
+    const char* to = it->target.constData();
+    int rc = 0;
+    if (replace) {
+        rc = std::rename(from, to);
+    } else {
+        rc = ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+        // File systems without the flag: a hard link fails as well when the
+        // name is taken.
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS || errno == ENOTSUP)) {
+            rc = ::link(from, to);
+            if (rc == 0)
+                ::unlink(from);
+        }
+    }
+    if (rc != 0) {
+        const int error = errno;
+        ::unlink(from);
+        errno = error;
+    }
+    return rc == 0;
+}
+
+bool ForeignNames::sameFile(const QString& value, const QString& other) const
+{
+    const QByteArray* bytes = bytesOf(value);
+    const QByteArray a = bytes ? *bytes : QFile::encodeName(value);
+    struct stat sa = {};
+    struct stat sb = {};
+    return ::stat(a.constData(), &sa) == 0 &&
+           ::stat(QFile::encodeName(other).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool ForeignNames::exists(const QString& value) const
+{
+    const QByteArray* bytes = bytesOf(value);
+    struct stat s = {};
+    return ::lstat((bytes ? *bytes : QFile::encodeName(value)).constData(), &s) == 0;
+}
+
+QString ForeignNames::shownIn(QString text) const
+{
+    for (auto it = m_shown.cbegin(); it != m_shown.cend(); ++it)
+        text.replace(it.key(), it.value());
+    return text;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -12,9 +13,11 @@
 // File names reach the program as bytes, and Qt holds names as UTF-16: a
 // name that is not valid UTF-8 does not survive the trip (each bad byte
 // becomes U+FFFD) and would open, or be written as, another file. Such an
-// argument is marked while the command line is read; a file to read is then
-// reached through a symbolic link whose name Qt can hold, and a name to
-// write or a dictionary to open is refused rather than changed.
+// argument is marked while the command line is read, and the file it names
+// is used as named: a file to read (a word list or a dictionary) through a
+// symbolic link whose name Qt can hold (SQLite follows it, so a journal lies
+// beside the file itself); a file to write under a hidden name beside it
+// that is moved onto the name given once complete.
 class ForeignNames
 {
 public:
@@ -32,6 +35,26 @@ public:
     // `value` itself, or a link in a private folder; nothing when no link
     // can be made.
     std::optional<QString> forReading(const QString& value);
+    // A path Qt can write in the folder of the file `value` names: a hidden
+    // name of its own (the same for the same file, so that what a killed run
+    // left is taken over), keeping the ending; place() then moves it onto
+    // the name given. `value` itself when Qt can hold it; nothing when the
+    // folder's name is not valid UTF-8 either.
+    std::optional<QString> forWriting(const QString& value);
+    // Moves what was written at forWriting's path onto the name `value`
+    // gives, replacing an existing file or not; false (with errno) when that
+    // fails, the written file then removed. True for a name Qt holds.
+    bool place(const QString& value, bool replace);
+    // Whether the path is a link or hidden name made here for a marked name.
+    bool isStandIn(const QString& path) const { return m_shown.contains(path); }
+    // Whether the file `value` names exists (a dangling link counts).
+    bool exists(const QString& value) const;
+    // Whether `value` and the file at `path` are one file (device and inode).
+    bool sameFile(const QString& value, const QString& path) const;
+    // `text` with the links and hidden names made here shown as the names
+    // the user gave.
+    QString shownIn(QString text) const;
+
     // A path to name things after the file `value` names (a new dictionary
     // beside a list): its folder as given and its name with the bad bytes
     // as "_"; nothing when the folder's name is not valid UTF-8 either.
@@ -44,6 +67,15 @@ private:
     QString marker(qsizetype index) const;
     const QByteArray* bytesOf(const QString& value) const;
 
+    struct Written
+    {
+        QByteArray staged;
+        QByteArray target;
+    };
+
     QList<QByteArray> m_bytes;
     std::unique_ptr<QTemporaryDir> m_links;
+    QHash<QString, Written> m_written;
+    // Links and hidden names, to the names shown for them.
+    QHash<QString, QString> m_shown;
 };

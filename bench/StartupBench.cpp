@@ -28,9 +28,24 @@ namespace {
 constexpr int Words = 1000000;
 constexpr int Runs = 5;
 
-// Milliseconds from the start of the program in `home` to its ready line;
-// the program is then ended as the system ends it.
-double timeToReady(const QString& home)
+struct Start
+{
+    double ms = -1;    // from the start of the process to its ready line
+    double cpuMs = -1; // the processor time the process had used by then
+};
+
+// The load average over the last minute, as the system counts it.
+double loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    return file.readLine().split(' ').value(0).toDouble();
+}
+
+// The start of the program in `home` up to its ready line; the program is
+// then ended as the system ends it.
+Start timeToReady(const QString& home)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
@@ -48,11 +63,19 @@ double timeToReady(const QString& home)
     timer.start();
     program.start(QStringLiteral(VERBARIUM_BINARY), QStringList());
     QByteArray said;
-    double ms = -1;
+    Start start;
     while (program.waitForReadyRead(60000) || program.state() == QProcess::Running) {
         said += program.readAllStandardError();
         if (said.contains("ready to quiz")) {
-            ms = double(timer.nsecsElapsed()) / 1e6;
+            start.ms = double(timer.nsecsElapsed()) / 1e6;
+            // The rest of the line may come with the next read.
+            while (!said.sliced(said.indexOf("ready to quiz")).contains('\n') &&
+                   program.waitForReadyRead(5000))
+                said += program.readAllStandardError();
+            const QByteArray line = said.sliced(said.indexOf("ready to quiz"));
+            const qsizetype at = line.indexOf("cpu_ms=");
+            if (at >= 0)
+                start.cpuMs = line.sliced(at + 7).split('\n').value(0).trimmed().toDouble();
             break;
         }
         if (timer.elapsed() > 60000)
@@ -61,9 +84,9 @@ double timeToReady(const QString& home)
     program.terminate();
     if (!program.waitForFinished(30000))
         program.kill();
-    if (ms < 0)
+    if (start.ms < 0)
         std::fprintf(stderr, "the program never said it was ready:\n%s\n", said.constData());
-    return ms;
+    return start;
 }
 
 double median(QList<double> values)
@@ -93,9 +116,10 @@ int main(int argc, char** argv)
         sqlite3_close(db);
     }
 
-    QList<double> first;
-    QList<double> later;
-    QList<double> marked;
+    QList<Start> first;
+    QList<Start> later;
+    QList<Start> marked;
+    const double loadBefore = loadAverage();
     for (int run = 0; run < 2 * Runs; ++run) {
         const bool markedRun = run >= Runs;
         const QString home = dir.filePath(QStringLiteral("run%1").arg(run));
@@ -118,8 +142,27 @@ int main(int argc, char** argv)
         }
         QFile::remove(dictionary);
     }
-    print("ready_first_start_1000000_ms", median(first), "ms");
-    print("ready_later_start_1000000_ms", median(later), "ms");
-    print("ready_first_start_1000000_all_marked_ms", median(marked), "ms");
+    const auto clock = [](const QList<Start>& starts) {
+        QList<double> values;
+        for (const Start& s : starts)
+            values.append(s.ms);
+        return median(values);
+    };
+    const auto processor = [](const QList<Start>& starts) {
+        QList<double> values;
+        for (const Start& s : starts)
+            values.append(s.cpuMs);
+        return median(values);
+    };
+    print("ready_first_start_1000000_ms", clock(first), "ms");
+    print("ready_later_start_1000000_ms", clock(later), "ms");
+    print("ready_first_start_1000000_all_marked_ms", clock(marked), "ms");
+    // The processor time of the same starts: on a shared, loaded machine the
+    // clock's figures above say more about the other programs.
+    print("ready_first_start_1000000_cpu_ms", processor(first), "ms");
+    print("ready_later_start_1000000_cpu_ms", processor(later), "ms");
+    print("ready_first_start_1000000_all_marked_cpu_ms", processor(marked), "ms");
+    print("load_average_1min_before", loadBefore, "");
+    print("load_average_1min_after", loadAverage(), "");
     return 0;
 }

@@ -254,7 +254,7 @@ const QList<int>& relativeIds()
         addRange(300, 331);
         addRange(400, 409);
         addRange(425, 437);
-        addRange(452, 452);
+        addRange(452, 455);
         addRange(500, 529);
         list << 350 << 351 << 390 << 450;
         addRange(600, 610);

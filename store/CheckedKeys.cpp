@@ -274,4 +274,9 @@ void remember(const QString& path)
     store(path, Stored{path, *state, it->allTables, tables});
 }
 
+std::optional<quint32> fileCounter(const QString& path)
+{
+    return changeCounter(path);
+}
+
 } // namespace CheckedKeys

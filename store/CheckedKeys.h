@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 // Which tables of a dictionary file had every sort key checked, and at which
 // state of the file, so that opening a vocabulary skips the check of every
 // row while nobody but this program has written the file since. Remembered
@@ -29,5 +31,7 @@ void trustAll(const QString& path);
 void countOwnCommit(const QString& path);
 // At close: writes the entry to the cache while the file is as counted.
 void remember(const QString& path);
+// The change counter in the file's header now; nothing when unreadable.
+std::optional<quint32> fileCounter(const QString& path);
 
 } // namespace CheckedKeys

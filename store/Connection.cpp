@@ -2,6 +2,7 @@
 
 #include "store/CheckedKeys.h"
 #include "store/ExclusiveLock.h"
+#include "store/PageCheckGate.h"
 #include "store/Recordset.h"
 #include "store/StoreLog.h"
 #include "store/UnicodeNoCase.h"
@@ -16,18 +17,32 @@ int countOwnCommit(void* path)
     return 0;
 }
 
+// A page check of this file holds a read lock: it is made to stop and the
+// write waits the moment that takes. Another program's lock answers busy at
+// once, as it would without a handler.
+int waitForPageChecks(void* gate, int tries)
+{
+    auto* checks = static_cast<PageCheckGate*>(gate);
+    if (!checks->checking() || tries >= 5000)
+        return 0;
+    checks->giveWay();
+    sqlite3_sleep(1);
+    return 1;
+}
+
 } // namespace
 
 Connection::Connection(sqlite3* db, QString path, bool readOnly, bool temporary,
                        std::shared_ptr<ExclusiveLock> lock)
     : m_db(db), m_path(std::move(path)), m_readOnly(readOnly), m_temporary(temporary),
-      m_lock(std::move(lock))
+      m_lock(std::move(lock)), m_pageCheckGate(std::make_shared<PageCheckGate>())
 {
     UnicodeNoCase::registerWith(m_db);
     sqlite3_extended_result_codes(m_db, 1);
     if (!m_temporary) {
         CheckedKeys::restore(m_path);
         sqlite3_commit_hook(m_db, &countOwnCommit, &m_path);
+        sqlite3_busy_handler(m_db, &waitForPageChecks, m_pageCheckGate.get());
     }
 }
 

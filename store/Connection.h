@@ -12,6 +12,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 class ExclusiveLock;
+class PageCheckGate;
 class Recordset;
 
 // One open SQLite connection, shared by a Database and the TableDefs and
@@ -79,6 +80,10 @@ public:
     // A file we just created holds nothing another tool wrote.
     void trustAllKeys();
 
+    // Between this connection and the page checks reading its file beside
+    // it (PageCheck): a write that meets a check's read lock stops the check.
+    const std::shared_ptr<PageCheckGate>& pageCheckGate() const { return m_pageCheckGate; }
+
     // "name" with inner quotes doubled: no name can change a statement.
     static QString quote(QStringView identifier);
 
@@ -94,6 +99,7 @@ private:
     bool m_readOnly;
     bool m_temporary;
     std::shared_ptr<ExclusiveLock> m_lock;
+    std::shared_ptr<PageCheckGate> m_pageCheckGate;
     QHash<QString, Cached*> m_cache;
     QList<Recordset*> m_recordsets;
     int m_depth = 0;

@@ -34,6 +34,7 @@ void DataControl::refresh()
     if (!m_database || !m_database->isOpen() || m_database->name() != m_databaseName) {
         m_database.reset();
         m_database = Database::open(m_databaseName);
+        emit databaseOpened();
     }
     if (!m_recordSource.isEmpty()) {
         m_recordset = m_database->openRecordset(m_recordSource);

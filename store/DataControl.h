@@ -46,6 +46,8 @@ public:
 
 signals:
     void repositioned();
+    // refresh() opened the dictionary (again or another one).
+    void databaseOpened();
 
 private:
     void onCurrentChanged();

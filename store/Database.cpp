@@ -11,18 +11,40 @@
 #include <QFileInfo>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
 // A file or folder without any write permission bit counts as read-only
 // even for root: a user write-protects a dictionary with chmod a-w, and the
 // program then opens it read-only (3027 on changes) instead of writing it.
+bool writable(const QByteArray& path)
+{
+    struct stat s = {};
+    const bool anyWriteBit =
+        ::stat(path.constData(), &s) == 0 && (s.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH));
+    return anyWriteBit && ::access(path.constData(), W_OK) == 0;
+}
+
 bool writable(const QString& path)
 {
-    const QFile::Permissions p = QFileInfo(path).permissions();
-    const bool anyWriteBit = p & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther);
-    return anyWriteBit && ::access(QFile::encodeName(path).constData(), W_OK) == 0;
+    return writable(QFile::encodeName(path));
+}
+
+// The file a path names as the system resolves it, in bytes: reached
+// through a link, its name need not be valid UTF-8.
+QByteArray realPath(const QString& path)
+{
+    char* real = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!real)
+        return {};
+    const QByteArray bytes(real);
+    std::free(real);
+    return bytes;
 }
 
 [[noreturn]] void invalidPath(const QString& path, const QString& why)
@@ -117,10 +139,21 @@ std::unique_ptr<Database> Database::open(const QString& path)
             EngineError::UnrecognizedFormat,
             QStringLiteral("Unrecognized database format '%1': the file is empty.").arg(path));
 
-    const QString canonical = info.canonicalFilePath();
-    const bool folderWritable = writable(QFileInfo(canonical).absolutePath());
-    const bool readOnly = !folderWritable || !writable(canonical);
-    auto lock = ExclusiveLock::acquire(canonical, folderWritable);
+    const QByteArray real = realPath(path);
+    if (real.isEmpty())
+        invalidPath(path, QStringLiteral("it cannot be resolved"));
+    // A name Qt cannot hold (not valid UTF-8) is opened through the link it
+    // was given by; SQLite follows the link, so its journal lies beside the
+    // file itself, and the lock is keyed by the file's own bytes.
+    const bool plainName = QFile::encodeName(QFile::decodeName(real)) == real;
+    const QString canonical = plainName ? QFile::decodeName(real) : info.absoluteFilePath();
+    const bool folderWritable = writable(real.first(std::max<qsizetype>(real.lastIndexOf('/'), 1)));
+    const bool readOnly = !folderWritable || !writable(real);
+    auto lock = plainName
+                    ? ExclusiveLock::acquire(canonical, folderWritable)
+                    : ExclusiveLock::acquire(QStringLiteral("bytes:") +
+                                                 QString::fromLatin1(real.toPercentEncoding("/")),
+                                             false);
     sqlite3* db =
         openSqlite(canonical, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE, path);
     auto connection = std::make_shared<Connection>(db, canonical, readOnly, false, lock);

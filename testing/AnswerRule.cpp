@@ -11,6 +11,37 @@ QString trimSpaces(const QString& text)
     return text.mid(begin, end - begin);
 }
 
+QString shownText(const QString& stored)
+{
+    QString shown;
+    shown.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        const char16_t c = stored[i].unicode();
+        switch (c) {
+        case u'\r':
+            if (i + 1 < stored.size() && stored[i + 1] == u'\n')
+                ++i;
+            shown.append(u'\n');
+            break;
+        case 0x2028: // line separator
+        case 0x2029: // paragraph separator
+        case 0xFDD0: // the text document's own frame marks
+        case 0xFDD1:
+            shown.append(u'\n');
+            break;
+        case 0x00A0:
+            shown.append(u' ');
+            break;
+        case 0:
+            shown.append(QChar(0x2400));
+            break;
+        default:
+            shown.append(QChar(c));
+        }
+    }
+    return shown;
+}
+
 AnswerCheck checkAnswer(const QString& typed, const QString& correct)
 {
     AnswerCheck check;

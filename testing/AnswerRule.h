@@ -31,6 +31,12 @@ struct AnswerCheck
     int selectionLength() const { return matchPosition > 0 ? int(typedAnswer.size()) : 0; }
 };
 
+// The text a word field shows for a stored word: what an answer is judged
+// against and where the check selects the match. CR LF, CR, U+2028 and
+// U+2029 become LF and a no-break space a space, as a plain text field
+// turns them; NUL becomes its symbol U+2400, so that the text goes on.
+QString shownText(const QString& stored);
+
 // Trims spaces (only U+0020) at both ends, as the answer rule compares.
 QString trimSpaces(const QString& text);
 

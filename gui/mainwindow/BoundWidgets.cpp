@@ -1,15 +1,15 @@
 #include "gui/mainwindow/BoundWidgets.h"
 
+#include "testing/AnswerRule.h"
+
 #include <QCheckBox>
 #include <QPlainTextEdit>
 
 void BoundTextField::showValue(const QVariant& value)
 {
-    QString text = value.isValid() ? value.toString() : QString();
     // A NUL another program stored is shown as the symbol for it, not as
     // the end of the text; the word is saved only when edited.
-    text.replace(QChar(0), QChar(0x2400));
-    m_edit->setPlainText(text);
+    m_edit->setPlainText(shownText(value.isValid() ? value.toString() : QString()));
     m_edit->document()->setModified(false);
 }
 

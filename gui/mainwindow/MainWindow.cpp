@@ -11,6 +11,7 @@
 #include "gui/mainwindow/controllers/LanguageController.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/OptionsController.h"
+#include "gui/mainwindow/controllers/PageCheckController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
@@ -107,6 +108,7 @@ bool MainWindow::load()
     m_controllers.emplace_back(m_parts.testing);
     m_parts.dictionary = new DictionaryController(m_parts);
     m_controllers.emplace_back(m_parts.dictionary);
+    m_controllers.emplace_back(new PageCheckController(m_parts));
     m_parts.testing->start();
     // The dictionary comes after the tray icon, so that an error reported
     // while opening it already has the program visible in the tray.

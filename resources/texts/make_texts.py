@@ -26,7 +26,7 @@ RELATIVE_IDS = [
     *range(400, 410),
     # hostile command lines and files
     *range(425, 438),
-    *range(452, 453),
+    *range(452, 456),
     # learning memory: statistics, history, by-memory options
     *range(500, 530),
     # speech: the field's voice menu and the options

@@ -21,6 +21,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -522,19 +524,46 @@ private slots:
 
     // A file name that is not valid UTF-8 passes as the bytes given: a word
     // list is read (and the new dictionary named after it, its bad bytes as
-    // "_"); a dictionary or an export under such a name is refused, never
-    // written under another name.
+    // "_"); a dictionary is created, opened, listed and exported, an export
+    // and a history written, all under that very name; the window alone
+    // refuses such a name, and a folder so named cannot be written.
     void fileNamesThatAreNotUtf8()
     {
         const QString folder = path("bytes");
         QVERIFY(QDir().mkpath(folder));
-        const QByteArray list = QFile::encodeName(folder) + "/w\xe9rter.csv";
-        {
-            const int fd = ::open(list.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        const QByteArray folderBytes = QFile::encodeName(folder);
+        const QByteArray list = folderBytes + "/w\xe9rter.csv";
+        const auto writeBytes = [](const QByteArray& name, const QByteArray& content) {
+            const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
             QVERIFY(fd >= 0);
-            QCOMPARE(::write(fd, "tree,Baum\n", 10), ssize_t(10));
+            QCOMPARE(::write(fd, content.constData(), content.size()), ssize_t(content.size()));
             ::close(fd);
-        }
+        };
+        const auto readBytes = [](const QByteArray& name) {
+            QByteArray content;
+            const int fd = ::open(name.constData(), O_RDONLY);
+            if (fd < 0)
+                return content;
+            char buffer[4096];
+            for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+                content.append(buffer, n);
+            ::close(fd);
+            return content;
+        };
+        // The folder's names as bytes: Qt would show each bad byte as U+FFFD.
+        const auto namesIn = [](const QByteArray& dir) {
+            QList<QByteArray> names;
+            if (DIR* d = ::opendir(dir.constData())) {
+                while (const dirent* e = ::readdir(d)) {
+                    if (e->d_name[0] != '.' || qstrlen(e->d_name) > 2)
+                        names.append(QByteArray(e->d_name));
+                }
+                ::closedir(d);
+            }
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        writeBytes(list, "tree,Baum\n");
         // QProcess passes arguments as text: the shell passes the bytes.
         const auto runBytes = [this](const QByteArray& arguments) {
             QProcess process;
@@ -547,7 +576,7 @@ private slots:
             return Run{process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
                        QString::fromUtf8(process.readAllStandardError())};
         };
-        const QByteArray quotedFolder = "'" + QFile::encodeName(folder) + "'";
+        const QByteArray quotedFolder = "'" + folderBytes + "'";
         const QString vdb = nextPath(".vdb");
         Run r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv' --dictionary '" +
                          QFile::encodeName(vdb) + "'");
@@ -561,20 +590,64 @@ private slots:
         QCOMPARE(r.status, 0);
         QVERIFY2(QFileInfo::exists(folder + "/w_rter.vdb"), qPrintable(r.out + r.err));
 
-        const QStringList before = QDir(folder).entryList(QDir::Files);
-        r = runBytes("--export '" + QFile::encodeName(vdb) + "' --vocabulary General --output " +
-                     quotedFolder + "$'/\\xff.csv'");
+        // A new dictionary under such a name, then words into it where it is.
+        const QByteArray dictionary = quotedFolder + "$'/W\\xf6rter.vdb'";
+        r = runBytes("--import " + quotedFolder + "$'/w\\xe9rter.csv' --dictionary " + dictionary);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(331).arg(folder + "/W\\xF6rter.vdb")),
+                 qPrintable(r.out + r.err));
+        const QByteArray more = folderBytes + "/more.csv";
+        writeBytes(more, "sun,Sonne\n");
+        r = runBytes("--import '" + more + "' --dictionary " + dictionary);
+        QCOMPARE(r.status, 0);
+        r = runBytes("--list " + dictionary);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains("General\t2"), qPrintable(r.out + r.err));
+        r = runBytes("--stats " + dictionary);
+        QCOMPARE(r.status, 0);
+        QVERIFY2(r.out.contains(english(500).arg(2)), qPrintable(r.out + r.err));
+
+        // Exports and histories under such names, written in one step.
+        r = runBytes("--export " + dictionary + " --vocabulary General --output " + quotedFolder +
+                     "$'/\\xff.csv'");
+        QCOMPARE(r.status, 0);
+        QVERIFY2(readBytes(folderBytes + "/\xff.csv").contains("sun,Sonne"),
+                 qPrintable(r.out + r.err));
+        r = runBytes("--history " + dictionary + " --output " + quotedFolder + "$'/h\\xff.csv'");
+        QCOMPARE(r.status, 0);
+        QVERIFY(readBytes(folderBytes + "/h\xff.csv").startsWith("vocabulary,original"));
+        QList<QByteArray> expected{"W\xf6rter.vdb", "\xff.csv",      "h\xff.csv",
+                                   "more.csv",      "w\xe9rter.csv", "w_rter.vdb"};
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(namesIn(folderBytes), expected);
+
+        // Still never onto the dictionary itself, nor onto a file the
+        // dictionary already is; a missing one is named as given.
+        const QByteArray linkedFrom = folderBytes + "/W\xf6rter.vdb";
+        const QByteArray linkedTo = folderBytes + "/\xfe.csv";
+        QCOMPARE(::link(linkedFrom.constData(), linkedTo.constData()), 0);
+        r = runBytes("--export " + dictionary + " --vocabulary General --output " + quotedFolder +
+                     "$'/\\xfe.csv'");
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.csv")), qPrintable(r.err));
-        r = runBytes("--import '" + QFile::encodeName(path("c1.csv")) + "' --dictionary " +
-                     quotedFolder + "$'/\\xff.vdb'");
+        QVERIFY2(r.err.contains(english(401).arg(folder + "/\\xFE.csv")), qPrintable(r.err));
+        r = runBytes("--list " + quotedFolder + "$'/\\xfd.vdb'");
         QCOMPARE(r.status, 1);
-        r = runBytes(quotedFolder + "$'/\\xff.vdb'");
+        QVERIFY2(r.err.contains(folder + "/\\xFD.vdb"), qPrintable(r.err));
+
+        // The window keeps its dictionary by a name it can store.
+        const QList<QByteArray> before = namesIn(folderBytes);
+        r = runBytes(dictionary);
         QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(english(436).arg(folder + "/\\xFF.vdb")), qPrintable(r.err));
-        QCOMPARE(QDir(folder).entryList(QDir::Files), before);
-        // The scratch folder's removal could not name the list.
-        QCOMPARE(::unlink(list.constData()), 0);
+        QVERIFY2(r.err.contains(english(436).arg(folder + "/W\\xF6rter.vdb")), qPrintable(r.err));
+        // A folder so named as well: nothing can be written beside the name.
+        r = runBytes("--export " + dictionary + " --vocabulary General --output " + quotedFolder +
+                     "$'/\\xfc/x\\xff.csv'");
+        QCOMPARE(r.status, 1);
+        QVERIFY2(r.err.contains(english(454).arg(folder + "/\\xFC/x\\xFF.csv")), qPrintable(r.err));
+        QCOMPARE(namesIn(folderBytes), before);
+        // The scratch folder's removal could not name these files.
+        for (const QByteArray& name : namesIn(folderBytes))
+            QCOMPARE(::unlink(QByteArray(folderBytes + '/' + name).constData()), 0);
     }
 
     void roundTrip_data()

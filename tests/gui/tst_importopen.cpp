@@ -174,6 +174,10 @@ private slots:
                                                "\r\n" + english(308).arg(1) + "\r\n" +
                                                english(677).arg(1) + "\r\n" + english(678).arg(1));
         QCOMPARE(f.openDictionary(), f.path("deck.vdb"));
+        // Open on the deck's words, not on an empty General.
+        QCOMPARE(f.find<QComboBox>("cboVocabularies")->currentText(), QStringLiteral("Default"));
+        QVERIFY(!f.words("Default").isEmpty());
+        QVERIFY(f.recordNumber() > 0);
         QCOMPARE(f.words("Spanish - Food"), (QStringList{"el pan=bread loaf", "la leche=milk"}));
         QFile wave(f.path("deck.snd/casa.wav"));
         QVERIFY(wave.open(QIODevice::ReadOnly));

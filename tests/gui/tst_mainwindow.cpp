@@ -19,6 +19,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -28,6 +29,8 @@
 #include <QTest>
 #include <QTextCursor>
 #include <QToolBar>
+
+#include <sqlite3.h>
 
 class TestMainWindow : public QObject
 {
@@ -105,6 +108,50 @@ private Q_SLOTS:
         QVERIFY(!f.testingEnabled());
         QCOMPARE(f.tray.tip(), QStringLiteral("Verbarium is disabled"));
         QVERIFY(!f.timer.isActive());
+    }
+
+    // A page of random bytes in a vocabulary other than the current one: the
+    // dictionary opens as before, and a moment later the check warns.
+    void aDamagedPageIsReportedAfterStartUp()
+    {
+        GuiFixture f;
+        const QString path = f.path(QStringLiteral("Damaged.vdb"));
+        {
+            DictionaryBuilder builder(path);
+            builder.word(QStringLiteral("General"), QStringLiteral("sun"), QStringLiteral("Sonne"));
+            builder.vocabulary(QStringLiteral("Other"))
+                .numberedWords(QStringLiteral("Other"), 3000);
+        }
+        {
+            sqlite3* db = nullptr;
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY,
+                                     nullptr),
+                     SQLITE_OK);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db,
+                               "SELECT rootpage, (SELECT page_size FROM pragma_page_size) "
+                               "FROM sqlite_schema WHERE name = 'Other'",
+                               -1, &s, nullptr);
+            QCOMPARE(sqlite3_step(s), SQLITE_ROW);
+            const int page = sqlite3_column_int(s, 0);
+            const int size = sqlite3_column_int(s, 1);
+            sqlite3_finalize(s);
+            sqlite3_close(db);
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.seek(qint64(page - 1) * size));
+            QCOMPARE(file.write(QByteArray(size, '\x5a')), qint64(size));
+        }
+        f.preset(QStringLiteral("Language"), 1000);
+        f.preset(QStringLiteral("DatabaseName"), path);
+        f.preset(QStringLiteral("TableName"), QStringLiteral("General"));
+        f.start();
+        QVERIFY(f.isLoaded());
+        QVERIFY(f.messages.shown.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!f.messages.shown.isEmpty(), 60000);
+        const FakeMessageBoxes::Shown& box = f.messages.shown.first();
+        QCOMPARE(box.icon, MessageBoxes::Icon::Warning);
+        QVERIFY2(box.text.startsWith(TextTable::text(1453).arg(path)), qPrintable(box.text));
     }
 
     void missingTableFallsBackToGeneral()

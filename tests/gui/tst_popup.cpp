@@ -6,6 +6,7 @@
 #include "core/AppSettings.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
+#include "testing/AnswerRule.h"
 #include "testing/PopupCycle.h"
 #include "testing/TestSet.h"
 
@@ -304,6 +305,9 @@ private Q_SLOTS:
         f.show();
         QVERIFY(!f.field(10)->isHidden());
         f.field(10)->setPlainText(typed);
+        // Active, as the popped-up window is: the check's entry into the
+        // answer then happens at once, not when the window comes to front.
+        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
 
         f.button(QStringLiteral("cmdCheck"))->click();
 
@@ -316,11 +320,45 @@ private Q_SLOTS:
         QCOMPARE(f.field(0)->textCursor().selectedText(), selected);
         // What the check selected was its own entry's: the next entry from
         // the keyboard selects the whole field, whatever the verdict.
-        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
         f.field(1)->setFocus(Qt::TabFocusReason);
         QCOMPARE(f.field(1)->textCursor().selectedText(), QStringLiteral("Haus"));
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->text(), QStringLiteral("Next"));
         QCOMPARE(f.button(QStringLiteral("cmdCheck"))->accessibleName(), QStringLiteral("Next"));
+    }
+
+    // The answer is judged against the stored word as its field shows it,
+    // and the match is selected there.
+    void checkJudgesTheStoredWordAsShown_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("CR LF") << QStringLiteral("to go\r\nto walk") << QStringLiteral("go\nto");
+        QTest::newRow("CR") << QStringLiteral("to go\rto walk") << QStringLiteral("go\nto");
+        QTest::newRow("line separator")
+            << QStringLiteral("to go") + QChar(0x2028) + QStringLiteral("to walk")
+            << QStringLiteral("go\nto");
+        QTest::newRow("no-break space")
+            << QStringLiteral("to") + QChar(0xA0) + QStringLiteral("go") << QStringLiteral("to go");
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b")
+                             << QStringLiteral("a") + QChar(0x2400) + QStringLiteral("b");
+    }
+    void checkJudgesTheStoredWordAsShown()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        // The translation is asked.
+        PopupFixture f({QStringLiteral("word=") + stored});
+        f.show();
+        QCOMPARE(f.field(1)->toPlainText(), shownText(stored));
+        f.field(11)->setPlainText(typed);
+        QVERIFY(QTest::qWaitForWindowActive(&f.window()));
+
+        f.button(QStringLiteral("cmdCheck"))->click();
+
+        QCOMPARE(f.soundNames(), QStringList{"correct.wav"});
+        QCOMPARE(f.window().focusWidget(), f.field(1));
+        QCOMPARE(f.field(1)->textCursor().selectedText(),
+                 QString(typed).replace(QLatin1Char('\n'), QChar(QChar::ParagraphSeparator)));
     }
 
     void nextShowsAnotherWordAndHideReturnsToTheTray()

@@ -9,6 +9,8 @@ class TestAnswerRule : public QObject
 private slots:
     void judgesAnswers_data();
     void judgesAnswers();
+    void shownTextAsAFieldShowsIt_data();
+    void shownTextAsAFieldShowsIt();
     void checkedWordsMoveFocusToHide_data();
     void checkedWordsMoveFocusToHide();
 };
@@ -66,6 +68,34 @@ void TestAnswerRule::judgesAnswers()
     QTEST(check.matchPosition, "matchPos");
     QTEST(check.selectionStart(), "selectionStart");
     QTEST(check.selectionLength(), "selectionLength");
+}
+
+void TestAnswerRule::shownTextAsAFieldShowsIt_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    const QString nul(QChar(0));
+    QTest::newRow("CR LF") << "a\r\nb"
+                           << "a\nb";
+    QTest::newRow("CR alone, CR at the end") << "a\rb\r"
+                                             << "a\nb\n";
+    QTest::newRow("LF CR is two breaks") << "a\n\rb"
+                                         << "a\n\nb";
+    QTest::newRow("separators") << QStringLiteral("a") + QChar(0x2028) + "b" + QChar(0x2029) + "c"
+                                << "a\nb\nc";
+    QTest::newRow("no-break space") << QStringLiteral("a") + QChar(0xA0) + "b"
+                                    << "a b";
+    QTest::newRow("NUL") << QStringLiteral("a") + nul + "b"
+                         << QStringLiteral("a") + QChar(0x2400) + "b";
+    QTest::newRow("tab and other marks kept")
+        << QStringLiteral("a\tb") + QChar(0x200B) + QChar(0xFEFF)
+        << QStringLiteral("a\tb") + QChar(0x200B) + QChar(0xFEFF);
+}
+
+void TestAnswerRule::shownTextAsAFieldShowsIt()
+{
+    QFETCH(QString, stored);
+    QTEST(shownText(stored), "shown");
 }
 
 void TestAnswerRule::checkedWordsMoveFocusToHide_data()

@@ -410,9 +410,15 @@ void DictionaryController::newOrOpen(const QString& key, const QString& given)
         QString path = next.isEmpty() ? askForFile(key, oldDatabase) : next;
         next.clear();
         // A word list chosen in Open is imported into a new dictionary,
-        // which then opens; declined or failed, it is as if cancelled.
-        if (key != QLatin1String("New") && WordLists::isWordList(path) && QFileInfo(path).isFile())
-            path = m_import->importIntoNewDictionary(path);
+        // which then opens on the imported words; declined or failed, it is
+        // as if cancelled.
+        QString firstVocabulary;
+        if (key != QLatin1String("New") && WordLists::isWordList(path) &&
+            QFileInfo(path).isFile()) {
+            const ImportController::Imported imported = m_import->importIntoNewDictionary(path);
+            path = imported.path;
+            firstVocabulary = imported.vocabulary;
+        }
         if (path.isEmpty()) {
             if (retry) {
                 reopenPrevious(oldDatabase, oldSource, oldTarget, oldName);
@@ -423,7 +429,7 @@ void DictionaryController::newOrOpen(const QString& key, const QString& given)
             }
             return;
         }
-        switch (openChosen(key, path)) {
+        switch (openChosen(key, path, firstVocabulary)) {
         case Opening::Opened:
         case Opening::Failed:
             return;
@@ -447,8 +453,8 @@ QString DictionaryController::askForFile(const QString& key, const QString& curr
                                         m_parts.text(TextId::WordListFilter));
 }
 
-DictionaryController::Opening DictionaryController::openChosen(const QString& key,
-                                                               const QString& path)
+DictionaryController::Opening
+DictionaryController::openChosen(const QString& key, const QString& path, const QString& vocabulary)
 {
     DataControl& data = m_parts.data;
     // Qt's Open dialog has no create prompt: ask before a typed new name
@@ -465,7 +471,10 @@ DictionaryController::Opening DictionaryController::openChosen(const QString& ke
     m_parts.panel->addVocabulary()->setEnabled(false);
     m_parts.panel->deleteVocabulary()->setEnabled(false);
     bool opened = false;
-    for (const QString& table : {VocabularyRules::General, VocabularyRules::Learned}) {
+    QStringList tables{VocabularyRules::General, VocabularyRules::Learned};
+    if (!vocabulary.isEmpty() && !tables.contains(vocabulary))
+        tables.prepend(vocabulary);
+    for (const QString& table : std::as_const(tables)) {
         setCurrentVocabulary(table);
         try {
             VocabularyRules::openVocabulary(data, table);

@@ -91,7 +91,9 @@ private:
                         const QString& name);
     bool openFile(const QString& key, const QString& path);
     QString askForFile(const QString& key, const QString& current);
-    Opening openChosen(const QString& key, const QString& path);
+    // Opens on `vocabulary` when given and there, else on General.
+    Opening openChosen(const QString& key, const QString& path,
+                       const QString& vocabulary = QString());
 
     WindowParts& m_parts;
     std::vector<std::unique_ptr<BoundField>> m_bound;

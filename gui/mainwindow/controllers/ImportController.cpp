@@ -41,7 +41,7 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-QString ImportController::importIntoNewDictionary(const QString& listPath)
+ImportController::Imported ImportController::importIntoNewDictionary(const QString& listPath)
 {
     MessageBoxes& messages = m_parts.services.messages;
     const QString title = m_parts.text(TextId::ImportTitle);
@@ -52,20 +52,20 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
                 .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(target)),
             MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo,
             title) != MessageBoxes::Answer::Yes)
-        return QString();
+        return {};
     const bool replacing = QFileInfo::exists(target);
     if (replacing) {
         if (sameFile(target, m_parts.data.databaseName())) {
             messages.show(
                 m_parts.text(TextId::DictionaryInUse).arg(QDir::toNativeSeparators(target)),
                 MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
-            return QString();
+            return {};
         }
         if (messages.show(
                 m_parts.text(TextId::ReplaceQuestion).arg(QDir::toNativeSeparators(target)),
                 MessageBoxes::Icon::Question, MessageBoxes::Buttons::YesNo, title,
                 MessageBoxes::Answer::No) != MessageBoxes::Answer::Yes)
-            return QString();
+            return {};
     }
     QDir().mkpath(QFileInfo(target).absolutePath());
 
@@ -118,14 +118,14 @@ QString ImportController::importIntoNewDictionary(const QString& listPath)
             text = m_parts.text(TextId::NotAWordList).arg(file);
         }
         messages.show(text, MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok, title);
-        return QString();
+        return {};
     } catch (const EngineError& e) {
         messages.show(e.text() + QStringLiteral("\r\n") + m_parts.text(TextId::ImportFailed),
                       MessageBoxes::Icon::Critical, MessageBoxes::Buttons::Ok, title);
-        return QString();
+        return {};
     }
     report(result);
-    return target;
+    return {target, result.vocabularies.value(0)};
 }
 
 void ImportController::report(const ImportReport& result)

@@ -14,10 +14,15 @@ class ImportController
 public:
     explicit ImportController(WindowParts& parts) : m_parts(parts) {}
 
-    // The new dictionary's path, or empty when the user declined or
-    // cancelled or the import failed (each already told); the open
-    // dictionary is then untouched.
-    QString importIntoNewDictionary(const QString& listPath);
+    struct Imported
+    {
+        // Empty when the user declined or cancelled or the import failed
+        // (each already told); the open dictionary is then untouched.
+        QString path;
+        // The first vocabulary the words went into, to show first.
+        QString vocabulary;
+    };
+    Imported importIntoNewDictionary(const QString& listPath);
 
 private:
     void report(const struct ImportReport& report);

@@ -295,8 +295,9 @@ void TestController::check()
     WordArea& words = *m_parts.words;
     const SettingsRecord& settings = m_parts.services.settings.values();
     const bool asksOriginal = words.asksOriginal();
-    QPlainTextEdit* correct = words.field(asksOriginal ? 0 : 1);
-    const AnswerCheck answer = checkAnswer(words.typedAnswer(), correct->toPlainText());
+    // Judged against the stored word as its field shows it.
+    const AnswerCheck answer =
+        checkAnswer(words.typedAnswer(), shownText(storedWord(asksOriginal)));
     switch (answer.verdict()) {
     case AnswerCheck::Verdict::Right:
         playSoundEffect(m_parts.services.sound, settings,
@@ -317,21 +318,25 @@ void TestController::check()
     // empty answer; the flag is set before the focus moves and gone after
     // it, so the next entry from the keyboard selects the whole field.
     m_keepSelection = answer.verdict() != AnswerCheck::Verdict::Right;
-    correct->setFocus();
+    words.focusWord(asksOriginal);
     m_keepSelection = false;
-    // The revealed answer is read, not edited: its caret stays hidden until
-    // the next word.
-    correct->setCursorWidth(0);
-    QTextCursor cursor = correct->textCursor();
-    cursor.setPosition(answer.selectionStart());
-    cursor.setPosition(answer.selectionStart() + answer.selectionLength(), QTextCursor::KeepAnchor);
-    correct->setTextCursor(cursor);
+    // Its caret stays hidden until the next word.
+    words.selectRevealed(asksOriginal, answer.selectionStart(), answer.selectionLength());
     m_parts.checkAction.setAction(CheckAction::Next);
     if (m_checked.count(settings.SetFocus, settings.AfterWordsCount))
         m_parts.buttons->minimize()->setFocus();
     if (recordsAnswers())
         recordAnswer(asksOriginal ? AnswerSide::Original : AnswerSide::Translation,
                      answer.verdict());
+}
+
+QString TestController::storedWord(bool original) const
+{
+    const Recordset* rs = m_parts.data.recordset();
+    const QVariant stored =
+        rs ? rs->value(original ? QStringLiteral("original") : QStringLiteral("translation"))
+           : QVariant();
+    return stored.isValid() ? stored.toString() : QString();
 }
 
 void TestController::settleAnswers()

@@ -79,6 +79,8 @@ Q_SIGNALS:
 
 private:
     void check();
+    // The current record's original or translation as stored.
+    QString storedWord(bool original) const;
     // A word right LearnedAfter times in a row moves to the target
     // vocabulary (MoveLearned) when the next word is asked, by the rule of
     // the move-to-target button; one that cannot move stays (logged).

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace {
@@ -90,6 +91,21 @@ void WordArea::showTranscription(bool shown, bool twinFollows)
 bool WordArea::asksOriginal() const
 {
     return !twin(0)->isHidden();
+}
+
+void WordArea::focusWord(bool original)
+{
+    field(original ? 0 : 1)->setFocus();
+}
+
+void WordArea::selectRevealed(bool original, int start, int length)
+{
+    QPlainTextEdit* revealed = field(original ? 0 : 1);
+    revealed->setCursorWidth(0);
+    QTextCursor cursor = revealed->textCursor();
+    cursor.setPosition(start);
+    cursor.setPosition(start + length, QTextCursor::KeepAnchor);
+    revealed->setTextCursor(cursor);
 }
 
 QPlainTextEdit* WordArea::answerBox() const

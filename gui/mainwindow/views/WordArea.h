@@ -45,6 +45,12 @@ public:
     void showTranscription(bool shown, bool twinFollows);
     // The original is asked: its typing box is shown.
     bool asksOriginal() const;
+    // The bound field of the original or of the translation takes the focus.
+    void focusWord(bool original);
+    // Selects `length` characters from `start` in the bound field of the
+    // original or the translation and hides its caret: a revealed answer is
+    // read, not edited.
+    void selectRevealed(bool original, int start, int length);
     // The typing box of the side asked, and what the learner typed there.
     QPlainTextEdit* answerBox() const;
     QString typedAnswer() const;
