@@ -19,6 +19,7 @@
 #include "platform/linux/LockFileSingleInstance.h"
 #include "platform/linux/QtSoundConverter.h"
 #include "platform/linux/QtSoundPlayer.h"
+#include "platform/linux/QtSpeaker.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
 
@@ -83,6 +84,8 @@ int Main(int argc, char** argv)
     LinuxTrayIcon tray;
     QtSoundPlayer sound;
     QtSoundConverter soundConverter;
+    // Loads the speech module and starts the service at the first word said.
+    QtSpeaker speaker;
     DesktopDocumentOpener documents;
     XkbKeyboardLayouts layouts;
     XdgAutostart autostart;
@@ -96,6 +99,7 @@ int Main(int argc, char** argv)
                                 documents,     layouts,  autostart, timer,    random, &files};
     services.fonts = &fonts;
     services.soundConverter = &soundConverter;
+    services.speaker = &speaker;
     MainWindow window(services, startup);
     messages.setOwner(&window);
     QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,

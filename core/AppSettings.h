@@ -39,6 +39,11 @@ struct SettingsRecord
     qint16 DesiredRetention = 90; // percent, for the memory order
     quint8 MoveLearned = 0;       // a word right LearnedAfter times in a row moves on
     qint16 LearnedAfter = 5;      // right answers in a row
+    // Words said through the speech service: when one pops up, the answer
+    // after Check, question and answer in the slide show.
+    quint8 SpeakOnPopup = 0;
+    quint8 SpeakAfterCheck = 0;
+    quint8 SpeakInSlideShow = 0;
 };
 
 // Language base of the text table for the system's language.

@@ -212,8 +212,9 @@ void renderField(IniDocument& text, const QString& section, const FieldAppearanc
     };
     for (const auto& [key, value] : keys)
         text.setValue(section, QLatin1String(key), value);
-    // Written once chosen only, so that a file stays as older versions wrote it.
-    if (!field.voice.isEmpty())
+    // Written once chosen only, so that a file stays as older versions wrote
+    // it; a field back on its guess empties the key it had.
+    if (!field.voice.isEmpty() || text.value(section, QStringLiteral("Voice")))
         text.setValue(section, QStringLiteral("Voice"), field.voice);
 }
 

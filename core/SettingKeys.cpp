@@ -37,6 +37,9 @@ constexpr std::array<SettingRow, std::size_t(SettingKey::Count)> kRows = {{
      MaxRetention},
     {K::MoveLearned, "MoveLearned", &R::MoveLearned, Rule::Flag},
     {K::LearnedAfter, "LearnedAfter", &R::LearnedAfter, Rule::Count, 1, MaxLearnedAfter},
+    {K::SpeakOnPopup, "SpeakOnPopup", &R::SpeakOnPopup, Rule::Flag},
+    {K::SpeakAfterCheck, "SpeakAfterCheck", &R::SpeakAfterCheck, Rule::Flag},
+    {K::SpeakInSlideShow, "SpeakInSlideShow", &R::SpeakInSlideShow, Rule::Flag},
 }};
 
 // The table is indexed by key: a row out of place is a programming error.

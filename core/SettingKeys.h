@@ -48,6 +48,9 @@ enum class SettingKey
     DesiredRetention,
     MoveLearned,
     LearnedAfter,
+    SpeakOnPopup,
+    SpeakAfterCheck,
+    SpeakInSlideShow,
     Count // not a key: the number of keys
 };
 

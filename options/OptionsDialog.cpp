@@ -403,6 +403,14 @@ QWidget* OptionsDialog::buildGeneralPage()
     m_singleClick = named(new QCheckBox(page), QStringLiteral("chkSingleClick"));
     for (QCheckBox* box : {m_startupBox, m_sounds, m_singleClick})
         layout->addWidget(box);
+    m_speech = named(new QGroupBox(page), QStringLiteral("fraSpeech"));
+    auto* speechLayout = new QVBoxLayout(m_speech);
+    m_speakOnPopup = named(new QCheckBox(m_speech), QStringLiteral("chkSpeakOnPopup"));
+    m_speakAfterCheck = named(new QCheckBox(m_speech), QStringLiteral("chkSpeakAfterCheck"));
+    m_speakInSlideShow = named(new QCheckBox(m_speech), QStringLiteral("chkSpeakInSlideShow"));
+    for (QCheckBox* box : {m_speakOnPopup, m_speakAfterCheck, m_speakInSlideShow})
+        speechLayout->addWidget(box);
+    layout->addWidget(m_speech);
     m_languageLabel = named(new QLabel(page), QStringLiteral("lblLanguage"));
     m_language = named(new LanguageList(page, [this](int index) { languageChosen(index); }),
                        QStringLiteral("cboLanguage"));
@@ -496,6 +504,9 @@ void OptionsDialog::showValue(const OptionsValue& v)
     m_startupBox->setChecked(v.startup);
     m_sounds->setChecked(v.soundEffects);
     m_singleClick->setChecked(v.singleClick);
+    m_speakOnPopup->setChecked(v.speakOnPopup);
+    m_speakAfterCheck->setChecked(v.speakAfterCheck);
+    m_speakInSlideShow->setChecked(v.speakInSlideShow);
     setSpinValue(m_minutes, v.minutes.toInt());
     m_minutes.text->setText(v.minutes);
     setSpinValue(m_seconds, v.seconds.toInt());
@@ -534,6 +545,9 @@ OptionsValue OptionsDialog::readValue() const
     v.startup = m_startupBox->isChecked();
     v.soundEffects = m_sounds->isChecked();
     v.singleClick = m_singleClick->isChecked();
+    v.speakOnPopup = m_speakOnPopup->isChecked();
+    v.speakAfterCheck = m_speakAfterCheck->isChecked();
+    v.speakInSlideShow = m_speakInSlideShow->isChecked();
     return v;
 }
 
@@ -770,6 +784,13 @@ void OptionsDialog::applyGeneralPageCaptions()
     caption(m_startupBox, 125);
     caption(m_sounds, 163);
     caption(m_singleClick, 164);
+    withText(607, [this](const QString& t) {
+        m_speech->setTitle(t);
+        m_speech->setAccessibleName(t);
+    });
+    caption(m_speakOnPopup, 608);
+    caption(m_speakAfterCheck, 609);
+    caption(m_speakInSlideShow, 610);
     label(m_languageLabel, 111);
     name(m_language, 111);
     for (int i = 0; i < 3; ++i)

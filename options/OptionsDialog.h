@@ -173,6 +173,10 @@ private:
     QCheckBox* m_startupBox = nullptr;
     QCheckBox* m_sounds = nullptr;
     QCheckBox* m_singleClick = nullptr;
+    QGroupBox* m_speech = nullptr;
+    QCheckBox* m_speakOnPopup = nullptr;
+    QCheckBox* m_speakAfterCheck = nullptr;
+    QCheckBox* m_speakInSlideShow = nullptr;
     QLabel* m_languageLabel = nullptr;
     QComboBox* m_language = nullptr;
     // View page, by field index.

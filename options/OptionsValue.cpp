@@ -129,6 +129,9 @@ OptionsValue OptionsValue::fromSettings(const SettingsRecord& settings, bool sta
     v.startup = startupPresent;
     v.soundEffects = settings.SoundEffects != 0;
     v.singleClick = settings.SingleClick != 0;
+    v.speakOnPopup = settings.SpeakOnPopup != 0;
+    v.speakAfterCheck = settings.SpeakAfterCheck != 0;
+    v.speakInSlideShow = settings.SpeakInSlideShow != 0;
     return v;
 }
 
@@ -189,6 +192,12 @@ OptionsApplied applyOptions(OptionsValue& v, const SettingsRecord& current, Sett
     write(SettingKey::SingleClick);
     s.HideToSysTray = v.hideToSysTray ? 1 : 0;
     write(SettingKey::HideToSysTray);
+    s.SpeakOnPopup = v.speakOnPopup ? 1 : 0;
+    write(SettingKey::SpeakOnPopup);
+    s.SpeakAfterCheck = v.speakAfterCheck ? 1 : 0;
+    write(SettingKey::SpeakAfterCheck);
+    s.SpeakInSlideShow = v.speakInSlideShow ? 1 : 0;
+    write(SettingKey::SpeakInSlideShow);
     correctWait(v.msecBeforeAnswer, s.MSecBeforeAnswer);
     write(SettingKey::MSecBeforeAnswer);
     correctWait(v.msecBeforeNext, s.MSecBeforeNext);

@@ -77,6 +77,10 @@ struct OptionsValue
     bool startup = false;
     bool soundEffects = true;
     bool singleClick = true;
+    // Words said through the speech service.
+    bool speakOnPopup = false;
+    bool speakAfterCheck = false;
+    bool speakInSlideShow = false;
 
     // The value the dialog opens with, from settingsAtOpening().
     // `startupPresent` is whether the log-on entry counts as there (Startup

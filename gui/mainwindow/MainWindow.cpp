@@ -15,6 +15,7 @@
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
 #include "gui/mainwindow/controllers/SlideShowController.h"
+#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/controllers/StatisticsController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
@@ -152,6 +153,7 @@ void MainWindow::ensureBuilt()
     m_parts.testing->attachViews();
     m_parts.keyboard = add(new KeyboardController(m_parts));
     m_parts.appearance = add(new FieldAppearanceController(m_parts));
+    m_parts.speech = add(new SpeechController(m_parts));
     m_parts.slideShow = add(new SlideShowController(m_parts));
     add(new KeyCommandController(m_parts));
     m_parts.options = add(new OptionsController(m_parts));
@@ -252,6 +254,25 @@ void MainWindow::wireControllers()
     // A learned word moved by itself leaves the vocabulary as a moved one does.
     connect(testing, &TestController::learnedWordMoved, records,
             [records](int position, qint32 id) { records->afterWordRemoved(position, id, false); });
+    wireSpeech();
+}
+
+void MainWindow::wireSpeech()
+{
+    using Pronunciation::Moment;
+    SpeechController* speech = m_parts.speech;
+    SlideShowController* show = m_parts.slideShow;
+    connect(m_parts.testing, &TestController::wordPoppedUp, speech,
+            [speech](int question) { speech->speakAt(Moment::Popup, question); });
+    connect(m_parts.testing, &TestController::answerRevealed, speech,
+            [speech](int question) { speech->speakAt(Moment::AfterCheck, question); });
+    connect(show, &SlideShowController::questionShown, speech,
+            [speech](int question) { speech->speakAt(Moment::SlideQuestion, question); });
+    connect(show, &SlideShowController::answerRevealed, speech,
+            [speech](int question) { speech->speakAt(Moment::SlideAnswer, question); });
+    connect(show, &SlideShowController::stopped, speech, &SpeechController::stopSpeaking);
+    // The show's waits last at least as long as the words it had said.
+    connect(speech, &SpeechController::speakingChanged, show, &SlideShowController::setSpeaking);
 }
 
 void MainWindow::holdSlideShowDuringDialogs()

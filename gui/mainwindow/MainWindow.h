@@ -81,6 +81,8 @@ private:
     void holdSlideShowDuringDialogs();
     // What one controller announces, another does: the wiring of the tree.
     void wireControllers();
+    // Words said when they pop up, after Check and in the slide show.
+    void wireSpeech();
     void buildViews();
     // The tips, the move button and the empty message follow the chosen
     // vocabularies.

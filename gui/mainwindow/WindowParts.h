@@ -35,6 +35,8 @@ class SlideShowController;
 class StatisticsController;
 class SoundConverter;
 class SoundPlayer;
+class Speaker;
+class SpeechController;
 class TestController;
 class Texts;
 class TickSource;
@@ -72,6 +74,8 @@ struct MainWindowServices
     FontChooser* fonts = nullptr; // the View page's font and colour dialogs; none: Qt's
     // Sounds of imported decks into wave files; none: such sounds are not taken.
     SoundConverter* soundConverter = nullptr;
+    // Says words that have no recorded sound; none: such words stay silent.
+    Speaker* speaker = nullptr;
 };
 
 // The parts of the main window that its controllers share: the services,
@@ -110,6 +114,7 @@ struct WindowParts
     SlideShowController* slideShow = nullptr;
     OptionsController* options = nullptr;
     AboutController* about = nullptr;
+    SpeechController* speech = nullptr;
     StatisticsController* statistics = nullptr; // built with the tray
 
     // The text of the interface language.

@@ -21,6 +21,8 @@ public:
 
     const DictionaryAppearance& appearance() const { return m_appearance; }
     void setAppearance(const DictionaryAppearance& appearance) { m_appearance = appearance; }
+    // The voice of field 0..2, as the appearance file keeps it.
+    void setVoice(int field, const QString& voice) { m_appearance.fields[field].voice = voice; }
 
     // Writes the look to the open dictionary's appearance file, when the
     // dictionary is there; a file that holds it already stays untouched.

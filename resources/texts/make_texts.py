@@ -29,6 +29,8 @@ RELATIVE_IDS = [
     *range(452, 456),
     # learning memory: statistics, history, by-memory options
     *range(500, 530),
+    # speech: the field's voice menu and the options
+    *range(600, 611),
     *range(650, 652),
     # message box buttons
     *range(652, 656),

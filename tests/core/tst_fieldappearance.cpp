@@ -424,6 +424,12 @@ private Q_SLOTS:
         QCOMPARE(
             AppearanceFile::parse("[Original]\nVoice= de \n", odd(), Installed).fields[0].voice,
             QStringLiteral("de"));
+        // Back on its guess, a field empties its key, which reads as never chosen.
+        DictionaryAppearance guessed = again;
+        guessed.fields[1].voice.clear();
+        const QByteArray emptied = AppearanceFile::render(written, guessed);
+        QVERIFY(emptied.contains("ReadingOrder=1\nVoice=\n[Transcription]"));
+        QVERIFY(AppearanceFile::parse(emptied, odd(), Installed).fields[1].voice.isEmpty());
     }
 
     void aFileWrittenElsewhereKeepsItsOtherLines()

@@ -92,6 +92,9 @@ const QList<KeyRule>& keyRules()
          },
          languageDefault()},
         {"OnTop", flag, "1"},
+        {"SpeakOnPopup", flag, "0"},
+        {"SpeakAfterCheck", flag, "0"},
+        {"SpeakInSlideShow", flag, "0"},
         {"Find",
          [](const QString& v) {
              return oneOf(v, {101, 102});
@@ -143,6 +146,9 @@ QString readBack(const SettingsStore& store, const QString& key)
         {"DesiredRetention", QString::number(s.DesiredRetention)},
         {"MoveLearned", QString::number(s.MoveLearned)},
         {"LearnedAfter", QString::number(s.LearnedAfter)},
+        {"SpeakOnPopup", QString::number(s.SpeakOnPopup)},
+        {"SpeakAfterCheck", QString::number(s.SpeakAfterCheck)},
+        {"SpeakInSlideShow", QString::number(s.SpeakInSlideShow)},
     };
     return all.value(key);
 }

@@ -101,6 +101,7 @@ QMainWindow& GuiFixture::start()
     services.slideShow = &slideShow;
     services.fonts = &fonts;
     services.soundConverter = &soundConverter;
+    services.speaker = speech;
     services.clock = [this] { return now; };
     m_window = std::make_unique<MainWindow>(services, startup);
     QObject::connect(m_window.get(), &MainWindow::unloaded, [this] { ++m_unloadedSignals; });
@@ -410,4 +411,19 @@ bool GuiFixture::runDialog(const QString& dialog, const std::function<void()>& o
     poll.start();
     opener();
     return QTest::qWaitFor([&ran] { return ran; }, 5000) && !leftOpen;
+}
+
+QByteArray GuiFixture::iniValue(const QByteArray& text, const QByteArray& section,
+                                const QByteArray& key)
+{
+    const qsizetype start = text.indexOf(QByteArray("[" + section + "]\n"));
+    if (start < 0)
+        return "<no section>";
+    const qsizetype end = text.indexOf("\n[", start + 1);
+    const QByteArray body = text.mid(start, end < 0 ? -1 : end - start);
+    const qsizetype at = body.indexOf(QByteArray("\n" + key + "="));
+    if (at < 0)
+        return "<no key>";
+    const qsizetype from = at + key.size() + 2;
+    return body.mid(from, body.indexOf('\n', from) - from);
 }

@@ -11,6 +11,7 @@
 #include "tests/fakes/FakeRandomSource.h"
 #include "tests/fakes/FakeSoundConverter.h"
 #include "tests/fakes/FakeSoundPlayer.h"
+#include "tests/fakes/FakeSpeaker.h"
 #include "tests/fakes/FakeTickSource.h"
 #include "tests/fakes/FakeTrayIcon.h"
 #include "tests/gui/ScriptedFileDialogs.h"
@@ -116,6 +117,10 @@ public:
     // through the window's open dictionary.
     QStringList words(const QString& table);
     QStringList messageTexts() const;
+    // The value of `key` in `section` of an appearance file's text; "<no
+    // section>" or "<no key>" when it has none.
+    static QByteArray iniValue(const QByteArray& text, const QByteArray& section,
+                               const QByteArray& key);
 
     // Opens a dialog named `dialog` with `opener` (a button or a tray
     // entry) and runs `act` on it once it is shown, while the opener waits
@@ -170,6 +175,8 @@ public:
     FakeTrayIcon tray;
     FakeSoundPlayer sound;
     FakeSoundConverter soundConverter; // sounds of imported decks
+    FakeSpeaker speaker;
+    Speaker* speech = nullptr; // the speech service the window is given; none: none
     FakeDocumentOpener documents;
     FakeKeyboardLayouts layouts;
     KeyboardLayouts* keyboard = nullptr; // the layouts the window uses; none: `layouts`

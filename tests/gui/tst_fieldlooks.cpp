@@ -132,21 +132,6 @@ QByteArray fileText(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// The value of `key` in `section` of an appearance file's text.
-QByteArray valueIn(const QByteArray& text, const QByteArray& section, const QByteArray& key)
-{
-    const qsizetype start = text.indexOf(QByteArray("[" + section + "]\n"));
-    if (start < 0)
-        return "<no section>";
-    const qsizetype end = text.indexOf("\n[", start + 1);
-    const QByteArray body = text.mid(start, end < 0 ? -1 : end - start);
-    const qsizetype at = body.indexOf(QByteArray("\n" + key + "="));
-    if (at < 0)
-        return "<no key>";
-    const qsizetype from = at + key.size() + 2;
-    return body.mid(from, body.indexOf('\n', from) - from);
-}
-
 } // namespace
 
 class TestFieldLooks : public QObject
@@ -248,8 +233,8 @@ private Q_SLOTS:
         QCOMPARE(tip(f, 0), TextTable::text(1450));
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
-        QCOMPARE(valueIn(saved, "Original", "Layout"), QByteArray());
-        QCOMPARE(valueIn(saved, "Translation", "Layout"), QByteArray("ru"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Original", "Layout"), QByteArray());
+        QCOMPARE(GuiFixture::iniValue(saved, "Translation", "Layout"), QByteArray("ru"));
     }
 
     // A program resting in the tray keeps the dictionary's look without
@@ -263,9 +248,9 @@ private Q_SLOTS:
         f.start();
         QVERIFY(!f.window().findChild<QWidget*>(QStringLiteral("txtField_0")));
         const QByteArray written = fileText(f.path(QStringLiteral("Fresh.ini")));
-        QCOMPARE(valueIn(written, "Original", "FontName"), QByteArray("Tahoma"));
-        QCOMPARE(valueIn(written, "Transcription", "Charset"), QByteArray("7"));
-        QCOMPARE(valueIn(written, "General", "VSplitter"), QByteArray("3270"));
+        QCOMPARE(GuiFixture::iniValue(written, "Original", "FontName"), QByteArray("Tahoma"));
+        QCOMPARE(GuiFixture::iniValue(written, "Transcription", "Charset"), QByteArray("7"));
+        QCOMPARE(GuiFixture::iniValue(written, "General", "VSplitter"), QByteArray("3270"));
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         QCOMPARE(fileText(f.path(QStringLiteral("Fresh.ini"))), written);
 
@@ -279,11 +264,11 @@ private Q_SLOTS:
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         const QByteArray corrected = fileText(f.path(QStringLiteral("Edited.ini")));
         QVERIFY(corrected.startsWith("; by hand\n[Original]\n"));
-        QCOMPARE(valueIn(corrected, "Original", "FontSize"), QByteArray("9"));
-        QCOMPARE(valueIn(corrected, "Original", "Charset"), QByteArray("8"));
-        QCOMPARE(valueIn(corrected, "Original", "FontName"), QByteArray("Arial"));
-        QCOMPARE(valueIn(corrected, "Original", "Layout"), QByteArray("ru"));
-        QCOMPARE(valueIn(corrected, "Translation", "FontName"), QByteArray("Tahoma"));
+        QCOMPARE(GuiFixture::iniValue(corrected, "Original", "FontSize"), QByteArray("9"));
+        QCOMPARE(GuiFixture::iniValue(corrected, "Original", "Charset"), QByteArray("8"));
+        QCOMPARE(GuiFixture::iniValue(corrected, "Original", "FontName"), QByteArray("Arial"));
+        QCOMPARE(GuiFixture::iniValue(corrected, "Original", "Layout"), QByteArray("ru"));
+        QCOMPARE(GuiFixture::iniValue(corrected, "Translation", "FontName"), QByteArray("Tahoma"));
     }
 
     void aDesktopThatKeepsItsLayoutLeavesTheChoiceStanding()
@@ -301,7 +286,8 @@ private Q_SLOTS:
         QCOMPARE(tip(f, 1), QStringLiteral("Russian"));
         QCOMPARE(clickImage(f, QStringLiteral("imgKbLayout_1"), -1).checked, 1);
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
-        QCOMPARE(valueIn(fileText(f.path(QStringLiteral("Dict.ini"))), "Translation", "Layout"),
+        QCOMPARE(GuiFixture::iniValue(fileText(f.path(QStringLiteral("Dict.ini"))), "Translation",
+                                      "Layout"),
                  QByteArray("ru"));
     }
 
@@ -330,6 +316,8 @@ private Q_SLOTS:
         QStringList english;
         for (int i = 0; i < 9; ++i)
             english << TextTable::text(1130 + i);
+        // Then, apart, the voice of the field's words.
+        english << QString() << TextTable::text(1600);
         QCOMPARE(seen.captions, english);
         QCOMPARE(seen.checked, 0);
         QVERIFY(covers(f.field(1), QFontDatabase::Hebrew));
@@ -346,7 +334,8 @@ private Q_SLOTS:
         f.switchLanguage(2000);
         const MenuSeen german = clickImage(f, QStringLiteral("imgCoding_1"), 0);
         QCOMPARE(german.captions.first(), TextTable::text(2130));
-        QCOMPARE(german.captions.last(), TextTable::text(2138));
+        QCOMPARE(german.captions.at(8), TextTable::text(2138));
+        QCOMPARE(german.captions.last(), TextTable::text(2600));
         QCOMPARE(german.checked, 1);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_1"), -1).checked, 0);
         QCOMPARE(clickImage(f, QStringLiteral("imgCoding_0"), -1).checked, 1);
@@ -374,12 +363,14 @@ private Q_SLOTS:
         QCOMPARE(f.field(12)->palette().color(QPalette::Base), desktop.color(QPalette::Text));
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
-        QCOMPARE(valueIn(saved, "Translation", "ForeColor"), QByteArray("255"));
-        QCOMPARE(valueIn(saved, "Translation", "BackColor"), QByteArray("-2147483643"));
-        QCOMPARE(valueIn(saved, "Transcription", "ForeColor"), QByteArray("-2147483643"));
-        QCOMPARE(valueIn(saved, "Original", "ForeColor"), QByteArray("-2147483640"));
-        QCOMPARE(valueIn(saved, "Translation", "FontSize"), QByteArray("13"));
-        QCOMPARE(valueIn(saved, "Translation", "FontBold"), QByteArray("True"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Translation", "ForeColor"), QByteArray("255"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Translation", "BackColor"),
+                 QByteArray("-2147483643"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Transcription", "ForeColor"),
+                 QByteArray("-2147483643"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Original", "ForeColor"), QByteArray("-2147483640"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Translation", "FontSize"), QByteArray("13"));
+        QCOMPARE(GuiFixture::iniValue(saved, "Translation", "FontBold"), QByteArray("True"));
     }
 
     // Written on another machine in code page 1251, with faces this one
@@ -411,9 +402,10 @@ private Q_SLOTS:
 
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         const QByteArray saved = fileText(f.path(QStringLiteral("Dict.ini")));
-        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Translation", "FontName"),
-                 journal.toUtf8());
-        QCOMPARE(valueIn(QByteArray(saved).replace('\r', ""), "Original", "FontName"),
+        QCOMPARE(
+            GuiFixture::iniValue(QByteArray(saved).replace('\r', ""), "Translation", "FontName"),
+            journal.toUtf8());
+        QCOMPARE(GuiFixture::iniValue(QByteArray(saved).replace('\r', ""), "Original", "FontName"),
                  QByteArray("Tahoma"));
     }
 
@@ -541,8 +533,8 @@ private Q_SLOTS:
         f.loadEditing(a);
         // Met for the first time: its file is written at once.
         const QByteArray first = fileText(f.path(QStringLiteral("A.ini")));
-        QCOMPARE(valueIn(first, "General", "VSplitter"), QByteArray("3270"));
-        QCOMPARE(valueIn(first, "Original", "Layout"), QByteArray());
+        QCOMPARE(GuiFixture::iniValue(first, "General", "VSplitter"), QByteArray("3270"));
+        QCOMPARE(GuiFixture::iniValue(first, "Original", "Layout"), QByteArray());
 
         clickImage(f, QStringLiteral("imgCoding_0"), 1);
         clickImage(f, QStringLiteral("imgTextDirection_0"), 0);
@@ -558,14 +550,16 @@ private Q_SLOTS:
         f.trigger(QStringLiteral("Open"));
         QCOMPARE(f.openDictionary(), b);
         const QByteArray left = fileText(f.path(QStringLiteral("A.ini")));
-        QCOMPARE(valueIn(left, "Original", "Charset"), QByteArray("1"));
-        QCOMPARE(valueIn(left, "Original", "ReadingOrder"), QByteArray("1"));
-        QCOMPARE(valueIn(left, "Original", "Layout"), QByteArray("il"));
-        QCOMPARE(valueIn(left, "Translation", "Layout"), QByteArray("ru"));
-        QCOMPARE(valueIn(left, "General", "VSplitter"), QByteArray("10000"));
-        QCOMPARE(valueIn(left, "General", "Splitter"), QByteArray::number(splitterTop));
+        QCOMPARE(GuiFixture::iniValue(left, "Original", "Charset"), QByteArray("1"));
+        QCOMPARE(GuiFixture::iniValue(left, "Original", "ReadingOrder"), QByteArray("1"));
+        QCOMPARE(GuiFixture::iniValue(left, "Original", "Layout"), QByteArray("il"));
+        QCOMPARE(GuiFixture::iniValue(left, "Translation", "Layout"), QByteArray("ru"));
+        QCOMPARE(GuiFixture::iniValue(left, "General", "VSplitter"), QByteArray("10000"));
+        QCOMPARE(GuiFixture::iniValue(left, "General", "Splitter"),
+                 QByteArray::number(splitterTop));
         // The new dictionary starts with the look it was opened with.
-        QCOMPARE(valueIn(fileText(f.path(QStringLiteral("B.ini"))), "Original", "ReadingOrder"),
+        QCOMPARE(GuiFixture::iniValue(fileText(f.path(QStringLiteral("B.ini"))), "Original",
+                                      "ReadingOrder"),
                  QByteArray("1"));
 
         // B changes its look; A gets its own back.
@@ -592,9 +586,9 @@ private Q_SLOTS:
         };
         restored();
         const QByteArray bLeft = fileText(f.path(QStringLiteral("B.ini")));
-        QCOMPARE(valueIn(bLeft, "Original", "ReadingOrder"), QByteArray("0"));
-        QCOMPARE(valueIn(bLeft, "Original", "Charset"), QByteArray("7"));
-        QVERIFY(valueIn(bLeft, "General", "VSplitter") != QByteArray("10000"));
+        QCOMPARE(GuiFixture::iniValue(bLeft, "Original", "ReadingOrder"), QByteArray("0"));
+        QCOMPARE(GuiFixture::iniValue(bLeft, "Original", "Charset"), QByteArray("7"));
+        QVERIFY(GuiFixture::iniValue(bLeft, "General", "VSplitter") != QByteArray("10000"));
 
         // And again after the program ends and starts.
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));

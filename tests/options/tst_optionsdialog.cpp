@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -566,6 +567,31 @@ private Q_SLOTS:
         QVERIFY(!dialog.isVisible());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(f.live.values().WordsCount, qint16(95));
+    }
+
+    void speechOptionsStartOffAndAreStored()
+    {
+        DialogFixture f;
+        f.settings.SpeakInSlideShow = 1;
+        f.open();
+        const QStringList boxes{QStringLiteral("chkSpeakOnPopup"),
+                                QStringLiteral("chkSpeakAfterCheck"),
+                                QStringLiteral("chkSpeakInSlideShow")};
+        QList<bool> shown;
+        for (const QString& name : boxes)
+            shown << f.find<QCheckBox>(name)->isChecked();
+        QCOMPARE(shown, (QList<bool>{false, false, true}));
+        QCOMPARE(f.find<QCheckBox>(boxes[1])->accessibleName(),
+                 QStringLiteral("Speak the answer after Check"));
+        QCOMPARE(f.find<QGroupBox>(QStringLiteral("fraSpeech"))->title(), QStringLiteral("Speech"));
+        f.find<QCheckBox>(boxes[0])->setChecked(true);
+        f.find<QCheckBox>(boxes[2])->setChecked(false);
+        QTest::mouseClick(f.find<QPushButton>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        QCOMPARE(f.live.values().SpeakOnPopup, quint8(1));
+        QCOMPARE(f.live.values().SpeakInSlideShow, quint8(0));
+        QCOMPARE(f.stored(QStringLiteral("SpeakOnPopup")), QStringLiteral("1"));
+        QCOMPARE(f.stored(QStringLiteral("SpeakAfterCheck")), QStringLiteral("0"));
+        QCOMPARE(f.stored(QStringLiteral("SpeakInSlideShow")), QStringLiteral("0"));
     }
 
     void startupBoxFollowsTheEntry()

@@ -231,14 +231,16 @@ private Q_SLOTS:
         v.soundEffects = false;
         v.singleClick = false;
         v.hideToSysTray = false;
+        v.speakAfterCheck = true;
         v.whichWords = 1;
         v.wordsCount = QStringLiteral("35");
         f.apply(v);
         const QList<std::pair<const char*, const char*>> expected = {
-            {"TestWords", "2"},   {"ShowPronounce", "3"},      {"RandomOrder", "0"},
-            {"SetFocus", "1"},    {"ConsiderWordLength", "0"}, {"SoundEffects", "0"},
-            {"SingleClick", "0"}, {"HideToSysTray", "0"},      {"SecTimes", "24"},
-            {"WhichWords", ""},   {"WordsCount", ""},          {"Startup", ""},
+            {"TestWords", "2"},    {"ShowPronounce", "3"},      {"RandomOrder", "0"},
+            {"SetFocus", "1"},     {"ConsiderWordLength", "0"}, {"SoundEffects", "0"},
+            {"SingleClick", "0"},  {"HideToSysTray", "0"},      {"SecTimes", "24"},
+            {"WhichWords", ""},    {"WordsCount", ""},          {"Startup", ""},
+            {"SpeakOnPopup", "0"}, {"SpeakAfterCheck", "1"},    {"SpeakInSlideShow", "0"},
         };
         for (const auto& [key, value] : expected)
             QCOMPARE(f.stored(QString::fromLatin1(key)), QString::fromLatin1(value));

@@ -188,6 +188,8 @@ DictionaryAppearance FieldAppearanceController::appearance() const
         field.coding = m_coding[i];
         field.layout = m_parts.keyboard->fieldLayout(i);
         field.readingOrder = m_order[i];
+        // No widget shows the voice: the model keeps it.
+        field.voice = m_parts.looks.appearance().fields[i].voice;
     }
     const MainLayout& layout = m_parts.layout->model();
     a.splitter = layout.splitterTop();

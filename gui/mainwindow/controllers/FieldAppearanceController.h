@@ -42,6 +42,9 @@ public:
 
     // The coding menu's captions in the interface language.
     void updateMenuCaptions();
+    // The coding menu, and the field it was last opened for.
+    QMenu* codingMenu() const { return m_codingMenu; }
+    int menuField() const { return m_menuField; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

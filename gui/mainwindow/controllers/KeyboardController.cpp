@@ -84,6 +84,12 @@ QString KeyboardController::fieldLayout(int field) const
     return index < 0 ? QString() : m_layouts[index].symbol;
 }
 
+QString KeyboardController::fieldLayoutLanguage(int field) const
+{
+    const int index = m_fieldLayout[field];
+    return index < 0 ? QString() : m_layouts[index].language;
+}
+
 void KeyboardController::setFieldLayout(int field, const QString& symbol)
 {
     const QStringList symbols = layoutSymbols();

@@ -28,6 +28,8 @@ public:
     QStringList layoutSymbols() const;
     // The symbol of field 0..2's layout; empty when it has none.
     QString fieldLayout(int field) const;
+    // The language of that layout ("EN"); empty when it has none.
+    QString fieldLayoutLanguage(int field) const;
     // Gives the field the listed layout `symbol`, the first one when it is
     // not listed, or none for an empty symbol. The layout becomes active at
     // the field's next focus.

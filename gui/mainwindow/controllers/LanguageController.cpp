@@ -11,6 +11,7 @@
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/controllers/VocabularyController.h"
@@ -108,7 +109,12 @@ void LanguageController::applyLanguage()
         QAction* action = m_parts.toolbars->action(QString::fromLatin1(key));
         withText(texts, id, [action](const QString& t) {
             action->setText(t);
-            action->setToolTip(t);
+            // A button with a key names it, as rewind and forward do.
+            const QKeySequence key = action->shortcut();
+            action->setToolTip(key.isEmpty()
+                                   ? t
+                                   : t + QStringLiteral(" (") +
+                                         key.toString(QKeySequence::NativeText) + QLatin1Char(')'));
         });
     }
     QAction* statistics = m_parts.toolbars->action(QStringLiteral("Statistics"));
@@ -143,6 +149,8 @@ void LanguageController::applyLanguage()
     applyPanelCaptions();
     if (m_parts.appearance)
         m_parts.appearance->updateMenuCaptions();
+    if (m_parts.speech)
+        m_parts.speech->updateCaptions();
     if (m_parts.keyboard)
         m_parts.keyboard->updateCaptions();
     m_parts.tray->updateMenuCaptions();

@@ -5,6 +5,7 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
+#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
 #include "gui/mainwindow/controllers/TrayController.h"
@@ -67,7 +68,7 @@ void RecordsController::showPosition()
     label->setToolTip(m_currentLabel + QString::number(position + 1) + m_totalLabel +
                       QString::number(count));
     label->setAccessibleName(label->toolTip());
-    m_parts.views->updateSoundButton();
+    m_parts.speech->updateSoundButton();
 }
 
 void RecordsController::scrollTo(int position)

@@ -95,6 +95,8 @@ void SlideShowController::startOrStop()
     if (m_parts.checkAction.action() == CheckAction::StartShow) {
         m_show.start();
         m_parts.checkAction.setAction(CheckAction::StopShow);
+        if (!isAnswerShown())
+            Q_EMIT questionShown(questionField());
     } else if (m_parts.checkAction.action() == CheckAction::StopShow) {
         stop();
     }
@@ -108,6 +110,19 @@ void SlideShowController::stop()
     m_parts.checkAction.setAction(CheckAction::StartShow);
     drawRaised(0, true);
     drawRaised(1, true);
+    Q_EMIT stopped();
+}
+
+void SlideShowController::setSpeaking(bool speaking)
+{
+    m_speaking = speaking;
+    if (!speaking)
+        m_show.speechEnded();
+}
+
+int SlideShowController::questionField() const
+{
+    return m_parts.words->field(0)->isHidden() ? 1 : 0;
 }
 
 void SlideShowController::pause()
@@ -194,13 +209,16 @@ QString SlideShowController::answerText() const
 
 void SlideShowController::revealAnswer()
 {
+    const int question = questionField();
     m_parts.words->answerBox()->clear();
     m_parts.views->showFields(true, true, false);
+    Q_EMIT answerRevealed(question);
 }
 
 qint32 SlideShowController::showNextWord()
 {
     m_parts.testing->chooseWord();
+    Q_EMIT questionShown(questionField());
     return shownWordId();
 }
 
@@ -217,5 +235,6 @@ qint32 SlideShowController::showWordAgain(qint32 id)
     if (!found)
         return showNextWord();
     m_parts.testing->chooseSide();
+    Q_EMIT questionShown(questionField());
     return shownWordId();
 }

@@ -51,13 +51,29 @@ public:
     void revealAnswer() override;
     qint32 showNextWord() override;
     qint32 showWordAgain(qint32 id) override;
+    bool isSpeaking() const override { return m_speaking; }
+    // A word the show had said is being said, or it ended (the held step
+    // goes on).
+    void setSpeaking(bool speaking);
+
+Q_SIGNALS:
+    // A word was shown with `questionField` (0 original, 1 translation):
+    // at the start of a show, or by a step.
+    void questionShown(int questionField);
+    // The answer of the word asked with `questionField` was shown.
+    void answerRevealed(int questionField);
+    // A running show stopped.
+    void stopped();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     qint32 shownWordId() const;
+    // The side shown with the question: 1 when the original is hidden.
+    int questionField() const;
     void drawRaised(int index, bool raised);
 
     WindowParts& m_parts;
     TickSource* m_timer;
     SlideShow m_show;
+    bool m_speaking = false;
 };

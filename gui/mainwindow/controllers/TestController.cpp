@@ -310,8 +310,10 @@ void TestController::check()
     case AnswerCheck::Verdict::Empty:
         break;
     }
+    const int questionField = words.field(0)->isHidden() ? 1 : 0;
     words.answerBox()->clear();
     m_parts.views->showFields(true, true, false);
+    Q_EMIT answerRevealed(questionField);
     // The check's own entry into the answer keeps the caret after a wrong or
     // empty answer; the flag is set before the focus moves and gone after
     // it, so the next entry from the keyboard selects the whole field.
@@ -566,4 +568,7 @@ void TestController::focusAnswer()
     QPlainTextEdit* box = words.answerBox();
     if (!box->isHidden())
         box->setFocus();
+    // The last step of every popup.
+    if (m_parts.state.recordCount() != 0)
+        Q_EMIT wordPoppedUp(words.field(0)->isHidden() ? 1 : 0);
 }

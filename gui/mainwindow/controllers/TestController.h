@@ -66,6 +66,11 @@ public:
     void focusAnswer() override;
 
 Q_SIGNALS:
+    // A test word popped up (or came with Next): `questionField` is the side
+    // shown (0 original, 1 translation).
+    void wordPoppedUp(int questionField);
+    // Check showed the answer of the word asked with `questionField`.
+    void answerRevealed(int questionField);
     // A learned word left the vocabulary for the target one: it was at
     // `position` with `id`.
     void learnedWordMoved(int position, qint32 id);

@@ -1,14 +1,12 @@
 #include "gui/mainwindow/controllers/ViewController.h"
 
 #include "core/AppSettings.h"
-#include "core/Paths.h"
-#include "core/RegularFile.h"
 #include "core/Settings.h"
-#include "gui/SoundEffects.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
 #include "gui/mainwindow/controllers/SearchController.h"
+#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -43,19 +41,14 @@ ViewController::ViewController(WindowParts& parts) : QObject(&parts.window), m_p
 
 void ViewController::dictionaryAction(const QString& key)
 {
-    const SettingsRecord& settings = m_parts.services.settings.values();
     if (key == QLatin1String("Pin")) {
         // The action has toggled itself already.
         // The pin's picture and the window follow the setting.
         const bool pinned = m_parts.toolbars->action(key)->isChecked();
         m_parts.services.settings.change([pinned](SettingsRecord& s) { s.OnTop = pinned ? 1 : 0; });
-    } else if (key == QLatin1String("Sound")) {
-        playSoundEffect(
-            m_parts.services.sound, settings,
-            Paths::wordSound(m_parts.state.databaseName(), m_parts.words->field(0)->toPlainText()));
     }
     // New and Open belong to the dictionary; Test and SlideShow switch modes
-    // with the slide show.
+    // with the slide show; Sound is the speech's.
 }
 
 void ViewController::showPin()
@@ -64,15 +57,6 @@ void ViewController::showPin()
     QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
     pin->setChecked(pinned);
     pin->setIcon(Resources::toolbarIcon(pinned ? Resources::ImagePinOn : Resources::ImagePinOff));
-}
-
-void ViewController::updateSoundButton()
-{
-    QAction* sound = m_parts.toolbars->action(QStringLiteral("Sound"));
-    const QString& database = m_parts.state.databaseName();
-    sound->setEnabled(!database.isEmpty() &&
-                      RegularFile::isReadable(
-                          Paths::wordSound(database, m_parts.words->field(0)->toPlainText())));
 }
 
 void ViewController::showFields(bool original, bool translation, bool twinsFollow)
@@ -271,7 +255,7 @@ void ViewController::cancelEdit()
     m_parts.state.setAddingNew(false);
     m_parts.state.setEditing(false);
     Q_EMIT editCancelled();
-    updateSoundButton();
+    m_parts.speech->updateSoundButton();
     applyToolStates();
     m_parts.panel->addNew()->setFocus();
 }

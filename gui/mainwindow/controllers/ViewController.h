@@ -6,7 +6,7 @@ struct WindowParts;
 
 // The test and editing views: switching between them, which word fields
 // are shown, the rules that enable the tools, and the dictionary toolbar's
-// Pin and Sound.
+// Pin.
 class ViewController : public QObject
 {
     Q_OBJECT
@@ -36,8 +36,6 @@ public:
     void enableMovingIfPossible();
 
     void showPin();
-    // Sound is enabled when the shown original has a sound file.
-    void updateSoundButton();
 
 Q_SIGNALS:
     // "Hide" in the test view: the window goes to the tray.

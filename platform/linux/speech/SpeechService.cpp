@@ -131,23 +131,33 @@ void SpeechEngineWorker::onStateChanged(int state)
     }
 }
 
-SpeechService::SpeechService()
+SpeechService::SpeechService() : m_thread(new QThread)
 {
-    m_thread.setObjectName(QStringLiteral("speech"));
+    m_thread->setObjectName(QStringLiteral("speech"));
     m_overdue.setSingleShot(true);
     connect(&m_overdue, &QTimer::timeout, this, [this] {
         logOnce(QStringLiteral("the speech service did not say when a word ended"));
+        // The engine's thread may be held in a call to the service for good:
+        // no more words go to it.
+        m_status = Status::Failed;
+        emit statusChanged(m_status);
         end();
     });
 }
 
 SpeechService::~SpeechService()
 {
-    if (m_thread.isRunning()) {
+    if (m_thread->isRunning()) {
         QMetaObject::invokeMethod(m_worker, &SpeechEngineWorker::stop, Qt::QueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
+        m_thread->quit();
+        // A service that stopped answering would hold the program's end.
+        if (!m_thread->wait(QDeadlineTimer(3000))) {
+            qCWarning(lcSpeech) << "the speech service does not answer: its thread is left to"
+                                   " end with the program";
+            return;
+        }
     }
+    delete m_thread;
 }
 
 void SpeechService::start()
@@ -156,12 +166,12 @@ void SpeechService::start()
         return;
     m_status = Status::Starting;
     m_worker = new SpeechEngineWorker;
-    m_worker->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+    m_worker->moveToThread(m_thread);
+    connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
     connect(m_worker, &SpeechEngineWorker::created, this, &SpeechService::onCreated);
     connect(m_worker, &SpeechEngineWorker::failed, this, &SpeechService::onFailed);
     connect(m_worker, &SpeechEngineWorker::ended, this, &SpeechService::onEnded);
-    m_thread.start();
+    m_thread->start();
     QMetaObject::invokeMethod(m_worker, &SpeechEngineWorker::create, Qt::QueuedConnection);
     emit statusChanged(m_status);
 }
@@ -231,7 +241,7 @@ void SpeechService::onFailed(const QString& reason)
 {
     m_status = Status::Failed;
     qCWarning(lcSpeech) << "no speech:" << reason;
-    m_thread.quit();
+    m_thread->quit();
     emit statusChanged(m_status);
     if (m_speaking)
         end();

@@ -40,7 +40,9 @@ private:
 
     Status m_status = Status::NotStarted;
     QList<QLocale::Language> m_languages;
-    QThread m_thread;
+    // Left running at the end when the service holds it in a call that never
+    // returns: destroying a running thread would abort the program.
+    QThread* m_thread;
     SpeechEngineWorker* m_worker = nullptr; // lives on m_thread
     quint64 m_lastId = 0;
     bool m_speaking = false;
