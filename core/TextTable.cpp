@@ -257,7 +257,7 @@ const QList<int>& relativeIds()
         addRange(452, 455);
         addRange(500, 529);
         list << 350 << 351 << 390 << 450;
-        addRange(600, 610);
+        addRange(600, 611);
         addRange(650, 651);
         addRange(652, 655);
         addRange(675, 679);

@@ -30,7 +30,7 @@ RELATIVE_IDS = [
     # learning memory: statistics, history, by-memory options
     *range(500, 530),
     # speech: the field's voice menu and the options
-    *range(600, 611),
+    *range(600, 612),
     *range(650, 652),
     # message box buttons
     *range(652, 656),

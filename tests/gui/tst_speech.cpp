@@ -83,7 +83,8 @@ struct VoiceMenu
     QStringList names;
     QStringList captions;
     QString checked;
-    QString title; // the submenu's item; empty when the field has none
+    QString title;   // the submenu's item; empty when the field has none
+    QStringList all; // the names in "All voices"
 };
 
 // Clicks field `field`'s coding image and, in the "Voice" submenu of the
@@ -116,6 +117,12 @@ VoiceMenu pickVoice(const GuiFixture& f, int field, const QString& pick = {})
                     seen.checked += action->objectName();
                 if (action->objectName() == pick)
                     chosen = action;
+                if (QMenu* all = action->menu())
+                    for (QAction* voice : all->actions()) {
+                        seen.all << voice->objectName();
+                        if (voice->objectName() == pick)
+                            chosen = voice;
+                    }
             }
             seen.title = item->text();
             if (chosen)
@@ -327,24 +334,29 @@ private Q_SLOTS:
 
         f.speaker.becomeReady();
         seen = pickVoice(f, 0, QStringLiteral("mnuVoice_de"));
-        QCOMPARE(seen.names.size(), 2 + f.speaker.installed.size());
-        for (const char* name : {"mnuVoice_de", "mnuVoice_en", "mnuVoice_ru", "mnuVoice_he"})
-            QVERIFY2(seen.names.contains(QLatin1String(name)), name);
-        QVERIFY(seen.captions.contains(QStringLiteral("Deutsch")));
-        QVERIFY(seen.captions.contains(QStringLiteral("עברית")));
+        // The likely languages at hand, every installed voice one level down.
+        QCOMPARE(seen.names, (QStringList{"mnuVoiceGuess", "mnuVoice_de", "mnuVoice_en",
+                                          "mnuVoice_ru", "mnuVoiceAll", "mnuVoiceNone"}));
+        QCOMPARE(seen.captions.at(1), QStringLiteral("Deutsch"));
+        QCOMPARE(seen.captions.at(4), QStringLiteral("All voices"));
+        QCOMPARE(seen.all.size(), f.speaker.installed.size());
+        QVERIFY(seen.all.contains(QStringLiteral("mnuVoiceAll_he")));
         f.soundAction()->trigger();
         QCOMPARE(f.speaker.said.constLast().languages,
                  (Languages{QLocale::German, QLocale::English}));
         QCOMPARE(pickVoice(f, 0).checked, QStringLiteral("mnuVoice_de"));
-        // The translation's voice is its own.
+        // The translation's voice is its own; one from the whole list comes
+        // to hand in the short one.
         QCOMPARE(pickVoice(f, 1).checked, QStringLiteral("mnuVoiceGuess"));
+        pickVoice(f, 1, QStringLiteral("mnuVoiceAll_he"));
+        QCOMPARE(pickVoice(f, 1).checked, QStringLiteral("mnuVoice_he"));
 
         // None: silent, the button greyed; the file keeps the choice.
         pickVoice(f, 0, QStringLiteral("mnuVoiceNone"));
         QVERIFY(!f.soundAction()->isEnabled());
         QVERIFY(f.unload(GuiFixture::Closing::BySystem));
         QCOMPARE(appearanceValue(f, "Original", "Voice"), QByteArray("none"));
-        QCOMPARE(appearanceValue(f, "Translation", "Voice"), QByteArray("<no key>"));
+        QCOMPARE(appearanceValue(f, "Translation", "Voice"), QByteArray("he"));
     }
 
     void backToTheGuessEmptiesTheKey()

@@ -29,6 +29,7 @@ constexpr int LookingText = 603;
 constexpr int NoServiceText = 604;
 constexpr int NotInstalledText = 605;
 constexpr int UnknownText = 606;
+constexpr int AllVoicesText = 611;
 
 // A language as its speakers write it: "Deutsch", "Русский", "עברית".
 QString languageName(QLocale::Language language)
@@ -50,6 +51,8 @@ SpeechController::SpeechController(WindowParts& parts)
       m_voiceMenu(new QMenu(&parts.window))
 {
     m_voiceMenu->setObjectName(QStringLiteral("mnuPopupVoice"));
+    m_allVoices = new QMenu(m_voiceMenu);
+    m_allVoices->setObjectName(QStringLiteral("mnuPopupVoiceAll"));
     // Beside the field's coding: the script of its font, the language of its words.
     QMenu* coding = parts.appearance->codingMenu();
     m_voiceSeparator = coding->addSeparator();
@@ -196,8 +199,9 @@ void SpeechController::fillVoiceMenu()
     const int field = m_menuField;
     QMenu* menu = m_voiceMenu;
     menu->clear();
-    const auto entry = [this, menu](const QString& text, const QString& name, bool checked,
-                                    const QString& value) {
+    m_allVoices->clear();
+    const auto entry = [this](QMenu* menu, const QString& text, const QString& name, bool checked,
+                              const QString& value) {
         QAction* action = menu->addAction(text);
         action->setObjectName(name);
         action->setCheckable(true);
@@ -222,7 +226,7 @@ void SpeechController::fillVoiceMenu()
 
     const QString guessName =
         guess == QLocale::AnyLanguage ? m_parts.text(UnknownText) : languageName(guess);
-    entry(m_parts.text(GuessedText).arg(guessName), QStringLiteral("mnuVoiceGuess"),
+    entry(menu, m_parts.text(GuessedText).arg(guessName), QStringLiteral("mnuVoiceGuess"),
           voice.kind == Voice::Kind::Guessed, QString());
     // A voice chosen on another desktop stays in the file; here the guess speaks.
     const QLocale::Language chosen = storedLanguage(stored);
@@ -245,15 +249,24 @@ void SpeechController::fillVoiceMenu()
         std::sort(languages.begin(), languages.end(), [](const auto& a, const auto& b) {
             return QString::localeAwareCompare(a.first, b.first) < 0;
         });
+        // The likely languages at hand, every voice one level down: a
+        // speech service has about a hundred.
+        const QList<QLocale::Language> likely{
+            chosen,           guess,           guessedLanguage(1 - field),
+            QLocale::English, QLocale::German, QLocale::Russian};
         for (const auto& [name, language] : languages) {
             const QString code = storedValue(language);
-            entry(name, QStringLiteral("mnuVoice_") + code,
-                  voice.kind == Voice::Kind::Chosen && voice.language == language, code);
+            const bool checked = voice.kind == Voice::Kind::Chosen && voice.language == language;
+            if (likely.contains(language))
+                entry(menu, name, QStringLiteral("mnuVoice_") + code, checked, code);
+            entry(m_allVoices, name, QStringLiteral("mnuVoiceAll_") + code, checked, code);
         }
+        m_allVoices->setTitle(m_parts.text(AllVoicesText));
+        menu->addMenu(m_allVoices)->setObjectName(QStringLiteral("mnuVoiceAll"));
         break;
     }
     }
     menu->addSeparator();
-    entry(m_parts.text(SilentText), QStringLiteral("mnuVoiceNone"),
+    entry(menu, m_parts.text(SilentText), QStringLiteral("mnuVoiceNone"),
           voice.kind == Voice::Kind::Silent, silentValue());
 }

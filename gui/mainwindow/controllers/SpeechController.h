@@ -16,7 +16,8 @@ struct WindowParts;
 // when it has none; the options have words said when they pop up, after
 // Check and in the slide show. The original and the translation each have a
 // voice, chosen in the submenu `mnuPopupVoice` ("Voice", `mnuVoice`) of the
-// field's coding menu (the installed voices' languages, the guess, none) and
+// field's coding menu (the guess, the likely languages, every installed
+// voice's language in `mnuPopupVoiceAll`, none) and
 // kept in the dictionary's appearance file; never chosen, it is guessed.
 // Without a speech service the button follows the recorded files alone.
 class SpeechController : public QObject
@@ -65,6 +66,7 @@ private:
     Speaker* m_speaker;
     bool m_speaking = false;
     QMenu* m_voiceMenu;
+    QMenu* m_allVoices;             // in m_voiceMenu
     QAction* m_voiceItem = nullptr; // in the coding menu
     QAction* m_voiceSeparator = nullptr;
     int m_menuField = 0;
