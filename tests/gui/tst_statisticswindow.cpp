@@ -13,12 +13,17 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cmath>
 
 using VocabularyRules::General;
 
@@ -99,6 +104,61 @@ private slots:
         // Escape closes the window.
         QTest::keyClick(&window, Qt::Key_Escape);
         QVERIFY(!window.isVisible());
+    }
+
+    // Few answers: every count axis labels whole numbers, each once (a
+    // 0..1 range once read "0 0 0 1 1 1").
+    void countAxesLabelWholeNumbers_data()
+    {
+        QTest::addColumn<int>("answers");
+        QTest::newRow("none") << 0;
+        QTest::newRow("one") << 1;
+        QTest::newRow("two") << 2;
+        QTest::newRow("seven") << 7;
+    }
+
+    void countAxesLabelWholeNumbers()
+    {
+        QFETCH(int, answers);
+        DictionaryBuilder builder(m_dir.filePath(QStringLiteral("axes%1.vdb").arg(answers)));
+        builder.words({"General:house=Haus", "General:tree=Baum"});
+        Database& db = builder.database();
+        AnswerRecorder recorder;
+        for (int i = 0; i < answers; ++i)
+            QVERIFY(recorder.record(db, {General, 1 + i % 2, AnswerSide::Original,
+                                         AnswerResult::Right, Now - (i + 1) * 60000, 900}));
+        const Texts texts(1000);
+        StatisticsWindow window(texts);
+        window.showStatistics(General, VocabularyStatistics::compute(db, General, Now, 0, 0.9));
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        int axesSeen = 0;
+        for (QGraphicsView* view : window.findChildren<QGraphicsView*>()) {
+            for (QGraphicsItem* item : view->scene()->items()) {
+                QGraphicsObject* chart = item->toGraphicsObject();
+                if (!chart || !chart->inherits("QChart"))
+                    continue;
+                for (QObject* axis : chart->findChildren<QObject*>()) {
+                    if (!axis->inherits("QValueAxis") || !axis->property("labelsVisible").toBool())
+                        continue;
+                    ++axesSeen;
+                    const double min = axis->property("min").toDouble();
+                    const double max = axis->property("max").toDouble();
+                    const int ticks = axis->property("tickCount").toInt();
+                    QVERIFY(ticks >= 2);
+                    QStringList labels;
+                    for (int t = 0; t < ticks; ++t) {
+                        const double value = min + t * (max - min) / (ticks - 1);
+                        QVERIFY2(std::abs(value - std::round(value)) < 1e-9,
+                                 qPrintable(QStringLiteral("tick %1").arg(value)));
+                        labels << QString::number(std::llround(value));
+                    }
+                    QCOMPARE(labels.removeDuplicates(), 0);
+                }
+            }
+        }
+        QVERIFY(axesSeen >= 3);
     }
 };
 

@@ -19,6 +19,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -38,9 +39,15 @@ QChart* newChart(const QString& title)
 QValueAxis* countAxis(double maximum)
 {
     auto* axis = new QValueAxis;
-    axis->setRange(0, std::max(1.0, maximum));
+    const double top = std::max(1.0, std::ceil(maximum));
+    axis->setRange(0, top);
     axis->setLabelFormat(QStringLiteral("%.0f"));
-    axis->applyNiceNumbers();
+    // Counts are whole: a small range gets one tick per unit, since nice
+    // numbers would put fractional ticks there, shown rounded ("0 0 1 1").
+    if (top <= 5)
+        axis->setTickCount(int(top) + 1);
+    else
+        axis->applyNiceNumbers();
     return axis;
 }
 
