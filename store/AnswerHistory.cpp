@@ -122,6 +122,18 @@ WordMemory memoryFrom(const SqlStatement& s, int first)
     return m;
 }
 
+// Rows of word_id, side and the memory's values; a side no reader knows is
+// passed over.
+QList<AnswerHistory::Entry> entriesFrom(SqlStatement& s)
+{
+    QList<AnswerHistory::Entry> entries;
+    while (s.step()) {
+        if (const std::optional<AnswerSide> side = sideOf(s.utf8(1)))
+            entries.append(AnswerHistory::Entry{s.int64(0), *side, memoryFrom(s, 2)});
+    }
+    return entries;
+}
+
 // The expression of a vocabulary row's folded original, for matching words
 // of two vocabularies as the transfers do.
 QString foldedOriginal(Connection& c, const QString& table, const QString& alias)
@@ -249,36 +261,26 @@ std::optional<WordMemory> AnswerHistory::memory(const QString& vocabulary, qint6
 
 QList<AnswerHistory::Entry> AnswerHistory::memories(const QString& vocabulary) const
 {
-    QList<Entry> entries;
     Connection& c = m_db.connection();
     if (!ours(c))
-        return entries;
+        return {};
     SqlStatement s = c.prepare(QStringLiteral("SELECT word_id, side, ") + MemoryValues +
                                QStringLiteral(" FROM answer_memory WHERE vocabulary = ?1 "
                                               "ORDER BY word_id, side"));
     s.bindText(1, storedName(c, vocabulary));
-    while (s.step()) {
-        if (const std::optional<AnswerSide> side = sideOf(s.utf8(1)))
-            entries.append(Entry{s.int64(0), *side, memoryFrom(s, 2)});
-    }
-    return entries;
+    return entriesFrom(s);
 }
 
 QList<AnswerHistory::Entry> AnswerHistory::earliestDue(const QString& vocabulary, int limit) const
 {
-    QList<Entry> entries;
     Connection& c = m_db.connection();
     if (!ours(c))
-        return entries;
+        return {};
     SqlStatement s = c.prepare(QStringLiteral("SELECT word_id, side, ") + MemoryValues +
                                QStringLiteral(" FROM answer_memory WHERE vocabulary = ?1 "
                                               "ORDER BY due_at LIMIT ?2"));
     s.bindText(1, storedName(c, vocabulary)).bindInt64(2, limit);
-    while (s.step()) {
-        if (const std::optional<AnswerSide> side = sideOf(s.utf8(1)))
-            entries.append(Entry{s.int64(0), *side, memoryFrom(s, 2)});
-    }
-    return entries;
+    return entriesFrom(s);
 }
 
 int AnswerHistory::rightInARow(const QString& vocabulary, qint64 wordId, int limit) const
