@@ -74,6 +74,15 @@ bool readLockHeld(const QString& path)
     return held;
 }
 
+// A change made by another SQLite program, on its own connection.
+void writeAsAnotherProgram(const QString& path, const char* sql)
+{
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+}
+
 } // namespace
 
 class TestPageCheck : public QObject
@@ -133,14 +142,7 @@ private slots:
             builder.numberedWords(General, 500);
         }
         // Written by another program: not known as ours.
-        {
-            sqlite3* other = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(other, "UPDATE General SET translation = 'x' WHERE rowid = 1",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
-            sqlite3_close(other);
-        }
+        writeAsAnotherProgram(path, "UPDATE General SET translation = 'x' WHERE rowid = 1");
         {
             auto db = Database::open(path);
             PageCheck check(*db);
@@ -160,14 +162,7 @@ private slots:
             PageCheck check(*db);
             QVERIFY(!check.start());
         }
-        {
-            sqlite3* other = nullptr;
-            QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
-            QCOMPARE(sqlite3_exec(other, "UPDATE General SET translation = 'y' WHERE rowid = 2",
-                                  nullptr, nullptr, nullptr),
-                     SQLITE_OK);
-            sqlite3_close(other);
-        }
+        writeAsAnotherProgram(path, "UPDATE General SET translation = 'y' WHERE rowid = 2");
         auto db = Database::open(path);
         PageCheck check(*db);
         QSignalSpy sound(&check, &PageCheck::sound);
