@@ -187,7 +187,7 @@ public:
     int engineFailure(const EngineError& e, const QString& dictionary) const
     {
         if (e.number() == EngineError::FileInUse || e.number() == EngineError::ExclusiveElsewhere)
-            err(t(311).arg(shown(dictionary)));
+            err(t(TextId::DictionaryInUse).arg(shown(dictionary)));
         else
             err(shown(e.text()));
         return Failure;
@@ -198,33 +198,33 @@ public:
         const QString file = shown(given);
         switch (e.reason()) {
         case WordListError::CannotOpen:
-            err(t(309).arg(file));
+            err(t(TextId::ListCannotBeOpened).arg(file));
             break;
         case WordListError::Folder:
-            err(t(433).arg(file));
+            err(t(TextId::ListIsAFolder).arg(file));
             return Failure;
         case WordListError::NotAFile:
-            err(t(434).arg(file));
+            err(t(TextId::ListIsNotAFile).arg(file));
             return Failure;
         case WordListError::NotAWordList:
         case WordListError::UnknownFormat:
-            err(t(310).arg(file));
+            err(t(TextId::NotAWordList).arg(file));
             break;
         case WordListError::TooLarge:
-            err(t(675).arg(file));
+            err(t(TextId::ListTooLarge).arg(file));
             break;
         case WordListError::UnsafeName:
-            err(t(676).arg(file));
+            err(t(TextId::ListNamesOutside).arg(file));
             break;
         case WordListError::Cancelled:
-            err(t(312));
+            err(t(TextId::ImportCancelled));
             return Failure;
         case WordListError::NoWords:
             // Read, but nothing to add: the status of an import that added no word.
-            err(t(400).arg(file));
+            err(t(TextId::NoWordsInList).arg(file));
             return NothingImported;
         case WordListError::SameFile:
-            err(t(401).arg(shown(e.detail())));
+            err(t(TextId::ListIsTheDictionary).arg(shown(e.detail())));
             return Failure;
         }
         if (!e.detail().isEmpty())
@@ -238,7 +238,7 @@ public:
     {
         if (!m_names || m_names->place(given, replace))
             return true;
-        err(t(314).arg(m_names->shown(given)));
+        err(t(TextId::CannotWrite).arg(m_names->shown(given)));
         err(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
@@ -259,7 +259,7 @@ public:
         if (dictionary.isEmpty())
             QDir().mkpath(QFileInfo(target).absolutePath());
         ImportReport report;
-        TerminalProgress progress(t(303));
+        TerminalProgress progress(t(TextId::Importing));
         QtSoundConverter converter;
         // A dictionary reached through a link or a hidden name would have its
         // sound folder named after that: its sounds are not taken (and counted).
@@ -290,47 +290,52 @@ public:
         } catch (const EngineError& e) {
             progress.finish();
             engineFailure(e, target);
-            err(t(313));
+            err(t(TextId::ImportFailed));
             return Failure;
         }
         progress.finish();
-        out(t(331).arg(shown(report.dictionary)));
-        out(t(330).arg(report.vocabularies.join(QStringLiteral(", "))));
-        out(t(305).arg(report.imported));
+        out(t(TextId::DictionaryReport).arg(shown(report.dictionary)));
+        out(t(TextId::VocabulariesReport).arg(report.vocabularies.join(QStringLiteral(", "))));
+        out(t(TextId::WordsImported).arg(report.imported));
         const struct
         {
             SkippedWord::Reason reason;
-            int summary;
-            int word;
-        } reasons[] = {{SkippedWord::Duplicate, 306, 327},
-                       {SkippedWord::TooLong, 307, 328},
-                       {SkippedWord::Empty, 308, 329},
-                       {SkippedWord::HoldsNul, 407, 408}};
+            TextId summary;
+            TextId word;
+        } reasons[] = {
+            {SkippedWord::Duplicate, TextId::SkippedDuplicates, TextId::AlreadyInVocabulary},
+            {SkippedWord::TooLong, TextId::SkippedTooLong, TextId::TooLong},
+            {SkippedWord::Empty, TextId::SkippedEmpty, TextId::NoOriginalOrTranslation},
+            {SkippedWord::HoldsNul, TextId::SkippedNul, TextId::HoldsNul}};
         for (const auto& r : reasons) {
             if (const qint64 n = report.skippedFor(r.reason))
                 out(t(r.summary).arg(n));
         }
-        const std::pair<qint64, int> soundCounts[] = {
-            {report.soundsTaken, 677}, {report.soundsNotTaken, 678}, {report.soundsKept, 679}};
+        const std::pair<qint64, TextId> soundCounts[] = {
+            {report.soundsTaken, TextId::SoundsTaken},
+            {report.soundsNotTaken, TextId::SoundsNotTaken},
+            {report.soundsKept, TextId::SoundsKept}};
         for (const auto& [count, text] : soundCounts) {
             if (count)
                 out(t(text).arg(count));
         }
         if (!report.recoded.isEmpty())
-            out(t(402).arg(report.recoded.size()));
+            out(t(TextId::RecodedLines).arg(report.recoded.size()));
         for (const RecodedWord& r : report.recoded)
-            out(t(326).arg(r.place).arg(r.original, t(403).arg(r.codePage)));
+            out(t(TextId::RecodedLine)
+                    .arg(r.place)
+                    .arg(r.original, t(TextId::NotUtf8Line).arg(r.codePage)));
         for (const SkippedWord& s : report.skipped) {
-            int word = 329;
+            TextId word = TextId::NoOriginalOrTranslation;
             for (const auto& r : reasons) {
                 if (r.reason == s.reason)
                     word = r.word;
             }
-            out(t(326).arg(s.place).arg(s.original, t(word)));
+            out(t(TextId::RecodedLine).arg(s.place).arg(s.original, t(word)));
         }
         // Words skipped beside words imported are no failure; no word at all is.
         if (report.imported == 0) {
-            err(t(435));
+            err(t(TextId::NothingImported));
             return NothingImported;
         }
         return Success;
@@ -342,18 +347,18 @@ public:
                  const QString& placeAs = QString()) const
     {
         if (!WordExport::formatFor(file)) {
-            err(t(325).arg(shown(file)));
+            err(t(TextId::ExportFormats).arg(shown(file)));
             return Usage;
         }
         try {
             auto db = Database::open(dictionary);
             if (!VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, shown(dictionary)));
+                err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                 return Failure;
             }
             // The hidden name is another file: compare the name given.
             if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
             TerminalProgress progress(shown(file));
@@ -362,20 +367,20 @@ public:
             progress.finish();
             if (!placeAs.isEmpty() && !placed(placeAs, true))
                 return Failure;
-            out(t(323).arg(report.words));
+            out(t(TextId::WordsExported).arg(report.words));
             if (report.spacesAtEnds)
-                out(t(405).arg(report.spacesAtEnds));
+                out(t(TextId::SpacesAtEnds).arg(report.spacesAtEnds));
             if (!report.controlsLeftOut.isEmpty())
-                out(t(404).arg(report.controlsLeftOut.size()));
+                out(t(TextId::ControlsLeftOut).arg(report.controlsLeftOut.size()));
             for (const QString& original : report.controlsLeftOut)
-                out(t(406).arg(original));
+                out(t(TextId::WithoutControls).arg(original));
             return Success;
         } catch (const WordListError& e) {
             if (e.reason() == WordListError::SameFile) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
-            err(t(314).arg(shown(file)));
+            err(t(TextId::CannotWrite).arg(shown(file)));
             if (!e.detail().isEmpty())
                 err(shown(e.detail()));
             return Failure;
@@ -413,7 +418,7 @@ public:
                         return n.compare(vocabulary, Qt::CaseInsensitive) == 0;
                     });
                 if (at < 0 && match == names.cend()) {
-                    err(t(324).arg(vocabulary, shown(dictionary)));
+                    err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                     return Failure;
                 }
                 listed = {at >= 0 ? names[at] : *match};
@@ -425,13 +430,14 @@ public:
                     *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(), retention);
                 skipped += s.skipped().total();
                 out(name);
-                out(QStringLiteral("  ") + t(500).arg(s.words()));
-                out(QStringLiteral("  ") + t(501).arg(s.answeredWords()));
-                out(QStringLiteral("  ") + t(502).arg(qRound(s.rightRate() * 100.0)));
-                out(QStringLiteral("  ") + t(503).arg(s.dueToday()));
+                out(QStringLiteral("  ") + t(TextId::WordsCount).arg(s.words()));
+                out(QStringLiteral("  ") + t(TextId::WordsAnswered).arg(s.answeredWords()));
+                out(QStringLiteral("  ") +
+                    t(TextId::RightAnswersRate).arg(qRound(s.rightRate() * 100.0)));
+                out(QStringLiteral("  ") + t(TextId::DueToday).arg(s.dueToday()));
             }
             if (skipped > 0)
-                err(t(507).arg(skipped));
+                err(t(TextId::ForeignRowsSkipped).arg(skipped));
             return Success;
         } catch (const EngineError& e) {
             return engineFailure(e, dictionary);
@@ -447,16 +453,16 @@ public:
             auto db = Database::open(dictionary);
             if (!vocabulary.isEmpty() &&
                 !VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, shown(dictionary)));
+                err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                 return Failure;
             }
             if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
             QSaveFile csv(file);
             if (!csv.open(QIODevice::WriteOnly)) {
-                err(t(314).arg(shown(file)));
+                err(t(TextId::CannotWrite).arg(shown(file)));
                 return Failure;
             }
             const auto field = [](const QString& text) -> QString {
@@ -483,21 +489,21 @@ public:
                     ++answers;
                 });
             if (!csv.commit()) {
-                err(t(314).arg(shown(file)));
+                err(t(TextId::CannotWrite).arg(shown(file)));
                 return Failure;
             }
             if (!placeAs.isEmpty() && !placed(placeAs, true))
                 return Failure;
             if (skipped.total() > 0)
-                err(t(507).arg(skipped.total()));
-            out(t(506).arg(answers));
+                err(t(TextId::ForeignRowsSkipped).arg(skipped.total()));
+            out(t(TextId::AnswersWritten).arg(answers));
             return Success;
         } catch (const EngineError& e) {
             return engineFailure(e, dictionary);
         }
     }
 
-    QString t(int id) const { return m_texts.text(id); }
+    QString t(TextId id) const { return m_texts.text(id); }
 
 private:
     const Texts& m_texts;
@@ -574,39 +580,42 @@ int run(int argc, char** argv)
     const Runner runner(texts, &names);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(runner.t(315));
+    parser.setApplicationDescription(runner.t(TextId::CommandLineSummary));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption import(QStringLiteral("import"), runner.t(316),
+    const QCommandLineOption import(QStringLiteral("import"), runner.t(TextId::ImportOption),
                                     QStringLiteral("FILE"));
-    const QCommandLineOption dictionary(QStringLiteral("dictionary"), runner.t(317),
+    const QCommandLineOption dictionary(QStringLiteral("dictionary"),
+                                        runner.t(TextId::DictionaryOption), QStringLiteral("DICT"));
+    const QCommandLineOption vocabulary(QStringLiteral("vocabulary"),
+                                        runner.t(TextId::VocabularyOption), QStringLiteral("NAME"));
+    const QCommandLineOption exportFrom(QStringLiteral("export"), runner.t(TextId::ExportOption),
                                         QStringLiteral("DICT"));
-    const QCommandLineOption vocabulary(QStringLiteral("vocabulary"), runner.t(318),
-                                        QStringLiteral("NAME"));
-    const QCommandLineOption exportFrom(QStringLiteral("export"), runner.t(319),
-                                        QStringLiteral("DICT"));
-    const QCommandLineOption output(QStringLiteral("output"), runner.t(320),
+    const QCommandLineOption output(QStringLiteral("output"), runner.t(TextId::OutputOption),
                                     QStringLiteral("FILE"));
-    const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
-    const QCommandLineOption stats(QStringLiteral("stats"), runner.t(504), QStringLiteral("DICT"));
-    const QCommandLineOption history(QStringLiteral("history"), runner.t(505),
+    const QCommandLineOption list(QStringLiteral("list"), runner.t(TextId::ListOption),
+                                  QStringLiteral("DICT"));
+    const QCommandLineOption stats(QStringLiteral("stats"), runner.t(TextId::StatsOption),
+                                   QStringLiteral("DICT"));
+    const QCommandLineOption history(QStringLiteral("history"), runner.t(TextId::HistoryOption),
                                      QStringLiteral("DICT"));
     parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
-    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
+    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(TextId::FileArgument),
+                                 QStringLiteral("[FILE]"));
     const QStringList arguments = names.arguments(argc, argv);
     if (!parser.parse(arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-            err(runner.t(425).arg(asWritten(arguments, unknown.first())));
+            err(runner.t(TextId::UnknownOption).arg(asWritten(arguments, unknown.first())));
             if (const QString meant = closestOption(unknown.first()); !meant.isEmpty())
-                err(runner.t(426).arg(meant));
+                err(runner.t(TextId::DidYouMean).arg(meant));
         } else {
             err(parser.errorText());
         }
-        err(runner.t(427));
+        err(runner.t(TextId::Usage));
         return Usage;
     }
     if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(452)));
+        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(TextId::ExitStatuses)));
         return Success;
     }
     if (parser.isSet(QStringLiteral("version"))) {
@@ -618,7 +627,7 @@ int run(int argc, char** argv)
     // whose name is not valid UTF-8 is not opened there.
     for (const QString& value : parser.positionalArguments()) {
         if (names.isForeign(value)) {
-            err(runner.t(436).arg(names.shown(value)));
+            err(runner.t(TextId::FileNameNotUtf8).arg(names.shown(value)));
             return Failure;
         }
     }
@@ -632,14 +641,14 @@ int run(int argc, char** argv)
         parser.isSet(exportFrom) || parser.isSet(history) || !parser.isSet(output);
     const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
     if (actions == 0 && parser.positionalArguments().size() > 1) {
-        err(runner.t(432));
-        err(runner.t(427));
+        err(runner.t(TextId::OneFileAtATime));
+        err(runner.t(TextId::Usage));
         return Usage;
     }
     if (actions != 1 || !exportReady || !historyReady || !importOnly || !outputOnly ||
         !vocabularyFits || !parser.positionalArguments().isEmpty()) {
-        err(runner.t(322));
-        err(runner.t(427));
+        err(runner.t(TextId::OneCommandOnly));
+        err(runner.t(TextId::Usage));
         return Usage;
     }
     // Every other name that is not valid UTF-8 is used as given: a file to
@@ -647,25 +656,25 @@ int run(int argc, char** argv)
     const auto reading = [&](const QString& value) -> std::optional<QString> {
         const std::optional<QString> path = names.forReading(value);
         if (!path)
-            err(runner.t(455).arg(names.shown(value)));
+            err(runner.t(TextId::CannotLink).arg(names.shown(value)));
         return path;
     };
     const auto writing = [&](const QString& value) -> std::optional<QString> {
         const std::optional<QString> path = names.forWriting(value);
         if (!path)
-            err(runner.t(454).arg(names.shown(value)));
+            err(runner.t(TextId::FolderNameNotUtf8).arg(names.shown(value)));
         return path;
     };
     if (parser.isSet(import)) {
         const QString given = parser.value(import);
         const std::optional<QString> readable = names.forReading(given);
         if (!readable) {
-            err(runner.t(309).arg(names.shown(given)));
+            err(runner.t(TextId::ListCannotBeOpened).arg(names.shown(given)));
             return Failure;
         }
         const std::optional<QString> namedAs = names.forNaming(given);
         if (!namedAs && !parser.isSet(dictionary)) {
-            err(runner.t(437).arg(names.shown(given)));
+            err(runner.t(TextId::ListNameNotUtf8).arg(names.shown(given)));
             return Usage;
         }
         // A dictionary so named receives the words where it is, or is built
@@ -721,20 +730,20 @@ std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
     const Texts texts(settings.Language);
     const Runner runner(texts);
     if (!QFileInfo::exists(file)) {
-        err(runner.t(429).arg(file));
+        err(runner.t(TextId::FileNotFound).arg(file));
         return Failure;
     }
     if (!instance.tryAcquire()) {
         if (instance.handOver(file))
             return Success;
-        err(runner.t(431).arg(file));
+        err(runner.t(TextId::FileNotTaken).arg(file));
         return Failure;
     }
     if (displayAvailable)
         return std::nullopt;
     if (WordLists::isWordList(file))
         return runner.import(file, QString(), QString());
-    err(runner.t(430));
+    err(runner.t(TextId::NoDisplay));
     return Failure;
 }
 
@@ -744,7 +753,7 @@ int withoutDisplay(int argc, char** argv)
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
     const Texts texts(settings.Language);
-    err(texts.text(430));
+    err(texts.text(TextId::NoDisplay));
     return Failure;
 }
 

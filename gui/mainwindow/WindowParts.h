@@ -118,6 +118,5 @@ struct WindowParts
     StatisticsController* statistics = nullptr; // built with the tray
 
     // The text of the interface language.
-    QString text(TextId id) const { return text(int(id)); }
-    QString text(int relativeId) const;
+    QString text(TextId id) const;
 };
