@@ -95,17 +95,8 @@ void RecordsController::addNew()
         words.field(i)->setReadOnly(false);
     words.field(0)->setFocus();
     m_parts.views->showFields(true, true, false);
-    m_parts.state.setEditing(true);
-    m_parts.views->enterEditMode();
-    try {
-        m_parts.data.recordset()->addNew();
-    } catch (const EngineError& e) {
-        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok,
-                                       QStringLiteral("cmdAddNew_Click"));
-        m_parts.views->cancelEdit();
+    if (!startEditing(&Recordset::addNew, QStringLiteral("cmdAddNew_Click")))
         return;
-    }
     if (m_parts.services.settings.values().WhichWords != 0)
         words.markBox()->setEnabled(true);
     m_parts.state.setAddingNew(true);
@@ -118,14 +109,21 @@ void RecordsController::editCurrent()
         words.field(i)->setReadOnly(false);
     m_parts.testing->allowSelectAll();
     words.field(0)->setFocus();
+    startEditing(&Recordset::edit, QStringLiteral("cmdEdit_Click"));
+}
+
+bool RecordsController::startEditing(void (Recordset::*begin)(), const QString& title)
+{
     m_parts.state.setEditing(true);
     m_parts.views->enterEditMode();
     try {
-        m_parts.data.recordset()->edit();
+        (m_parts.data.recordset()->*begin)();
+        return true;
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
+                                       MessageBoxes::Buttons::Ok, title);
         m_parts.views->cancelEdit();
+        return false;
     }
 }
 

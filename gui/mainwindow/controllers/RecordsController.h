@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class Recordset;
 class SaveResult;
 struct WindowParts;
 
@@ -34,6 +35,9 @@ public:
 private:
     void scrollTo(int position);
     void addNew();
+    // The view enters editing and the record set begins `begin`; a refusal
+    // is shown under `title` and the editing cancelled (false).
+    bool startEditing(void (Recordset::*begin)(), const QString& title);
     void showSaveResult(const SaveResult& result);
     void afterSave(qint32 id);
     void askForTranslation();
