@@ -570,39 +570,55 @@ SettingsRecord settingsForTexts()
 
 } // namespace
 
-int run(int argc, char** argv)
-{
-    QCoreApplication app(argc, argv);
-    nameTheApplication();
-    const SettingsRecord settings = settingsForTexts();
-    const Texts texts(settings.Language);
-    ForeignNames names;
-    const Runner runner(texts, &names);
+namespace {
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(runner.t(TextId::CommandLineSummary));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption import(QStringLiteral("import"), runner.t(TextId::ImportOption),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption dictionary(QStringLiteral("dictionary"),
-                                        runner.t(TextId::DictionaryOption), QStringLiteral("DICT"));
-    const QCommandLineOption vocabulary(QStringLiteral("vocabulary"),
-                                        runner.t(TextId::VocabularyOption), QStringLiteral("NAME"));
-    const QCommandLineOption exportFrom(QStringLiteral("export"), runner.t(TextId::ExportOption),
-                                        QStringLiteral("DICT"));
-    const QCommandLineOption output(QStringLiteral("output"), runner.t(TextId::OutputOption),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption list(QStringLiteral("list"), runner.t(TextId::ListOption),
-                                  QStringLiteral("DICT"));
-    const QCommandLineOption stats(QStringLiteral("stats"), runner.t(TextId::StatsOption),
-                                   QStringLiteral("DICT"));
-    const QCommandLineOption history(QStringLiteral("history"), runner.t(TextId::HistoryOption),
-                                     QStringLiteral("DICT"));
-    parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
-    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(TextId::FileArgument),
-                                 QStringLiteral("[FILE]"));
-    const QStringList arguments = names.arguments(argc, argv);
+// The options of the terminal side, described in the interface language.
+struct CommandOptions
+{
+    explicit CommandOptions(const Runner& runner)
+        : import(QStringLiteral("import"), runner.t(TextId::ImportOption), QStringLiteral("FILE")),
+          dictionary(QStringLiteral("dictionary"), runner.t(TextId::DictionaryOption),
+                     QStringLiteral("DICT")),
+          vocabulary(QStringLiteral("vocabulary"), runner.t(TextId::VocabularyOption),
+                     QStringLiteral("NAME")),
+          exportFrom(QStringLiteral("export"), runner.t(TextId::ExportOption),
+                     QStringLiteral("DICT")),
+          output(QStringLiteral("output"), runner.t(TextId::OutputOption), QStringLiteral("FILE")),
+          list(QStringLiteral("list"), runner.t(TextId::ListOption), QStringLiteral("DICT")),
+          stats(QStringLiteral("stats"), runner.t(TextId::StatsOption), QStringLiteral("DICT")),
+          history(QStringLiteral("history"), runner.t(TextId::HistoryOption),
+                  QStringLiteral("DICT"))
+    {
+    }
+
+    // In the order of the help text: the description, help, version, these
+    // options and FILE.
+    void addTo(QCommandLineParser& parser, const Runner& runner) const
+    {
+        parser.setApplicationDescription(runner.t(TextId::CommandLineSummary));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions(
+            {import, dictionary, vocabulary, exportFrom, output, list, stats, history});
+        parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(TextId::FileArgument),
+                                     QStringLiteral("[FILE]"));
+    }
+
+    const QCommandLineOption import;
+    const QCommandLineOption dictionary;
+    const QCommandLineOption vocabulary;
+    const QCommandLineOption exportFrom;
+    const QCommandLineOption output;
+    const QCommandLineOption list;
+    const QCommandLineOption stats;
+    const QCommandLineOption history;
+};
+
+// Parses the arguments; the status when that already answers them: an
+// unknown option or a missing value, the help or the version.
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const Runner& runner)
+{
     if (!parser.parse(arguments)) {
         if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
             err(runner.t(TextId::UnknownOption).arg(asWritten(arguments, unknown.first())));
@@ -623,6 +639,13 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
+    return std::nullopt;
+}
+
+// The status of arguments that name no single command with what it needs.
+std::optional<int> refusedCombination(const QCommandLineParser& parser, const CommandOptions& o,
+                                      const ForeignNames& names, const Runner& runner)
+{
     // The window keeps its dictionary under a name it can store: a FILE
     // whose name is not valid UTF-8 is not opened there.
     for (const QString& value : parser.positionalArguments()) {
@@ -631,15 +654,15 @@ int run(int argc, char** argv)
             return Failure;
         }
     }
-    const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list) +
-                        parser.isSet(stats) + parser.isSet(history);
+    const int actions = parser.isSet(o.import) + parser.isSet(o.exportFrom) + parser.isSet(o.list) +
+                        parser.isSet(o.stats) + parser.isSet(o.history);
     const bool exportReady =
-        !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
-    const bool historyReady = !parser.isSet(history) || parser.isSet(output);
-    const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
+        !parser.isSet(o.exportFrom) || (parser.isSet(o.vocabulary) && parser.isSet(o.output));
+    const bool historyReady = !parser.isSet(o.history) || parser.isSet(o.output);
+    const bool importOnly = parser.isSet(o.import) || !parser.isSet(o.dictionary);
     const bool outputOnly =
-        parser.isSet(exportFrom) || parser.isSet(history) || !parser.isSet(output);
-    const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
+        parser.isSet(o.exportFrom) || parser.isSet(o.history) || !parser.isSet(o.output);
+    const bool vocabularyFits = !parser.isSet(o.list) || !parser.isSet(o.vocabulary);
     if (actions == 0 && parser.positionalArguments().size() > 1) {
         err(runner.t(TextId::OneFileAtATime));
         err(runner.t(TextId::Usage));
@@ -651,70 +674,107 @@ int run(int argc, char** argv)
         err(runner.t(TextId::Usage));
         return Usage;
     }
-    // Every other name that is not valid UTF-8 is used as given: a file to
-    // read through a link, a file to write under a hidden name beside it.
-    const auto reading = [&](const QString& value) -> std::optional<QString> {
-        const std::optional<QString> path = names.forReading(value);
-        if (!path)
-            err(runner.t(TextId::CannotLink).arg(names.shown(value)));
-        return path;
-    };
-    const auto writing = [&](const QString& value) -> std::optional<QString> {
-        const std::optional<QString> path = names.forWriting(value);
-        if (!path)
-            err(runner.t(TextId::FolderNameNotUtf8).arg(names.shown(value)));
-        return path;
-    };
-    if (parser.isSet(import)) {
-        const QString given = parser.value(import);
-        const std::optional<QString> readable = names.forReading(given);
-        if (!readable) {
-            err(runner.t(TextId::ListCannotBeOpened).arg(names.shown(given)));
-            return Failure;
-        }
-        const std::optional<QString> namedAs = names.forNaming(given);
-        if (!namedAs && !parser.isSet(dictionary)) {
-            err(runner.t(TextId::ListNameNotUtf8).arg(names.shown(given)));
-            return Usage;
-        }
-        // A dictionary so named receives the words where it is, or is built
-        // beside its name and moved there.
-        QString target = parser.value(dictionary);
-        QString placeAs;
-        if (names.isForeign(target)) {
-            placeAs = names.exists(target) ? QString() : target;
-            const std::optional<QString> path =
-                placeAs.isEmpty() ? reading(target) : writing(target);
-            if (!path)
-                return Failure;
-            target = *path;
-        }
-        return runner.import(*readable, target, names.shown(parser.value(vocabulary)),
-                             namedAs.value_or(QString()), placeAs);
+    return std::nullopt;
+}
+
+// Every other name that is not valid UTF-8 is used as given: a file to read
+// through a link, a file to write under a hidden name beside it.
+std::optional<QString> readablePath(ForeignNames& names, const Runner& runner, const QString& value)
+{
+    const std::optional<QString> path = names.forReading(value);
+    if (!path)
+        err(runner.t(TextId::CannotLink).arg(names.shown(value)));
+    return path;
+}
+
+std::optional<QString> writablePath(ForeignNames& names, const Runner& runner, const QString& value)
+{
+    const std::optional<QString> path = names.forWriting(value);
+    if (!path)
+        err(runner.t(TextId::FolderNameNotUtf8).arg(names.shown(value)));
+    return path;
+}
+
+int importCommand(const QCommandLineParser& parser, const CommandOptions& o, ForeignNames& names,
+                  const Runner& runner)
+{
+    const QString given = parser.value(o.import);
+    const std::optional<QString> readable = names.forReading(given);
+    if (!readable) {
+        err(runner.t(TextId::ListCannotBeOpened).arg(names.shown(given)));
+        return Failure;
     }
-    const QCommandLineOption& action = parser.isSet(exportFrom) ? exportFrom
-                                       : parser.isSet(stats)    ? stats
-                                       : parser.isSet(history)  ? history
-                                                                : list;
-    const std::optional<QString> dictionaryPath = reading(parser.value(action));
+    const std::optional<QString> namedAs = names.forNaming(given);
+    if (!namedAs && !parser.isSet(o.dictionary)) {
+        err(runner.t(TextId::ListNameNotUtf8).arg(names.shown(given)));
+        return Usage;
+    }
+    // A dictionary so named receives the words where it is, or is built
+    // beside its name and moved there.
+    QString target = parser.value(o.dictionary);
+    QString placeAs;
+    if (names.isForeign(target)) {
+        placeAs = names.exists(target) ? QString() : target;
+        const std::optional<QString> path = placeAs.isEmpty() ? readablePath(names, runner, target)
+                                                              : writablePath(names, runner, target);
+        if (!path)
+            return Failure;
+        target = *path;
+    }
+    return runner.import(*readable, target, names.shown(parser.value(o.vocabulary)),
+                         namedAs.value_or(QString()), placeAs);
+}
+
+// --export, --stats, --history or --list on the dictionary it names.
+int dictionaryCommand(const QCommandLineParser& parser, const CommandOptions& o,
+                      ForeignNames& names, const Runner& runner, double retention)
+{
+    const QCommandLineOption& action = parser.isSet(o.exportFrom) ? o.exportFrom
+                                       : parser.isSet(o.stats)    ? o.stats
+                                       : parser.isSet(o.history)  ? o.history
+                                                                  : o.list;
+    const std::optional<QString> dictionaryPath = readablePath(names, runner, parser.value(action));
     if (!dictionaryPath)
         return Failure;
-    QString file = parser.value(output);
+    QString file = parser.value(o.output);
     const QString placeAs = names.isForeign(file) ? file : QString();
     if (!placeAs.isEmpty()) {
-        const std::optional<QString> path = writing(file);
+        const std::optional<QString> path = writablePath(names, runner, file);
         if (!path)
             return Failure;
         file = *path;
     }
-    if (parser.isSet(exportFrom))
-        return runner.exportTo(*dictionaryPath, parser.value(vocabulary), file, placeAs);
-    if (parser.isSet(stats))
-        return runner.stats(*dictionaryPath, parser.value(vocabulary),
-                            settings.DesiredRetention / 100.0);
-    if (parser.isSet(history))
-        return runner.history(*dictionaryPath, parser.value(vocabulary), file, placeAs);
+    if (parser.isSet(o.exportFrom))
+        return runner.exportTo(*dictionaryPath, parser.value(o.vocabulary), file, placeAs);
+    if (parser.isSet(o.stats))
+        return runner.stats(*dictionaryPath, parser.value(o.vocabulary), retention);
+    if (parser.isSet(o.history))
+        return runner.history(*dictionaryPath, parser.value(o.vocabulary), file, placeAs);
     return runner.list(*dictionaryPath);
+}
+
+} // namespace
+
+int run(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    nameTheApplication();
+    const SettingsRecord settings = settingsForTexts();
+    const Texts texts(settings.Language);
+    ForeignNames names;
+    const Runner runner(texts, &names);
+
+    QCommandLineParser parser;
+    const CommandOptions options(runner);
+    options.addTo(parser, runner);
+    if (const std::optional<int> answered =
+            parseOrAnswer(parser, names.arguments(argc, argv), runner))
+        return *answered;
+    if (const std::optional<int> refused = refusedCombination(parser, options, names, runner))
+        return *refused;
+    if (parser.isSet(options.import))
+        return importCommand(parser, options, names, runner);
+    return dictionaryCommand(parser, options, names, runner, settings.DesiredRetention / 100.0);
 }
 
 } // namespace CommandLine
