@@ -190,7 +190,7 @@ enum class TextId : int
     ListIsAFolder = 433,             // "%1" is a folder, not a word list.
     ListIsNotAFile = 434,            // "%1" is a named pipe, a device or a socket, not a word list
     NothingImported = 435,           // Nothing was imported: the list holds no word that could be a
-    FileNameNotUtf8 = 436,           // The file name "%1" is not valid UTF-8: the window keeps its
+    NamesLookAlike = 436,            // Several files are shown as "%1": names not UTF-8
     ListNameNotUtf8 = 437,           // The name of the word list "%1" and of its folder are not val
     DesktopLayout = 450,             // The desktop's keyboard layout
     ExitStatuses = 452,              // Exit status: 0 done; 1 the work failed (the reason is on sta
