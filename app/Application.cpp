@@ -50,7 +50,7 @@ void chooseDisplayPlatform()
 int Main(int argc, char** argv)
 {
     // The terminal side needs no window and must not meet a running copy.
-    const CommandLine::Request request = CommandLine::requestOf(argc, argv);
+    CommandLine::Request request = CommandLine::requestOf(argc, argv);
     if (request.kind == CommandLine::Request::Terminal)
         return CommandLine::run(argc, argv);
 
@@ -60,7 +60,7 @@ int Main(int argc, char** argv)
         // A running copy is handed the file; without a display a word list
         // is imported in the terminal.
         if (const std::optional<int> status = CommandLine::beforeOpening(
-                argc, argv, request.file, instance, DisplayCheck::available()))
+                argc, argv, request, instance, DisplayCheck::available()))
             return *status;
     } else {
         // A second copy ends before it touches the display: no window, no message.

@@ -2,6 +2,7 @@
 
 #include "app/ForeignNames.h"
 #include "core/AppSettings.h"
+#include "core/ByteNames.h"
 #include "core/Paths.h"
 #include "core/Texts.h"
 #include "platform/SingleInstance.h"
@@ -30,6 +31,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace CommandLine {
@@ -261,10 +263,14 @@ public:
         ImportReport report;
         TerminalProgress progress(t(303));
         QtSoundConverter converter;
-        // A dictionary reached through a link or a hidden name would have its
-        // sound folder named after that: its sounds are not taken (and counted).
-        const bool standIn = m_names && m_names->isStandIn(target);
-        const SoundTarget sounds{Paths::soundFolder(target), standIn ? nullptr : &converter};
+        // A dictionary built under a hidden name has its sounds put beside
+        // the name given, through that name's stand-in; a stand-in that
+        // cannot be made takes no sounds (they are counted).
+        const std::optional<QString> soundFolder = m_names && m_names->isHidden(target)
+                                                       ? m_names->soundFolderOf(placeAs)
+                                                       : std::optional(Paths::soundFolder(target));
+        const SoundTarget sounds{soundFolder.value_or(Paths::soundFolder(target)),
+                                 soundFolder ? &converter : nullptr};
         const bool staged = !placeAs.isEmpty();
         try {
             // Only a dictionary named on the command line receives words;
@@ -534,13 +540,18 @@ Request requestOf(int argc, char** argv)
         }
     }
     Request request;
-    // A name Qt cannot hold is answered by the terminal side.
-    const bool foreign = files.size() == 1 && !ForeignNames::representable(files.first());
-    if (terminal || files.size() > 1 || foreign) {
+    if (terminal || files.size() > 1) {
         request.kind = Request::Terminal;
     } else if (files.size() == 1) {
         request.kind = Request::OpenFile;
-        request.file = QFileInfo(QFile::decodeName(files.first())).absoluteFilePath();
+        // A name Qt cannot hold is reached through its stand-in, made
+        // before the file is opened.
+        if (ByteNames::representable(files.first())) {
+            request.file = QFileInfo(QFile::decodeName(files.first())).absoluteFilePath();
+            request.bytes = QFile::encodeName(request.file);
+        } else {
+            request.bytes = ByteNames::absolute(files.first());
+        }
     }
     return request;
 }
@@ -614,14 +625,6 @@ int run(int argc, char** argv)
             QCoreApplication::applicationVersion());
         return Success;
     }
-    // The window keeps its dictionary under a name it can store: a FILE
-    // whose name is not valid UTF-8 is not opened there.
-    for (const QString& value : parser.positionalArguments()) {
-        if (names.isForeign(value)) {
-            err(runner.t(436).arg(names.shown(value)));
-            return Failure;
-        }
-    }
     const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list) +
                         parser.isSet(stats) + parser.isSet(history);
     const bool exportReady =
@@ -647,7 +650,7 @@ int run(int argc, char** argv)
     const auto reading = [&](const QString& value) -> std::optional<QString> {
         const std::optional<QString> path = names.forReading(value);
         if (!path)
-            err(runner.t(455).arg(names.shown(value)));
+            err(runner.t(455).arg(names.shown(value), ByteNames::standInFolder()));
         return path;
     };
     const auto writing = [&](const QString& value) -> std::optional<QString> {
@@ -712,18 +715,28 @@ int run(int argc, char** argv)
 
 namespace CommandLine {
 
-std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
-                                 SingleInstance& instance, bool displayAvailable)
+std::optional<int> beforeOpening(int argc, char** argv, Request& request, SingleInstance& instance,
+                                 bool displayAvailable)
 {
     QCoreApplication app(argc, argv);
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
     const Texts texts(settings.Language);
     const Runner runner(texts);
-    if (!QFileInfo::exists(file)) {
-        err(runner.t(429).arg(file));
+    struct stat found = {};
+    if (::stat(request.bytes.constData(), &found) != 0) {
+        err(runner.t(429).arg(ByteNames::shown(request.bytes)));
         return Failure;
     }
+    if (request.file.isEmpty()) {
+        const std::optional<QString> standIn = ByteNames::reach(request.bytes);
+        if (!standIn) {
+            err(runner.t(455).arg(ByteNames::shown(request.bytes), ByteNames::standInFolder()));
+            return Failure;
+        }
+        request.file = *standIn;
+    }
+    const QString& file = request.file;
     if (!instance.tryAcquire()) {
         if (instance.handOver(file))
             return Success;
@@ -732,8 +745,15 @@ std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
     }
     if (displayAvailable)
         return std::nullopt;
-    if (WordLists::isWordList(file))
-        return runner.import(file, QString(), QString());
+    if (WordLists::isWordList(file)) {
+        // The new dictionary is named after the list itself, not its stand-in.
+        const std::optional<QString> namedAs = ByteNames::namingPath(request.bytes);
+        if (!namedAs) {
+            err(runner.t(437).arg(ByteNames::shown(request.bytes)));
+            return Usage;
+        }
+        return runner.import(file, QString(), QString(), *namedAs);
+    }
     err(runner.t(430));
     return Failure;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -37,7 +38,10 @@ struct Request
         Terminal
     };
     Kind kind = Window;
-    // The file of OpenFile, as an absolute path.
+    // The file of OpenFile, as an absolute path: as given, and as Qt opens
+    // it (a stand-in when the name is not valid UTF-8: see core/ByteNames.h;
+    // made by beforeOpening).
+    QByteArray bytes;
     QString file;
 };
 
@@ -46,13 +50,14 @@ Request requestOf(int argc, char** argv);
 // Runs the terminal side in a QCoreApplication; returns the exit status.
 int run(int argc, char** argv);
 
-// Before the window opens `file`: a missing file is refused; a running copy
-// (holding the instance lock, unlike `instance`) is handed the file; without
+// Before the window opens the request's file: a missing file is refused; a
+// name Qt cannot hold gets its stand-in; a running copy (holding the
+// instance lock, unlike `instance`) is handed the file; without
 // a display a word list is imported as --import does and a dictionary is
 // refused. Returns the exit status, or nothing when the window is to start.
 // Runs in a QCoreApplication of its own.
-std::optional<int> beforeOpening(int argc, char** argv, const QString& file,
-                                 SingleInstance& instance, bool displayAvailable);
+std::optional<int> beforeOpening(int argc, char** argv, Request& request, SingleInstance& instance,
+                                 bool displayAvailable);
 
 // Without a display the tray program cannot start: says so instead of
 // letting the window system abort the process.

@@ -1,5 +1,8 @@
 #include "app/ForeignNames.h"
 
+#include "core/ByteNames.h"
+#include "core/Paths.h"
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -18,25 +21,10 @@ namespace {
 // U+FFFF is no character: no argument decoded from bytes holds it.
 constexpr char16_t Mark = u'\uffff';
 
-QByteArray absolute(const QByteArray& bytes)
-{
-    if (bytes.startsWith('/'))
-        return bytes;
-    char folder[PATH_MAX];
-    if (!::getcwd(folder, sizeof folder))
-        return bytes;
-    return QByteArray(folder) + '/' + bytes;
-}
-
 } // namespace
 
 ForeignNames::ForeignNames() = default;
 ForeignNames::~ForeignNames() = default;
-
-bool ForeignNames::representable(const QByteArray& bytes)
-{
-    return QFile::encodeName(QFile::decodeName(bytes)) == bytes;
-}
 
 QString ForeignNames::marker(qsizetype index) const
 {
@@ -48,14 +36,14 @@ QStringList ForeignNames::arguments(int argc, char** argv)
     QStringList arguments;
     for (int i = 0; i < argc; ++i) {
         const QByteArray bytes(argv[i]);
-        if (representable(bytes)) {
+        if (ByteNames::representable(bytes)) {
             arguments.append(QFile::decodeName(bytes));
             continue;
         }
         // "--output=<bytes>": the option stays readable, its value is marked.
         const qsizetype equals = bytes.indexOf('=');
-        const bool option =
-            bytes.startsWith("--") && equals > 2 && representable(bytes.first(equals + 1));
+        const bool option = bytes.startsWith("--") && equals > 2 &&
+                            ByteNames::representable(bytes.first(equals + 1));
         const QByteArray name = option ? bytes.sliced(equals + 1) : bytes;
         m_bytes.append(name);
         arguments.append((option ? QFile::decodeName(bytes.first(equals + 1)) : QString()) +
@@ -81,17 +69,7 @@ bool ForeignNames::isForeign(const QString& value) const
 QString ForeignNames::shown(const QString& value) const
 {
     const QByteArray* bytes = bytesOf(value);
-    if (!bytes)
-        return value;
-    QString text;
-    for (const char c : *bytes) {
-        if (uchar(c) < 0x80)
-            text += QLatin1Char(c);
-        else
-            text += QStringLiteral("\\x") +
-                    QString::number(uchar(c), 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    }
-    return text;
+    return bytes ? ByteNames::shown(*bytes) : value;
 }
 
 std::optional<QString> ForeignNames::forReading(const QString& value)
@@ -99,23 +77,19 @@ std::optional<QString> ForeignNames::forReading(const QString& value)
     const QByteArray* bytes = bytesOf(value);
     if (!bytes)
         return value;
-    if (!m_links) {
-        m_links = std::make_unique<QTemporaryDir>(QDir::tempPath() +
-                                                  QStringLiteral("/verbarium-names-XXXXXX"));
-        if (!m_links->isValid())
-            return std::nullopt;
-    }
-    // The link keeps the name's ending, by which the reader is chosen, in a
-    // folder of its own: two names may look alike once their bad bytes go.
-    const QString name = QFile::decodeName(*bytes).section(QLatin1Char('/'), -1);
-    const QString folder = m_links->filePath(QString::number(m_shown.size()));
-    const QString link =
-        folder + QLatin1Char('/') + QString(name).replace(QChar::ReplacementCharacter, u'_');
-    if (name.isEmpty() || !QDir().mkpath(folder) ||
-        ::symlink(absolute(*bytes).constData(), QFile::encodeName(link).constData()) != 0)
-        return std::nullopt;
-    m_shown.insert(link, shown(value));
+    const std::optional<QString> link = ByteNames::reach(*bytes);
+    if (link)
+        m_shown.insert(*link, shown(value));
     return link;
+}
+
+std::optional<QString> ForeignNames::soundFolderOf(const QString& value)
+{
+    const QByteArray* bytes = bytesOf(value);
+    const std::optional<QString> link = bytes ? ByteNames::reach(*bytes) : value;
+    if (!link)
+        return std::nullopt;
+    return Paths::soundFolder(*link);
 }
 
 std::optional<QString> ForeignNames::forNaming(const QString& value) const
@@ -123,13 +97,7 @@ std::optional<QString> ForeignNames::forNaming(const QString& value) const
     const QByteArray* bytes = bytesOf(value);
     if (!bytes)
         return value;
-    const QByteArray full = absolute(*bytes);
-    const qsizetype slash = full.lastIndexOf('/');
-    const QByteArray folder = full.first(slash);
-    if (!representable(folder))
-        return std::nullopt;
-    return QFile::decodeName(folder) + QLatin1Char('/') +
-           QFile::decodeName(full.sliced(slash + 1)).replace(QChar::ReplacementCharacter, u'_');
+    return ByteNames::namingPath(*bytes);
 }
 
 std::optional<QString> ForeignNames::forWriting(const QString& value)
@@ -137,11 +105,11 @@ std::optional<QString> ForeignNames::forWriting(const QString& value)
     const QByteArray* bytes = bytesOf(value);
     if (!bytes)
         return value;
-    const QByteArray full = absolute(*bytes);
+    const QByteArray full = ByteNames::absolute(*bytes);
     const qsizetype slash = full.lastIndexOf('/');
     const QByteArray folder = full.first(std::max<qsizetype>(slash, 1));
     const QByteArray name = full.sliced(slash + 1);
-    if (!representable(folder) || name.isEmpty())
+    if (!ByteNames::representable(folder) || name.isEmpty())
         return std::nullopt;
     // The ending chooses the format of what is written there.
     const qsizetype dot = name.lastIndexOf('.');
@@ -149,10 +117,11 @@ std::optional<QString> ForeignNames::forWriting(const QString& value)
     const QByteArray hidden =
         "/.verbarium-" +
         QCryptographicHash::hash(full, QCryptographicHash::Sha1).toHex().first(16) +
-        (representable(ending) ? ending : QByteArray());
+        (ByteNames::representable(ending) ? ending : QByteArray());
     const QString staged = QFile::decodeName(folder + hidden);
     m_written.insert(value, Written{folder + hidden, full});
     m_shown.insert(staged, shown(value));
+    m_hidden.insert(staged);
     return staged;
 }
 

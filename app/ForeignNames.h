@@ -3,21 +3,18 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
-#include <memory>
 #include <optional>
 
-// File names reach the program as bytes, and Qt holds names as UTF-16: a
-// name that is not valid UTF-8 does not survive the trip (each bad byte
-// becomes U+FFFD) and would open, or be written as, another file. Such an
-// argument is marked while the command line is read, and the file it names
-// is used as named: a file to read (a word list or a dictionary) through a
-// symbolic link whose name Qt can hold (SQLite follows it, so a journal lies
-// beside the file itself); a file to write under a hidden name beside it
-// that is moved onto the name given once complete.
+// The command line's file names that are not valid UTF-8 (see
+// core/ByteNames.h): such an argument is marked while the command line is
+// read, and the file it names is used as named: a file to read (a word list
+// or a dictionary) through its stand-in link (SQLite follows it, so a
+// journal lies beside the file itself); a file to write under a hidden name
+// beside it that is moved onto the name given once complete.
 class ForeignNames
 {
 public:
@@ -32,9 +29,12 @@ public:
     // The name as the user gave it, for messages: bytes beyond ASCII as \xNN.
     QString shown(const QString& value) const;
     // A path Qt can open for reading that reaches the file `value` names:
-    // `value` itself, or a link in a private folder; nothing when no link
-    // can be made.
+    // `value` itself, or its stand-in; nothing when no link can be made.
     std::optional<QString> forReading(const QString& value);
+    // The sound folder of the dictionary `value` names, as a path Qt can
+    // hold (through the stand-in's sound link); nothing when no link can be
+    // made.
+    std::optional<QString> soundFolderOf(const QString& value);
     // A path Qt can write in the folder of the file `value` names: a hidden
     // name of its own (the same for the same file, so that what a killed run
     // left is taken over), keeping the ending; place() then moves it onto
@@ -45,8 +45,8 @@ public:
     // gives, replacing an existing file or not; false (with errno) when that
     // fails, the written file then removed. True for a name Qt holds.
     bool place(const QString& value, bool replace);
-    // Whether the path is a link or hidden name made here for a marked name.
-    bool isStandIn(const QString& path) const { return m_shown.contains(path); }
+    // Whether the path is a hidden name made here for a marked name.
+    bool isHidden(const QString& path) const { return m_hidden.contains(path); }
     // Whether the file `value` names exists (a dangling link counts).
     bool exists(const QString& value) const;
     // Whether `value` and the file at `path` are one file (device and inode).
@@ -60,9 +60,6 @@ public:
     // as "_"; nothing when the folder's name is not valid UTF-8 either.
     std::optional<QString> forNaming(const QString& value) const;
 
-    // Whether `bytes` come back unchanged from Qt's name and back.
-    static bool representable(const QByteArray& bytes);
-
 private:
     QString marker(qsizetype index) const;
     const QByteArray* bytesOf(const QString& value) const;
@@ -74,7 +71,7 @@ private:
     };
 
     QList<QByteArray> m_bytes;
-    std::unique_ptr<QTemporaryDir> m_links;
+    QSet<QString> m_hidden;
     QHash<QString, Written> m_written;
     // Links and hidden names, to the names shown for them.
     QHash<QString, QString> m_shown;

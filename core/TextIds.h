@@ -96,6 +96,7 @@ enum class TextId : int
     NulInWord = 409,                // A word cannot hold a NUL character
     ListIsAFolder = 433,            // "%1" is a folder, not a word list.
     ListIsNotAFile = 434,           // "%1" is a named pipe, a device or a socket
+    NamesLookAlike = 436,           // Several files are shown as "%1": names not UTF-8
     Statistics = 508,               // Statistics
     ListTooLarge = 675,             // The file "%1" was not imported: unpacked, it would be larger
     ListNamesOutside = 676,         // The file "%1" was not imported: it names a file outside

@@ -9,12 +9,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QMultiHash>
 #include <QSaveFile>
 #include <QSet>
 #include <QtEndian>
 
 #include <optional>
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 
 namespace {
@@ -75,13 +77,41 @@ std::optional<struct stat> statOf(const QString& path)
     return s;
 }
 
+// The connections of this process, by the file they have open.
+QMultiHash<QString, sqlite3*>& attached()
+{
+    static QMultiHash<QString, sqlite3*> connections;
+    return connections;
+}
+
+// The file's first bytes through SQLite's own descriptor of it: closing a
+// descriptor of our own would drop every POSIX lock this process holds on
+// the file, a page check's read lock among them.
+QByteArray headerThroughSqlite(sqlite3* db, int size)
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+        !file->pMethods)
+        return {};
+    QByteArray header(size, '\0');
+    if (file->pMethods->xRead(file, header.data(), size, 0) != SQLITE_OK)
+        return {};
+    return header;
+}
+
 // The header's file change counter; nothing when unreadable or in WAL mode.
 std::optional<quint32> changeCounter(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray header = file.read(28);
+    QByteArray header;
+    if (sqlite3* db = attached().value(path)) {
+        header = headerThroughSqlite(db, 28);
+    } else {
+        // No connection of ours has the file open, so none holds a lock on it.
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        header = file.read(28);
+    }
     if (header.size() < 28 || header[18] == 2 || header[19] == 2)
         return std::nullopt;
     return qFromBigEndian<quint32>(header.constData() + 24);
@@ -277,6 +307,16 @@ void remember(const QString& path)
 std::optional<quint32> fileCounter(const QString& path)
 {
     return changeCounter(path);
+}
+
+void attach(const QString& path, sqlite3* db)
+{
+    attached().insert(path, db);
+}
+
+void detach(const QString& path, sqlite3* db)
+{
+    attached().remove(path, db);
 }
 
 } // namespace CheckedKeys

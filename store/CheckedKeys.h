@@ -4,6 +4,8 @@
 
 #include <optional>
 
+struct sqlite3;
+
 // Which tables of a dictionary file had every sort key checked, and at which
 // state of the file, so that opening a vocabulary skips the check of every
 // row while nobody but this program has written the file since. Remembered
@@ -33,5 +35,11 @@ void countOwnCommit(const QString& path);
 void remember(const QString& path);
 // The change counter in the file's header now; nothing when unreadable.
 std::optional<quint32> fileCounter(const QString& path);
+// A connection of this process that has the file open, from its opening to
+// its closing: the header is then read through SQLite's own descriptor
+// (closing another descriptor of the file would drop every POSIX lock the
+// process holds on it, SQLite's among them).
+void attach(const QString& path, sqlite3* db);
+void detach(const QString& path, sqlite3* db);
 
 } // namespace CheckedKeys

@@ -40,6 +40,7 @@ Connection::Connection(sqlite3* db, QString path, bool readOnly, bool temporary,
     UnicodeNoCase::registerWith(m_db);
     sqlite3_extended_result_codes(m_db, 1);
     if (!m_temporary) {
+        CheckedKeys::attach(m_path, m_db);
         CheckedKeys::restore(m_path);
         sqlite3_commit_hook(m_db, &countOwnCommit, &m_path);
         sqlite3_busy_handler(m_db, &waitForPageChecks, m_pageCheckGate.get());
@@ -90,11 +91,15 @@ void Connection::close()
     if (m_writeAheadLog &&
         sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         qCInfo(storeLog) << "write-ahead log of" << m_path << "left for the last connection";
+    // Before the lock goes: no other process of ours writes in between.
+    // Before the close: the header is read through the connection's own
+    // descriptor.
+    if (!m_temporary) {
+        CheckedKeys::remember(m_path);
+        CheckedKeys::detach(m_path, m_db);
+    }
     sqlite3_close_v2(m_db);
     m_db = nullptr;
-    // Before the lock goes: no other process of ours writes in between.
-    if (!m_temporary)
-        CheckedKeys::remember(m_path);
     m_lock.reset();
 }
 

@@ -1,5 +1,6 @@
 #include "wordlists/WordImport.h"
 
+#include "core/ByteNames.h"
 #include "core/Paths.h"
 #include "core/SoundConverter.h"
 #include "store/Connection.h"
@@ -205,7 +206,7 @@ public:
     {
         if (m_names.isEmpty())
             return;
-        if (!QDir().mkpath(m_target.folder)) {
+        if (!ByteNames::makeFolder(m_target.folder)) {
             qCWarning(wordListLog)
                 << "the sound folder" << m_target.folder << "cannot be made; its sounds stay out";
             report.soundsNotTaken += report.soundsTaken;

@@ -634,20 +634,75 @@ private slots:
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(folder + "/\\xFD.vdb"), qPrintable(r.err));
 
-        // The window keeps its dictionary by a name it can store.
-        const QList<QByteArray> before = namesIn(folderBytes);
-        r = runBytes(dictionary);
-        QCOMPARE(r.status, 1);
-        QVERIFY2(r.err.contains(english(436).arg(folder + "/W\\xF6rter.vdb")), qPrintable(r.err));
         // A folder so named as well: nothing can be written beside the name.
+        const QList<QByteArray> before = namesIn(folderBytes);
         r = runBytes("--export " + dictionary + " --vocabulary General --output " + quotedFolder +
                      "$'/\\xfc/x\\xff.csv'");
         QCOMPARE(r.status, 1);
         QVERIFY2(r.err.contains(english(454).arg(folder + "/\\xFC/x\\xFF.csv")), qPrintable(r.err));
         QCOMPARE(namesIn(folderBytes), before);
+
+        // Given alone, such a dictionary goes to the running copy as a path
+        // Qt can hold that reaches it: its stand-in, the same in every run.
+        const QByteArray dictionaryBytes = folderBytes + "/W\xf6rter.vdb";
+        const auto sameFile = [](const QString& path, const QByteArray& name) {
+            struct stat a = {};
+            struct stat b = {};
+            return ::stat(QFile::encodeName(path).constData(), &a) == 0 &&
+                   ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev &&
+                   a.st_ino == b.st_ino;
+        };
+        {
+            LockFileSingleInstance running;
+            QVERIFY(running.tryAcquire());
+            QStringList opened;
+            running.acceptHandOvers([&opened](const QString& file) { opened.append(file); });
+            for (int time = 0; time < 2; ++time) {
+                QProcess later;
+                later.setProcessEnvironment(environment());
+                later.start(QStringLiteral("/bin/bash"),
+                            {QStringLiteral("-c"),
+                             QStringLiteral("exec \"$0\" ") + QString::fromLatin1(dictionary),
+                             QStringLiteral(VERBARIUM_BINARY)});
+                QTRY_COMPARE_WITH_TIMEOUT(opened.size(), time + 1, 20000);
+                QTRY_COMPARE_WITH_TIMEOUT(later.state(), QProcess::NotRunning, 20000);
+                QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
+                         later.readAllStandardError().constData());
+            }
+            QVERIFY2(sameFile(opened[0], dictionaryBytes), qPrintable(opened[0]));
+            QVERIFY2(opened[0].endsWith("/W\\xF6rter.vdb"), qPrintable(opened[0]));
+            QCOMPARE(opened[1], opened[0]);
+            auto db = Database::open(opened[0]);
+            QCOMPARE(DictionaryBuilder::pairs(*db, General).size(), 2);
+        }
+        // Without a display such a word list is imported as --import does.
+        writeBytes(folderBytes + "/n\xe4u.csv", "moon,Mond\n");
+        r = runBytes(quotedFolder + "$'/n\\xe4u.csv'");
+        QCOMPARE(r.status, 0);
+        {
+            auto db = Database::open(folder + "/n_u.vdb");
+            QCOMPARE(DictionaryBuilder::pairs(*db, General), QStringList{"moon=Mond"});
+        }
+        // An Anki deck's sounds go beside such a dictionary, an existing one
+        // or one the import makes.
+        const QString deck = folder + "/deck.apkg";
+        QVERIFY(QFile::copy(qEnvironmentVariable("VERBARIUM_SOURCE_DIR") +
+                                QStringLiteral("/tests/wordlists/data/anki/newer.apkg"),
+                            deck));
+        const struct
+        {
+            QByteArray name;
+            QByteArray quoted;
+        } decks[] = {{"W\xf6rter", "W\\xf6rter"}, {"N\xe9u", "N\\xe9u"}};
+        for (const auto& [name, quoted] : decks) {
+            r = runBytes("--import '" + QFile::encodeName(deck) + "' --dictionary " + quotedFolder +
+                         "$'/" + quoted + ".vdb'");
+            QCOMPARE(r.status, 0);
+            QVERIFY2(r.out.contains(english(677).arg(1)), qPrintable(r.out + r.err));
+            QVERIFY(readBytes(folderBytes + '/' + name + ".snd/perro.wav").startsWith("RIFF"));
+        }
         // The scratch folder's removal could not name these files.
-        for (const QByteArray& name : namesIn(folderBytes))
-            QCOMPARE(::unlink(QByteArray(folderBytes + '/' + name).constData()), 0);
+        QCOMPARE(QProcess::execute("rm", {"-rf", folder}), 0);
     }
 
     void roundTrip_data()

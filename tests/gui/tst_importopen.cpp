@@ -1,6 +1,8 @@
 // A word list chosen in the Open dialog: asked about, imported into a new
 // dictionary beside it, reported, and opened; declined, refused or broken,
 // the open dictionary stays as it was and no file is left behind.
+#include "core/ByteNames.h"
+#include "core/Paths.h"
 #include "core/TextTable.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "store/Database.h"
@@ -10,8 +12,15 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using Answer = MessageBoxes::Answer;
 using Icon = MessageBoxes::Icon;
@@ -215,6 +224,68 @@ private slots:
         QCOMPARE(f.openDictionary(), f.path("given.vdb"));
         QCOMPARE(f.words("General"), QStringList{"tree=Baum"});
         QCOMPARE(f.files.wordListFilters, QStringList());
+    }
+
+    // A name that is not valid UTF-8 reaches the dialog as another name
+    // (each bad byte U+FFFD): the file it stands for opens all the same,
+    // through a link whose name the settings can keep, its sounds found
+    // beside it; a deck so named becomes a dictionary named after it with
+    // its sounds; two names that look alike there are refused by name.
+    void aFileWhoseNameIsNotUtf8Opens()
+    {
+        GuiFixture f;
+        load(f);
+        const QString folder = f.path("bytes");
+        QVERIFY(QDir().mkpath(folder));
+        const QByteArray bytes = QFile::encodeName(folder) + "/W\xf6rter.vdb";
+        const QString made = f.makeDictionary("made.vdb", {}, {"General:x=y"});
+        QCOMPARE(::rename(QFile::encodeName(made).constData(), bytes.constData()), 0);
+        const QByteArray sounds = QFile::encodeName(folder) + "/W\xf6rter.snd";
+        QCOMPARE(::mkdir(sounds.constData(), 0700), 0);
+        const int fd = ::open(QByteArray(sounds + "/x.wav").constData(), O_WRONLY | O_CREAT, 0600);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        const auto sameFile = [](const QString& path, const QByteArray& name) {
+            struct stat a = {};
+            struct stat b = {};
+            return ::stat(QFile::encodeName(path).constData(), &a) == 0 &&
+                   ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev &&
+                   a.st_ino == b.st_ino;
+        };
+
+        open(f, QFile::decodeName(bytes));
+        QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.value(0).text));
+        const QString opened = f.openDictionary();
+        QVERIFY2(sameFile(opened, bytes), qPrintable(opened));
+        QVERIFY(opened.endsWith("/W\\xF6rter.vdb"));
+        QCOMPARE(f.words("General"), QStringList{"x=y"});
+        QVERIFY(QFileInfo::exists(Paths::wordSound(opened, "x")));
+
+        // A second file shown under the same name: neither is guessed.
+        QCOMPARE(::link(bytes.constData(),
+                        QByteArray(QFile::encodeName(folder) + "/W\xfcrter.vdb").constData()),
+                 0);
+        open(f, QFile::decodeName(bytes));
+        QCOMPARE(f.messages.shown.size(), 1);
+        QCOMPARE(f.messages.shown[0].text, english(436).arg(QFile::decodeName(bytes)));
+        QCOMPARE(f.openDictionary(), opened);
+
+        f.messages.shown.clear();
+        const QByteArray deck = QFile::encodeName(folder) + "/d\xe9"
+                                                            "ck.apkg";
+        const QString deckFile = f.writeFile("deck.apkg", ankiDeck("older.apkg"));
+        QCOMPARE(::rename(QFile::encodeName(deckFile).constData(), deck.constData()), 0);
+        const std::optional<QString> given = ByteNames::reach(deck);
+        QVERIFY(given);
+        qobject_cast<MainWindow*>(&f.window())->openGivenFile(*given);
+        QCOMPARE(f.messages.shown.size(), 2);
+        QCOMPARE(f.messages.shown[0].text, english(301).arg(*given, folder + "/d_ck.vdb"));
+        QCOMPARE(f.openDictionary(), folder + "/d_ck.vdb");
+        QFile wave(folder + "/d_ck.snd/casa.wav");
+        QVERIFY(wave.open(QIODevice::ReadOnly));
+        QCOMPARE(wave.read(4), QByteArray("RIFF"));
+        // The scratch folder's removal could not name these files.
+        QCOMPARE(QProcess::execute("rm", {"-rf", folder}), 0);
     }
 };
 

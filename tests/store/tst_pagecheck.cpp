@@ -11,7 +11,10 @@
 #include <QRandomGenerator>
 #include <QSignalSpy>
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using VocabularyRules::General;
 
@@ -81,6 +84,26 @@ void writeAsAnotherProgram(const QString& path, const char* sql)
     QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
     QCOMPARE(sqlite3_exec(other, sql, nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(other);
+}
+
+// Whether another process would find SQLite's read lock on the file: a
+// child looks for a lock in the way of a write over the shared range.
+bool readLockSeenByOthers(const QString& path)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        struct flock lock = {};
+        lock.l_type = F_WRLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0x40000002; // SQLite's shared range, 510 bytes
+        lock.l_len = 510;
+        const bool held = fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+        ::_exit(held ? 1 : 0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 }
 
 } // namespace
@@ -205,6 +228,32 @@ private slots:
         StoreTest::addWord(*db, General, QStringLiteral("written"), QStringLiteral("at once"));
         QTRY_COMPARE_WITH_TIMEOUT(sound.size(), 1, 120000);
         QVERIFY(StoreTest::column(*db, General).contains(QStringLiteral("written")));
+    }
+
+    // A read lock of this process (a page check's connection) outlasts the
+    // program's reading of the header: closing a descriptor of the file
+    // would drop it, and another program could write under the check.
+    void readingTheHeaderKeepsTheReadLock()
+    {
+        const QString path = newPath();
+        DictionaryBuilder(path).numberedWords(General, 10);
+        auto db = Database::open(path);
+        sqlite3* reader = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &reader, SQLITE_OPEN_READONLY,
+                                 nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(reader, "SELECT count(*) FROM General", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        QVERIFY(readLockSeenByOthers(path));
+        const QString name = db->connection().path();
+        QVERIFY(CheckedKeys::fileCounter(name));
+        CheckedKeys::trust(name, PageCheck::CheckedName);
+        QVERIFY(CheckedKeys::trusted(name, PageCheck::CheckedName));
+        QVERIFY(readLockSeenByOthers(path));
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        QVERIFY(!readLockSeenByOthers(path));
     }
 };
 

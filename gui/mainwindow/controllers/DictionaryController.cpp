@@ -1,6 +1,7 @@
 #include "gui/mainwindow/controllers/DictionaryController.h"
 
 #include "core/AppSettings.h"
+#include "core/ByteNames.h"
 #include "gui/GuiLog.h"
 #include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/MessageBoxes.h"
@@ -37,6 +38,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -409,6 +411,18 @@ void DictionaryController::newOrOpen(const QString& key, const QString& given)
     for (;;) {
         QString path = next.isEmpty() ? askForFile(key, oldDatabase) : next;
         next.clear();
+        // The dialog shows a name that is not valid UTF-8 as another one:
+        // the file it stands for is found and reached through its stand-in.
+        if (key != QLatin1String("New")) {
+            const ByteNames::Chosen chosen = ByteNames::chosen(path);
+            if (chosen.ambiguous) {
+                m_parts.services.messages.show(
+                    m_parts.text(TextId::NamesLookAlike).arg(QDir::toNativeSeparators(path)),
+                    MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok);
+                continue;
+            }
+            path = chosen.path;
+        }
         // A word list chosen in Open is imported into a new dictionary,
         // which then opens on the imported words; declined or failed, it is
         // as if cancelled.

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/controllers/ImportController.h"
 
+#include "core/ByteNames.h"
 #include "core/Paths.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
@@ -45,8 +46,16 @@ ImportController::Imported ImportController::importIntoNewDictionary(const QStri
 {
     MessageBoxes& messages = m_parts.services.messages;
     const QString title = m_parts.text(TextId::ImportTitle);
-    const QString target = WordImport::newDictionaryPath(
-        listPath, QFileInfo(Paths::defaultDatabaseName()).absolutePath());
+    // A list reached through a stand-in names its dictionary after its own
+    // name (bad bytes as "_"), beside it; in the user's data folder when its
+    // folder's name is not valid UTF-8 either.
+    const QString fallback = QFileInfo(Paths::defaultDatabaseName()).absolutePath();
+    const QString namedAs =
+        ByteNames::isStandIn(listPath)
+            ? ByteNames::namingPath(ByteNames::bytesOf(listPath))
+                  .value_or(fallback + QLatin1Char('/') + QFileInfo(listPath).fileName())
+            : listPath;
+    const QString target = WordImport::newDictionaryPath(namedAs, fallback);
     if (messages.show(
             m_parts.text(TextId::ImportQuestion)
                 .arg(QDir::toNativeSeparators(listPath), QDir::toNativeSeparators(target)),
