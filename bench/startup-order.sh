@@ -50,6 +50,8 @@ awk '
     sed -e 'p' -e 's/\(C\|D\)1E/\12E/;t;d' >"$work/order"
 # The static initialisers run at every start; gcc puts them and main in
 # sections of their own prefix.
-{ echo '.text.startup.*'; grep -v -e '_GLOBAL__sub_I_' -e '^\.text\.main$' "$work/order"; } \
+# Sorted, so that a new list differs from the old one by what the start
+# runs, not by callgrind's order.
+{ echo '.text.startup.*'; grep -v -e '_GLOBAL__sub_I_' -e '^\.text\.main$' "$work/order" | LC_ALL=C sort -u; } \
     >"$source/app/startup-order.txt"
 echo "$(wc -l <"$source/app/startup-order.txt") functions in app/startup-order.txt"
