@@ -12,6 +12,7 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "platform/linux/DisplayCheck.h"
 #include "platform/linux/LockFileSingleInstance.h"
+#include "store/Database.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -66,6 +67,7 @@ int Main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("verbarium"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    Database::configureEngine();
     SettingsStore settingsStore;
     const SettingsStore::StartupValues startup = startUp(settingsStore);
     Settings settings(startup.settings);
