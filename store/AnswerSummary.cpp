@@ -299,6 +299,101 @@ void AnswerSummary::build(Connection& c)
     transaction.commit();
 }
 
+AnswerSummary::BulkChange::BulkChange(Connection& c) : m_c(c), m_active(state(c) == State::Current)
+{
+    if (!m_active)
+        return;
+    for (const QString& trigger : Triggers)
+        c.exec(QStringLiteral("DROP TRIGGER ") + q(trigger));
+}
+
+void AnswerSummary::BulkChange::count(const QString& where,
+                                      const std::function<void(SqlStatement&)>& bind, int sign,
+                                      const std::optional<std::pair<QString, qint64>>& as)
+{
+    if (!m_active)
+        return;
+    const QString wf = wellFormed(QStringLiteral("h"));
+    const QString vocabulary = as ? QStringLiteral("?8") : QStringLiteral("h.vocabulary");
+    const QString wordId = as ? QStringLiteral("?9") : QStringLiteral("h.word_id");
+    const QString rows = QStringLiteral(" FROM answer_history AS h WHERE (") + where +
+                         QStringLiteral(") AND typeof(h.vocabulary) = 'text'");
+    const auto prepared = [&](const QString& sql) {
+        SqlStatement s = m_c.prepare(sql);
+        bind(s);
+        if (as)
+            s.bindText(8, as->first).bindInt64(9, as->second);
+        return s;
+    };
+    {
+        SqlStatement mark = prepared(QStringLiteral("INSERT INTO answer_dirty_words (vocabulary, "
+                                                    "word_id) SELECT DISTINCT ") +
+                                     vocabulary + QStringLiteral(", ") + wordId + rows +
+                                     QStringLiteral(" AND ") + wf);
+        mark.run();
+    }
+    struct Counts
+    {
+        QString vocabulary;
+        qint64 key;
+        qint64 first;
+        std::optional<qint64> second;
+    };
+    const auto collect = [&](SqlStatement s) {
+        QList<Counts> list;
+        while (s.step())
+            list.append({s.text(0), s.int64(1), s.int64(2),
+                         s.isNull(3) ? std::nullopt : std::optional<qint64>(s.int64(3))});
+        return list;
+    };
+    const QList<Counts> quarters = collect(prepared(
+        QStringLiteral("SELECT ") + vocabulary +
+        QStringLiteral(", h.answered_at / %1, sum(h.result = 'right'), sum(h.result <> 'right')")
+            .arg(QuarterMs) +
+        rows + QStringLiteral(" AND ") + wf + QStringLiteral(" GROUP BY 1, 2")));
+    for (const Counts& quarter : quarters) {
+        SqlStatement add = m_c.prepare(QStringLiteral(
+            "UPDATE answer_quarter_counts SET right_count = right_count + ?3, wrong_count = "
+            "wrong_count + ?4 WHERE vocabulary = ?1 AND quarter = ?2"));
+        add.bindText(1, quarter.vocabulary).bindInt64(2, quarter.key);
+        add.bindInt64(3, sign * quarter.first).bindInt64(4, sign * quarter.second.value_or(0));
+        add.run();
+        SqlStatement create = m_c.prepare(QStringLiteral(
+            "INSERT INTO answer_quarter_counts (vocabulary, quarter, right_count, wrong_count) "
+            "SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (SELECT 1 FROM answer_quarter_counts WHERE "
+            "vocabulary = ?1 AND quarter = ?2)"));
+        create.bindText(1, quarter.vocabulary).bindInt64(2, quarter.key);
+        create.bindInt64(3, sign * quarter.first).bindInt64(4, sign * quarter.second.value_or(0));
+        create.run();
+    }
+    const QList<Counts> vocabularies =
+        collect(prepared(QStringLiteral("SELECT ") + vocabulary +
+                         QStringLiteral(", 0, sum(NOT %1), max(CASE WHEN %1 "
+                                        "THEN h.answered_at END)")
+                             .arg(wf) +
+                         rows + QStringLiteral(" GROUP BY 1")));
+    for (const Counts& v : vocabularies) {
+        const qint64 latest = sign > 0 ? v.second.value_or(-1) : -1;
+        SqlStatement add = m_c.prepare(QStringLiteral(
+            "UPDATE answer_vocabulary_counts SET garbage = garbage + ?2, latest_at = "
+            "max(latest_at, ?3) WHERE vocabulary = ?1"));
+        add.bindText(1, v.vocabulary).bindInt64(2, sign * v.first).bindInt64(3, latest);
+        add.run();
+        SqlStatement create = m_c.prepare(QStringLiteral(
+            "INSERT INTO answer_vocabulary_counts (vocabulary, garbage, latest_at) SELECT ?1, ?2, "
+            "?3 WHERE NOT EXISTS (SELECT 1 FROM answer_vocabulary_counts WHERE vocabulary = ?1)"));
+        create.bindText(1, v.vocabulary).bindInt64(2, sign * v.first).bindInt64(3, latest);
+        create.run();
+    }
+}
+
+void AnswerSummary::BulkChange::done()
+{
+    if (m_active)
+        createEmpty(m_c);
+    m_active = false;
+}
+
 void AnswerSummary::vocabularyRemoved(Connection& c, const QString& vocabulary,
                                       const std::function<void()>& removeRows)
 {
