@@ -29,12 +29,13 @@ class SqlStatement;
 //       are no answer, and the latest time of those that are;
 //   answer_dirty_words (vocabulary, word_id): words whose summary is to be
 //       computed anew (a row of NULLs: all of them).
-// Triggers on answer_history keep the counts and mark the words any writer
-// touches (this program, its older versions, other tools), so the summaries
-// never silently disagree with the history; a recorded answer computes its
-// word anew at once, the rest waits for settle() or is computed from the
-// rows when read. Files without the summaries are read by walking the
-// history.
+// Triggers on answer_history (each choosing its rows by WHEN: those that
+// look like answers or the others, coming or going) keep the counts and
+// mark the words any writer touches (this program, its older versions,
+// other tools), so the summaries never silently disagree with the history;
+// a recorded answer computes its word anew at once, the rest waits for
+// settle() or is computed from the rows when read. Files without the
+// summaries are read by walking the history.
 class AnswerSummary
 {
 public:
