@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 #include <chrono>
 #include <utility>
@@ -145,10 +146,24 @@ bool TestController::rebuildTestSet()
         fillSetByMemory();
     const TestSet::Rebuilt rebuilt =
         m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
+    clearMarksInSteps();
     takeCounting(rebuilt.counting);
     if (rebuilt.noTestWords)
         m_cycle.switchOff();
     return rebuilt.noTestWords;
+}
+
+void TestController::clearMarksInSteps()
+{
+    if (!m_testSet.clearingMarks() || m_clearingMarks)
+        return;
+    // One step per turn of the event loop: the program answers in between.
+    m_clearingMarks = true;
+    QTimer::singleShot(0, this, [this] {
+        m_clearingMarks = false;
+        if (m_testSet.clearSomeMarks())
+            clearMarksInSteps();
+    });
 }
 
 void TestController::chooseWord()
@@ -165,6 +180,7 @@ void TestController::chooseWord()
         if (id && settings.WhichWords == 2 && isRemembered(*id, now) && fillSetByMemory()) {
             takeCounting(
                 m_testSet.rebuild(m_parts.data, settings, m_parts.state.recordCount()).counting);
+            clearMarksInSteps();
             m_choice.chooseByMemory(*db, *rs, m_testSet, m_parts.services.settings.values(), now);
         }
     } else if (rs) {
