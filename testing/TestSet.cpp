@@ -322,13 +322,6 @@ bool TestSet::clearSomeMarks()
         return true;
     }
     m_clearing.reset();
-    // The shown record is read again, with its tick as the file now has it.
-    DataControl& data = *clearing->data;
-    skipOnFailure([&] {
-        Recordset* vocabulary = data.recordset();
-        if (vocabulary && vocabulary->absolutePosition() >= 0)
-            vocabulary->setBookmark(vocabulary->bookmark());
-    });
     return false;
 }
 

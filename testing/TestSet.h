@@ -125,6 +125,7 @@ public:
     // the next rebuild trims the same way.
     bool clearingMarks() const { return m_clearing != nullptr; }
     // Clears the marks of the next step of ids; false once none are left.
+    // The shown record keeps the tick it was read with.
     bool clearSomeMarks();
 
 private:

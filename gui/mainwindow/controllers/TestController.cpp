@@ -161,8 +161,22 @@ void TestController::clearMarksInSteps()
     m_clearingMarks = true;
     QTimer::singleShot(0, this, [this] {
         m_clearingMarks = false;
-        if (m_testSet.clearSomeMarks())
+        if (m_testSet.clearSomeMarks()) {
             clearMarksInSteps();
+            return;
+        }
+        // The shown record is read again, with its tick as the file now has
+        // it, only while nothing is typed into the window: reading it again
+        // would replace what the fields hold.
+        Recordset* vocabulary = m_parts.data.recordset();
+        if (vocabulary && !m_parts.window.isVisible() && !m_parts.state.isEditing() &&
+            vocabulary->editMode() == Recordset::EditNone && vocabulary->absolutePosition() >= 0) {
+            try {
+                vocabulary->setBookmark(vocabulary->bookmark());
+            } catch (const EngineError& e) {
+                qCInfo(lcWindow) << "the shown record keeps its tick:" << e.text();
+            }
+        }
     });
 }
 
