@@ -6,6 +6,7 @@
 #include "bench/BenchSupport.h"
 #include "core/StdRandomSource.h"
 #include "store/AnswerHistory.h"
+#include "store/AnswerSummary.h"
 #include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
@@ -88,6 +89,9 @@ void createDictionary(const QString& path, qint64 now)
         transaction.commit();
     }
     AnswerRecorder::rebuild(*db, VocabularyRules::General, now);
+    // The rows written by SQL marked their words: their summaries computed
+    // as the statistics window does before it reads them.
+    AnswerSummary::settle(c);
 }
 
 // Wall and processor time of one run of `work`.
@@ -200,7 +204,9 @@ int main(int argc, char** argv)
         std::vector<Timing> runs;
         qint64 answers = 0;
         for (int run = 0; run < 3; ++run) {
+            // As the statistics window reads them: the summaries settled first.
             runs.push_back(timed([&] {
+                AnswerSummary::settle(db.connection());
                 answers = VocabularyStatistics::compute(db, VocabularyRules::General, now, 0, 0.9)
                               .answers();
             }));

@@ -1,5 +1,6 @@
 #include "store/AnswerHistory.h"
 
+#include "store/AnswerSummary.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Schema.h"
@@ -35,34 +36,6 @@ const QStringList MemoryColumns = {QStringLiteral("vocabulary"), QStringLiteral(
 const QString MemoryValues =
     QStringLiteral("stability, difficulty, last_at, due_at, answers, lapses, streak");
 
-enum class TableState
-{
-    Missing,
-    Ours,
-    Foreign
-};
-
-TableState tableState(Connection& c, const QString& table, const QStringList& columns)
-{
-    SqlStatement s = c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
-    s.bindText(1, table);
-    QStringList found;
-    while (s.step())
-        found.append(s.text(0));
-    if (found.isEmpty()) {
-        // A view or a trigger of that name is no place for ours either.
-        SqlStatement other =
-            c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
-        other.bindText(1, table);
-        return other.step() ? TableState::Foreign : TableState::Missing;
-    }
-    for (const QString& column : columns) {
-        if (!found.contains(column))
-            return TableState::Foreign;
-    }
-    return TableState::Ours;
-}
-
 void createTables(Connection& c)
 {
     c.exec(QStringLiteral(
@@ -82,6 +55,17 @@ void createTables(Connection& c)
         "streak INTEGER NOT NULL, PRIMARY KEY (vocabulary, word_id, side)) WITHOUT ROWID"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS answer_memory_due ON answer_memory "
                           "(vocabulary, due_at)"));
+}
+
+// The tables are created together; the summaries start empty and complete
+// only beside a history created empty.
+void createTablesWithSummaries(Connection& c)
+{
+    const bool fresh = AnswerHistory::tableLayout(c, AnswerHistory::HistoryTable, HistoryColumns) ==
+                       AnswerHistory::Layout::Missing;
+    createTables(c);
+    if (fresh && AnswerSummary::state(c) == AnswerSummary::State::Missing)
+        AnswerSummary::createEmpty(c);
 }
 
 bool ours(Connection& c)
@@ -190,17 +174,36 @@ QString AnswerHistory::resultName(AnswerResult result)
     return QStringLiteral("empty");
 }
 
+AnswerHistory::Layout AnswerHistory::tableLayout(Connection& c, const QString& table,
+                                                 const QStringList& columns)
+{
+    SqlStatement s = c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"));
+    s.bindText(1, table);
+    QStringList found;
+    while (s.step())
+        found.append(s.text(0));
+    if (found.isEmpty()) {
+        // A view or a trigger of that name is no place for ours either.
+        SqlStatement other =
+            c.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
+        other.bindText(1, table);
+        return other.step() ? Layout::Foreign : Layout::Missing;
+    }
+    for (const QString& column : columns) {
+        if (!found.contains(column))
+            return Layout::Foreign;
+    }
+    return Layout::Ours;
+}
+
 AnswerHistory::Layout AnswerHistory::layout(Connection& connection)
 {
-    const TableState history = tableState(connection, HistoryTable, HistoryColumns);
-    const TableState memory = tableState(connection, MemoryTable, MemoryColumns);
-    if (history == TableState::Foreign || memory == TableState::Foreign)
+    const Layout history = tableLayout(connection, HistoryTable, HistoryColumns);
+    const Layout memory = tableLayout(connection, MemoryTable, MemoryColumns);
+    if (history == Layout::Foreign || memory == Layout::Foreign)
         return Layout::Foreign;
-    if (history == TableState::Ours && memory == TableState::Ours)
-        return Layout::Ours;
     // One of ours alone: the other is created beside it.
-    return history == TableState::Missing && memory == TableState::Missing ? Layout::Missing
-                                                                           : Layout::Ours;
+    return history == Layout::Missing && memory == Layout::Missing ? Layout::Missing : Layout::Ours;
 }
 
 AnswerHistory::Layout AnswerHistory::layout() const
@@ -220,7 +223,7 @@ bool AnswerHistory::record(const Answer& answer, const WordMemory& memory)
     if (present == Layout::Foreign)
         return false;
     // Creating is a no-op when both exist; one of ours alone gains its partner.
-    createTables(c);
+    createTablesWithSummaries(c);
     const QString vocabulary = storedName(c, answer.vocabulary);
     SqlStatement insert =
         c.prepare(QStringLiteral("INSERT INTO answer_history (vocabulary, word_id, side, result, "
@@ -240,6 +243,7 @@ bool AnswerHistory::record(const Answer& answer, const WordMemory& memory)
     upsert.bindInt64(6, memory.lastAt).bindInt64(7, memory.dueAt);
     upsert.bindInt64(8, memory.answers).bindInt64(9, memory.lapses).bindInt64(10, memory.streak);
     upsert.run();
+    AnswerSummary::refresh(c, vocabulary, answer.wordId);
     transaction.commit();
     return true;
 }
@@ -269,6 +273,27 @@ QList<AnswerHistory::Entry> AnswerHistory::memories(const QString& vocabulary) c
                                               "ORDER BY word_id, side"));
     s.bindText(1, storedName(c, vocabulary));
     return entriesFrom(s);
+}
+
+QList<AnswerHistory::Entry> AnswerHistory::dueMemories(const QString& vocabulary) const
+{
+    Connection& c = m_db.connection();
+    if (!ours(c))
+        return {};
+    SqlStatement s = c.prepare(QStringLiteral("SELECT word_id, side, stability, last_at FROM "
+                                              "answer_memory WHERE vocabulary = ?1 ORDER BY "
+                                              "word_id, side"));
+    s.bindText(1, storedName(c, vocabulary));
+    QList<Entry> entries;
+    while (s.step()) {
+        if (const std::optional<AnswerSide> side = sideOf(s.utf8(1))) {
+            WordMemory m;
+            m.stability = s.real(2);
+            m.lastAt = s.int64(3);
+            entries.append(Entry{s.int64(0), *side, m});
+        }
+    }
+    return entries;
 }
 
 QList<AnswerHistory::Entry> AnswerHistory::earliestDue(const QString& vocabulary, int limit) const
@@ -316,7 +341,7 @@ void AnswerHistory::replaceMemories(const QString& vocabulary, const QList<Entry
     Transaction transaction(c);
     if (layout(c) == Layout::Foreign)
         return;
-    createTables(c);
+    createTablesWithSummaries(c);
     const QString name = storedName(c, vocabulary);
     SqlStatement clear =
         c.prepare(QStringLiteral("DELETE FROM answer_memory WHERE vocabulary = ?1"));
@@ -344,12 +369,14 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
     if (!ours(c))
         return skipped;
     // A minute of slack for clocks set back a little.
-    const qint64 latest = now + 60000;
+    const qint64 latest = now + ClockSlackMs;
     QString sql = QStringLiteral("SELECT vocabulary, word_id, side, result, answered_at, "
                                  "duration_ms FROM answer_history");
     if (!vocabulary.isEmpty())
         sql += QStringLiteral(" WHERE vocabulary = ?1");
-    sql += QStringLiteral(" ORDER BY vocabulary, word_id, side, answered_at");
+    // Rows of one time in a fixed order: the first is the answer, as the
+    // summaries count it.
+    sql += QStringLiteral(" ORDER BY vocabulary, word_id, side, answered_at, result, duration_ms");
     SqlStatement rows = c.prepare(sql);
     if (!vocabulary.isEmpty())
         rows.bindText(1, storedName(c, vocabulary));
@@ -380,7 +407,7 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
             group = name.toByteArray();
             answer.vocabulary = QString::fromUtf8(group);
             const QString table = Schema::resolveTable(c, answer.vocabulary);
-            groupKnown = !table.isEmpty() && table != HistoryTable && table != MemoryTable;
+            groupKnown = !table.isEmpty() && !isAnswerTable(table);
             words.reset();
             wordsDone = true;
             textOf = -1;
@@ -444,13 +471,23 @@ SkippedAnswers AnswerHistory::readAnswers(const QString& vocabulary, qint64 now,
         previousAt = answer.answeredAt;
         hasPrevious = true;
     }
+    logSkipped(skipped);
+    return skipped;
+}
+
+void AnswerHistory::logSkipped(const SkippedAnswers& skipped)
+{
     if (skipped.total() > 0)
         qCWarning(storeLog).nospace()
             << "answer history: skipped " << skipped.total() << " rows other tools wrote ("
             << skipped.missingWord << " of no word, " << skipped.unknownVocabulary
             << " of no vocabulary, " << skipped.future << " in the future, " << skipped.garbage
             << " no answer, " << skipped.duplicate << " repeated)";
-    return skipped;
+}
+
+bool AnswerHistory::isAnswerTable(const QString& table)
+{
+    return table == HistoryTable || table == MemoryTable || AnswerSummary::isSummaryTable(table);
 }
 
 void AnswerHistory::wordDeleted(Connection& c, const QString& table, qint64 wordId)
@@ -572,5 +609,8 @@ void AnswerHistory::vocabularyDropped(Connection& c, const QString& table)
 {
     if (c.isTemporary() || !ours(c))
         return;
-    onBothTables(c, QStringLiteral("DELETE FROM %1 WHERE vocabulary = ?1"), table, std::nullopt);
+    AnswerSummary::vocabularyRemoved(c, storedName(c, table), [&] {
+        onBothTables(c, QStringLiteral("DELETE FROM %1 WHERE vocabulary = ?1"), table,
+                     std::nullopt);
+    });
 }

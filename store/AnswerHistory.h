@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -71,14 +72,17 @@ struct SkippedAnswers
 //   answer_memory  (vocabulary, word_id, side, stability, difficulty,
 //                   last_at, due_at, answers, lapses, streak)
 // A word is its vocabulary and its `id`. The memory is derived from the
-// history and can be rebuilt from it. Files without the tables get them at
-// the first answer; tables of the same names with another layout are left
-// alone and nothing is recorded.
+// history and can be rebuilt from it; so are the summaries the statistics
+// read (AnswerSummary), created with the tables and kept by triggers. Files without the tables get
+// them at the first answer; tables of the same names with another layout are left alone and nothing
+// is recorded.
 class AnswerHistory
 {
 public:
     static const QString HistoryTable;
     static const QString MemoryTable;
+    // Rows up to this much after now are answers of a clock set back a little.
+    static constexpr qint64 ClockSlackMs = 60000;
 
     enum class Layout
     {
@@ -90,6 +94,10 @@ public:
     explicit AnswerHistory(Database& db) : m_db(db) {}
 
     static Layout layout(Connection& connection);
+    // Whether `table` is missing, has at least `columns`, or is something else.
+    static Layout tableLayout(Connection& c, const QString& table, const QStringList& columns);
+    // Whether `table` is one of the tables of answers (never a vocabulary).
+    static bool isAnswerTable(const QString& table);
     Layout layout() const;
 
     // The answer and the new memory of its word and side, in one
@@ -110,6 +118,9 @@ public:
         WordMemory memory;
     };
     QList<Entry> memories(const QString& vocabulary) const;
+    // The same with only what says when each falls due (the stability and
+    // the last time; the rest left at zero): quicker for many words.
+    QList<Entry> dueMemories(const QString& vocabulary) const;
     // Up to `limit` entries with the earliest `dueAt`, earliest first.
     QList<Entry> earliestDue(const QString& vocabulary, int limit) const;
     // How many of the word's latest answers (on either side) were right in a
@@ -145,6 +156,9 @@ public:
     // word of `from` found in `to` with the same translation go to that word.
     static void allMoving(Connection& c, const QString& from, const QString& to);
     static void vocabularyDropped(Connection& c, const QString& table);
+
+    // Logs once what a reading skipped, when anything.
+    static void logSkipped(const SkippedAnswers& skipped);
 
     // The texts stored for a side and a result.
     static QString sideName(AnswerSide side);

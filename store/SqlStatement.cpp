@@ -99,6 +99,11 @@ void SqlStatement::run()
     }
 }
 
+void SqlStatement::reset()
+{
+    sqlite3_reset(m_statement);
+}
+
 bool SqlStatement::isNull(int column) const
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
@@ -133,6 +138,12 @@ QString SqlStatement::text(int column) const
 QByteArrayView SqlStatement::utf8(int column) const
 {
     const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column));
+    return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
+}
+
+QByteArrayView SqlStatement::blob(int column) const
+{
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(m_statement, column));
     return QByteArrayView(data, sqlite3_column_bytes(m_statement, column));
 }
 

@@ -29,6 +29,8 @@ public:
     bool step();
     // Steps to the end (for statements that change data).
     void run();
+    // Ready for new bindings before the last row was reached.
+    void reset();
 
     bool isNull(int column) const;
     qint64 int64(int column) const;
@@ -39,6 +41,8 @@ public:
     QVariant value(int column) const;
     // The raw UTF-8 bytes of a text column, valid until the next step.
     QByteArrayView utf8(int column) const;
+    // The bytes of a blob column, valid until the next step.
+    QByteArrayView blob(int column) const;
 
 private:
     Connection* m_connection;

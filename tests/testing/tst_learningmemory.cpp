@@ -2,23 +2,31 @@
 // formulas and default parameters; the "by memory" order (lowest recall
 // first, new words when nothing is due, a wrong word back after a few
 // others, the filled set); the memory rebuilt from the history; the
-// statistics of a vocabulary.
+// statistics of a vocabulary, from the summaries kept beside the history
+// or from the history itself, alike after every kind of change.
 #include "store/AnswerHistory.h"
+#include "store/AnswerSummary.h"
+#include "store/Connection.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
+#include "store/Statements.h"
 #include "store/VocabularyRules.h"
+#include "store/WordEditing.h"
+#include "store/WordTransfer.h"
 #include "testing/LearningMemory.h"
 #include "testing/MemoryModel.h"
 #include "testing/VocabularyStatistics.h"
 #include "tests/support/DictionaryBuilder.h"
 #include "tests/support/ScratchFolder.h"
 
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
 using VocabularyRules::General;
+using VocabularyRules::Learned;
 
 namespace {
 
@@ -28,6 +36,45 @@ constexpr qint64 Hour = 3600000;
 constexpr qint64 Now = 1748865600000;
 
 using G = MemoryModel::Grade;
+
+// Every figure of the statistics, one per line, for comparing two readings.
+QString describe(const VocabularyStatistics& s)
+{
+    QStringList lines;
+    lines << QStringLiteral("words %1 answered %2 today %3 week %4")
+                 .arg(s.words())
+                 .arg(s.answeredWords())
+                 .arg(s.answeredToday())
+                 .arg(s.answeredThisWeek());
+    lines << QStringLiteral("answers %1 right %2 learned %3")
+                 .arg(s.answers())
+                 .arg(s.rightAnswers())
+                 .arg(s.learnedWords());
+    for (const VocabularyStatistics::Day& d : s.days())
+        lines << QStringLiteral("%1 right %2 wrong %3 learned %4")
+                     .arg(d.day.toString(Qt::ISODate))
+                     .arg(d.right)
+                     .arg(d.wrong)
+                     .arg(d.learned);
+    QStringList due;
+    for (qint64 n : s.dueByDay())
+        due << QString::number(n);
+    lines << QStringLiteral("due ") + due.join(QLatin1Char(' '));
+    for (const VocabularyStatistics::HardWord& w : s.hardest())
+        lines << QStringLiteral("hard %1 %2 lapses %3 answers %4")
+                     .arg(w.wordId)
+                     .arg(w.original)
+                     .arg(w.lapses)
+                     .arg(w.answers);
+    const SkippedAnswers& k = s.skipped();
+    lines << QStringLiteral("skipped word %1 vocabulary %2 future %3 garbage %4 repeated %5")
+                 .arg(k.missingWord)
+                 .arg(k.unknownVocabulary)
+                 .arg(k.future)
+                 .arg(k.garbage)
+                 .arg(k.duplicate);
+    return lines.join(QLatin1Char('\n'));
+}
 
 } // namespace
 
@@ -45,6 +92,12 @@ private:
         DictionaryBuilder builder(m_dir.filePath(QStringLiteral("m%1.vdb").arg(++m_files)));
         builder.numberedWords(General, count);
         return builder.take();
+    }
+
+    static qint64 scalar(Database& db, const char* sql)
+    {
+        SqlStatement s = db.connection().prepare(QString::fromLatin1(sql));
+        return s.step() ? s.int64(0) : -1;
     }
 
     static void answer(AnswerRecorder& recorder, Database& db, qint64 id, AnswerResult result,
@@ -299,6 +352,204 @@ private slots:
         QCOMPARE(s.hardest()[0].original, QStringLiteral("w000001"));
         QCOMPARE(s.hardest()[0].lapses, 2);
         QCOMPARE(s.hardest()[1].original, QStringLiteral("w000003"));
+    }
+
+    void summariesAgreeWithTheWalk_data()
+    {
+        QTest::addColumn<QString>("change");
+        for (const char* change :
+             {"answers", "delete", "edit", "copy", "move", "copyAll", "moveAll", "moveAllStatement",
+              "dropLearned", "toolRows", "toolUpdate", "toolDelete", "toolReplaceById",
+              "toolWordGone", "noSummaries", "summaryTriggerGone", "foreignSummary", "future"})
+            QTest::newRow(change) << QString::fromLatin1(change);
+    }
+
+    // The statistics read from the summaries (as left by the change, then
+    // settled) are those of the walk of every answer, for several streaks
+    // that make a word learned and several local offsets.
+    void summariesAgreeWithTheWalk()
+    {
+        QFETCH(QString, change);
+        auto db = vocabulary(12);
+        // Learned holds General's word 2 with another translation and word 9
+        // with the same (a move of all words joins their answers).
+        DictionaryBuilder::addWord(*db, Learned, QStringLiteral("w000001"),
+                                   QStringLiteral("other"));
+        DictionaryBuilder::addWord(*db, Learned, QStringLiteral("w000008"), QStringLiteral("t8"));
+        DictionaryBuilder::addWord(*db, Learned, QStringLiteral("w000042"), QStringLiteral("t42"));
+        AnswerRecorder recorder;
+        for (qint64 id = 1; id <= 3; ++id) {
+            for (int i = 0; i < 4; ++i)
+                QVERIFY(recorder.record(*db, {Learned, id, AnswerSide::Original,
+                                              i == 1 ? AnswerResult::Wrong : AnswerResult::Right,
+                                              Now - (20 - id - 3 * i) * Day, 1000}));
+        }
+        QRandomGenerator random(22);
+        // 300 answers over 45 days to words 1 to 10, runs of right answers
+        // on both sides, some at the same moment (a repeated row).
+        qint64 at = Now - 45 * Day;
+        for (int i = 0; i < 300; ++i) {
+            const qint64 id = 1 + random.bounded(10);
+            const AnswerResult result = random.bounded(4) == 0   ? AnswerResult::Wrong
+                                        : random.bounded(9) == 0 ? AnswerResult::Empty
+                                                                 : AnswerResult::Right;
+            const AnswerSide side =
+                random.bounded(3) == 0 ? AnswerSide::Translation : AnswerSide::Original;
+            answer(recorder, *db, id, result, at, side);
+            if (random.bounded(25) == 0)
+                answer(recorder, *db, id, AnswerResult::Wrong, at, side);
+            at += random.bounded(int(2 * Hour), int(4 * Hour));
+        }
+        answer(recorder, *db, 1, AnswerResult::Right, Now - 5 * Hour, AnswerSide::Translation);
+        QCOMPARE(AnswerSummary::state(db->connection()), AnswerSummary::State::Current);
+
+        Connection& c = db->connection();
+        const auto insert = [&](const QString& values) {
+            c.exec(QStringLiteral("INSERT INTO answer_history (vocabulary, word_id, side, result, "
+                                  "answered_at, duration_ms) VALUES (") +
+                   values + QLatin1Char(')'));
+        };
+        {
+            auto rs = db->openRecordset(General);
+            rs->findOriginal(QStringLiteral("w000003"));
+            WordTransfer transfer(*db);
+            if (change == "delete") {
+                rs->deleteRecord();
+            } else if (change == "edit") {
+                rs->edit();
+                QCOMPARE(WordEditing::save(*rs, "home", "Heim").outcome(), SaveResult::Saved);
+            } else if (change == "copy") {
+                QCOMPARE(transfer.copyWord(*rs, Learned).outcome(), TransferResult::Done);
+            } else if (change == "move") {
+                QCOMPARE(transfer.moveWord(*rs, Learned).outcome(), TransferResult::Done);
+            } else if (change == "copyAll") {
+                rs.reset();
+                QCOMPARE(transfer.copyAll(Learned, General).outcome(), TransferResult::Done);
+            } else if (change == "moveAll") {
+                rs.reset();
+                QVERIFY(transfer.moveAll(General, Learned).outcome() != TransferResult::Refused);
+            } else if (change == "moveAllStatement") {
+                rs.reset();
+                // False: Learned keeps w000001 of another translation.
+                QVERIFY(!Statements::moveAll(*db, Learned, General));
+            } else if (change == "dropLearned") {
+                rs.reset();
+                db->deleteTableDef(Learned);
+            }
+        }
+        if (change == "copyAll" || change == "moveAll" || change == "moveAllStatement") {
+            // The words moved or copied into General keep answering there.
+            answer(recorder, *db, 2, AnswerResult::Right, Now - 2 * Hour);
+        } else if (change == "toolRows") {
+            insert("'General', 999, 'original', 'right', 1, 1");
+            insert(QStringLiteral("'General', 4, 'original', 'maybe', %1, 1").arg(Now - Day));
+            insert(QStringLiteral("'General', 4, 'sideways', 'right', %1, 1").arg(Now - Day));
+            insert(QStringLiteral("'General', 'x1', 'original', 'right', %1, 1").arg(Now - Day));
+            insert(QStringLiteral("'General', 4, 'original', 'right', -5, 1"));
+            insert(QStringLiteral("'General', 5, 'original', 'right', %1, 1.5").arg(Now - Day));
+            insert(QStringLiteral("'General', 6, 'translation', 'right', %1, 1").arg(Now - Hour));
+            insert(QStringLiteral("'General', 6, 'translation', 'empty', %1, 1").arg(Now - Hour));
+            insert(QStringLiteral("'general', 6, 'original', 'right', %1, 1").arg(Now - Hour));
+            insert(
+                QStringLiteral("X'47656E6572616C', 6, 'original', 'right', %1, 1").arg(Now - Hour));
+        } else if (change == "toolUpdate") {
+            c.exec("UPDATE answer_history SET result = 'right' WHERE word_id = 7 AND result <> "
+                   "'right'");
+            c.exec("UPDATE answer_history SET word_id = 11 WHERE word_id = 8");
+            c.exec("UPDATE answer_history SET answered_at = answered_at - 3 * 86400000 WHERE "
+                   "word_id = 4 AND side = 'original'");
+        } else if (change == "toolDelete") {
+            c.exec("DELETE FROM answer_history WHERE word_id = 5 AND result = 'right'");
+            c.exec("DELETE FROM answer_history WHERE id % 7 = 0");
+        } else if (change == "toolReplaceById") {
+            c.exec(QStringLiteral("INSERT OR REPLACE INTO answer_history (id, vocabulary, word_id, "
+                                  "side, result, answered_at, duration_ms) SELECT id, vocabulary, "
+                                  "12, side, 'right', answered_at, 1 FROM answer_history WHERE "
+                                  "word_id = 6"));
+            c.exec("UPDATE OR REPLACE answer_history SET id = id + 1 WHERE word_id = 7");
+        } else if (change == "toolWordGone") {
+            // An older version deleted words without their answers.
+            c.exec("DELETE FROM \"General\" WHERE rowid IN (4, 9)");
+        } else if (change == "noSummaries") {
+            // A file from before the summaries, or one another tool cleaned.
+            for (const char* sql :
+                 {"DROP TRIGGER answer_summary_insert", "DROP TRIGGER answer_summary_delete",
+                  "DROP TRIGGER answer_summary_update", "DROP TRIGGER answer_summary_replace",
+                  "DROP TRIGGER answer_summary_renumber", "DROP TABLE answer_word_summary",
+                  "DROP TABLE answer_quarter_counts", "DROP TABLE answer_vocabulary_counts",
+                  "DROP TABLE answer_dirty_words"})
+                c.exec(QString::fromLatin1(sql));
+            QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Missing);
+            answer(recorder, *db, 2, AnswerResult::Wrong, Now - Hour);
+            QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Missing);
+        } else if (change == "summaryTriggerGone") {
+            c.exec("DROP TRIGGER answer_summary_delete");
+            c.exec("DELETE FROM answer_history WHERE word_id = 2");
+        } else if (change == "foreignSummary") {
+            // A table of another tool under one of the summaries' names.
+            c.exec("DROP TRIGGER answer_summary_insert");
+            c.exec("DROP TABLE answer_word_summary");
+            c.exec("CREATE TABLE answer_word_summary (note TEXT)");
+            answer(recorder, *db, 2, AnswerResult::Wrong, Now - Hour);
+            QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Foreign);
+        } else if (change == "future") {
+            insert(QStringLiteral("'General', 4, 'original', 'right', %1, 1").arg(Now + Day));
+        }
+        const bool kept =
+            change != "noSummaries" && change != "summaryTriggerGone" && change != "foreignSummary";
+        if (kept)
+            QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Current);
+        if (change == "dropLearned") {
+            // Its summaries went with it, the triggers stayed.
+            QCOMPARE(scalar(*db, "SELECT (SELECT count(*) FROM answer_word_summary WHERE "
+                                 "vocabulary = 'Learned') + (SELECT count(*) FROM "
+                                 "answer_quarter_counts WHERE vocabulary = 'Learned')"),
+                     0);
+        }
+
+        // The walk, with the summaries out of the way for a moment.
+        const auto walked = [&](int streak, int offset) {
+            Transaction hide(c);
+            c.exec("DROP TRIGGER IF EXISTS answer_summary_renumber");
+            return describe(VocabularyStatistics::compute(*db, General, Now, offset, 0.9, streak));
+        };
+        const QList<int> offsets = {0, 3600, -12600, 20700, 45900, 1234};
+        QStringList expected;
+        for (int streak = 1; streak <= 6; ++streak) {
+            for (int offset : offsets)
+                expected << walked(streak, offset);
+        }
+        QVERIFY(expected[0].contains(QStringLiteral("answers ")));
+        const auto read = [&] {
+            QStringList got;
+            for (int streak = 1; streak <= 6; ++streak) {
+                for (int offset : offsets)
+                    got << describe(
+                        VocabularyStatistics::compute(*db, General, Now, offset, 0.9, streak));
+            }
+            return got;
+        };
+        // As the change left them (marked words computed from their rows),
+        // then settled into the file.
+        const QStringList unsettled = read();
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(unsettled[i], expected[i]);
+        AnswerSummary::settle(c);
+        if (change == "foreignSummary") {
+            QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Foreign);
+            QCOMPARE(scalar(*db, "SELECT count(*) FROM answer_word_summary"), 0);
+            return;
+        }
+        QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Current);
+        QCOMPARE(scalar(*db, "SELECT count(*) FROM answer_dirty_words"), 0);
+        const QStringList settled = read();
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(settled[i], expected[i]);
+        // Built anew from the history, the same.
+        AnswerSummary::build(c);
+        const QStringList built = read();
+        for (int i = 0; i < expected.size(); ++i)
+            QCOMPARE(built[i], expected[i]);
     }
 };
 

@@ -4,6 +4,8 @@
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/statistics/StatisticsWindow.h"
+#include "store/AnswerSummary.h"
+#include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -48,6 +50,13 @@ void StatisticsController::showFigures()
     if (!db || !db->isOpen() || vocabulary.isEmpty())
         return;
     const SettingsRecord& settings = m_parts.services.settings.values();
+    try {
+        // Words other writers touched get their summaries back; a file
+        // without summaries gets them once, from a walk of its history.
+        AnswerSummary::settle(db->connection());
+    } catch (const EngineError& e) {
+        qCWarning(lcWindow) << "answer summaries left as they are -" << e.text();
+    }
     const QDateTime now = QDateTime::currentDateTime();
     try {
         m_window->showStatistics(vocabulary,

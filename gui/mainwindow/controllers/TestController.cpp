@@ -8,8 +8,6 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -261,7 +259,7 @@ void TestController::chooseSide()
 {
     if (const std::optional<bool> original = m_choice.chooseSide(
             m_parts.services.settings.values().TestWords, m_parts.state.recordCount()))
-        m_parts.views->showFields(*original, !*original, false);
+        Q_EMIT sidesRequested(*original, !*original);
 }
 
 void TestController::takeCounting(const TestSet::Counting& counting)
@@ -342,7 +340,7 @@ void TestController::check()
     }
     const int questionField = words.field(0)->isHidden() ? 1 : 0;
     words.answerBox()->clear();
-    m_parts.views->showFields(true, true, false);
+    Q_EMIT sidesRequested(true, true);
     Q_EMIT answerRevealed(questionField);
     // The check's own entry into the answer keeps the caret after a wrong or
     // empty answer; the flag is set before the focus moves and gone after
@@ -565,10 +563,8 @@ bool TestController::showTestWord(bool newWord)
         words.showWordTools();
         check->setEnabled(true);
     } else {
-        m_parts.language->updateEmptyMessage();
-        m_parts.views->showEmptyVocabulary(true);
+        Q_EMIT noWordToAsk();
         check->setEnabled(false);
-        m_parts.views->enableMoving(false);
         m_parts.toolbars->vocabularyList()->setFocus();
     }
     m_parts.panel->setEnabled(false);
