@@ -164,7 +164,7 @@ int main(int argc, char** argv)
           }),
           "ms");
     records->setSliderPosition(-32768 + 30000);
-    print("delete_word", milliseconds([&] { w.parts().records->deleteCurrent(); }), "ms");
+    print("delete_word", milliseconds([&] { w.controllers().records->deleteCurrent(); }), "ms");
 
     // Deleting "Bulk" (100 000 words) after moving its words to "Learned".
     target->setEditText(QStringLiteral("Bulk"));

@@ -78,7 +78,7 @@ void PopupCycle::popUp()
     m_blinks = 0;
     if (!m_view.showTestWord(m_newWordOnPopup)) {
         setEnabled(false);
-        m_tray.setDisableCommandEnabled(false);
+        setDisableCommandEnabled(false);
     }
     if (!m_view.isWindowVisible()) {
         // The animation starts at the tray icon, so it runs before the icon goes.
@@ -125,6 +125,17 @@ void PopupCycle::setEnabled(bool enabled)
     m_tray.showTestingEnabled(enabled);
 }
 
+void PopupCycle::setDisableCommandEnabled(bool enabled)
+{
+    m_disableCommandEnabled = enabled;
+    m_tray.setDisableCommandEnabled(enabled);
+}
+
+void PopupCycle::showStatusIcon()
+{
+    m_tray.modifyTrayIcon(statusPicture());
+}
+
 void PopupCycle::suspend()
 {
     stopCounting();
@@ -139,7 +150,7 @@ void PopupCycle::resume()
 void PopupCycle::switchOff()
 {
     setEnabled(false);
-    m_tray.setDisableCommandEnabled(false);
+    setDisableCommandEnabled(false);
     if (!m_view.isWindowVisible()) {
         m_tray.modifyTrayIcon(TrayPicture::Disabled);
         stopCounting();
@@ -149,7 +160,7 @@ void PopupCycle::switchOff()
 void PopupCycle::switchOn()
 {
     setEnabled(true);
-    m_tray.setDisableCommandEnabled(true);
+    setDisableCommandEnabled(true);
     if (!m_view.isWindowVisible()) {
         m_tray.modifyTrayIcon(TrayPicture::Own);
         startCounting();

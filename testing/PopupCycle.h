@@ -60,6 +60,13 @@ public:
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled);
 
+    // "Disable"/"Enable" in the tray menu enabled or greyed; the cycle is
+    // the one that sets it, so it knows.
+    bool isDisableCommandEnabled() const { return m_disableCommandEnabled; }
+    void setDisableCommandEnabled(bool enabled);
+    // The tray icon for the testing status: its own or the disabled one.
+    void showStatusIcon();
+
     qint32 ticks() const { return m_ticks; }
     qint16 blinks() const { return m_blinks; }
     bool popupSound() const { return m_popupSound; }
@@ -79,6 +86,7 @@ private:
     PopupTray& m_tray;
     qint32 m_secTimes;
     bool m_enabled = true;
+    bool m_disableCommandEnabled = true;
     qint32 m_ticks = 0;
     qint16 m_blinks = 0;
     qint32 m_step = 1; // ticks the timer's next event stands for

@@ -3,6 +3,7 @@
 #include "core/Settings.h"
 #include "core/Texts.h"
 #include "core/TickSource.h"
+#include "gui/mainwindow/ControllerWiring.h"
 #include "gui/mainwindow/controllers/AboutController.h"
 #include "gui/mainwindow/controllers/DictionaryController.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
@@ -69,7 +70,7 @@ MainWindow::MainWindow(const MainWindowServices& services,
 MainWindow::~MainWindow()
 {
     // The bound fields go before the widgets they show.
-    m_controllers.clear();
+    m_owned.clear();
     m_data.close();
 }
 
@@ -79,25 +80,25 @@ bool MainWindow::load()
     // has finished.
     m_state.setLoaded(false);
     auto* tray = new TrayController(m_parts);
-    m_controllers.emplace_back(tray);
-    m_parts.tray = tray;
+    m_owned.emplace_back(tray);
+    m_wired.tray = tray;
     tray->addStartingIcon();
     // The dialogs belong to the window, built when first needed.
     connect(tray, &TrayController::optionsRequested, this, [this] {
         ensureBuilt();
-        m_parts.options->openFromTray();
+        m_wired.options->openFromTray();
     });
     connect(tray, &TrayController::aboutRequested, this, [this] {
         ensureBuilt();
-        m_parts.about->openFromTray();
+        m_wired.about->openFromTray();
     });
     // The statistics window needs no views: it and its charts are built
     // when first opened.
-    m_parts.statistics = new StatisticsController(m_parts);
-    m_controllers.emplace_back(m_parts.statistics);
-    connect(tray, &TrayController::statisticsRequested, m_parts.statistics,
+    m_wired.statistics = new StatisticsController(m_parts);
+    m_owned.emplace_back(m_wired.statistics);
+    connect(tray, &TrayController::statisticsRequested, m_wired.statistics,
             &StatisticsController::open);
-    connect(m_parts.statistics, &StatisticsController::wordRequested, this,
+    connect(m_wired.statistics, &StatisticsController::wordRequested, this,
             &MainWindow::openWordForEditing);
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 
@@ -105,14 +106,15 @@ bool MainWindow::load()
     // the popup cycle, not the views: those are built when the window is
     // first needed, so that the hidden start loads no fonts.
     m_parts.testing = new TestController(m_parts, *tray);
-    m_controllers.emplace_back(m_parts.testing);
-    m_parts.dictionary = new DictionaryController(m_parts);
-    m_controllers.emplace_back(m_parts.dictionary);
-    m_controllers.emplace_back(new PageCheckController(m_parts));
+    m_owned.emplace_back(m_parts.testing);
+    m_parts.cycle = &m_parts.testing->cycle();
+    m_wired.dictionary = new DictionaryController(m_parts);
+    m_owned.emplace_back(m_wired.dictionary);
+    m_owned.emplace_back(new PageCheckController(m_parts));
     m_parts.testing->start();
     // The dictionary comes after the tray icon, so that an error reported
     // while opening it already has the program visible in the tray.
-    if (m_parts.dictionary->openAtStartup())
+    if (m_wired.dictionary->openAtStartup())
         m_state.setLoaded(true);
     if (!m_loadFailed && !m_unloaded)
         tray->keepInTaskBarWithoutTray();
@@ -124,12 +126,12 @@ void MainWindow::openGivenFile(const QString& path)
     if (m_unloaded || !m_state.isLoaded())
         return;
     ensureBuilt();
-    m_parts.testing->popUpNow();
+    m_parts.cycle->popUpNow();
     if (!isVisible())
         setVisible(true);
     raise();
     activateWindow();
-    m_parts.dictionary->newOrOpen(QStringLiteral("Open"), path);
+    m_wired.dictionary->newOrOpen(QStringLiteral("Open"), path);
 }
 
 void MainWindow::ensureBuilt()
@@ -139,44 +141,43 @@ void MainWindow::ensureBuilt()
     m_built = true;
     buildViews();
     const auto add = [this](auto* controller) {
-        m_controllers.emplace_back(controller);
+        m_owned.emplace_back(controller);
         return controller;
     };
     m_parts.layout = add(new LayoutController(m_parts));
-    m_parts.language = add(new LanguageController(m_parts));
-    m_parts.views = add(new ViewController(m_parts));
-    m_parts.dictionary->attachViews();
-    m_parts.vocabularies = add(new VocabularyController(m_parts));
-    m_parts.records = add(new RecordsController(m_parts));
-    m_parts.search = add(new SearchController(m_parts));
+    m_wired.language = add(new LanguageController(m_parts));
+    m_wired.views = add(new ViewController(m_parts));
+    m_wired.dictionary->attachViews();
+    m_wired.vocabularies = add(new VocabularyController(m_parts));
+    m_wired.records = add(new RecordsController(m_parts));
+    m_wired.search = add(new SearchController(m_parts));
     m_parts.transfer = add(new TransferController(m_parts));
     m_parts.testing->attachViews();
     m_parts.keyboard = add(new KeyboardController(m_parts));
     m_parts.appearance = add(new FieldAppearanceController(m_parts));
-    m_parts.speech = add(new SpeechController(m_parts));
+    m_wired.speech = add(new SpeechController(m_parts));
     m_parts.slideShow = add(new SlideShowController(m_parts));
-    add(new KeyCommandController(m_parts));
-    m_parts.options = add(new OptionsController(m_parts));
-    m_parts.about = add(new AboutController(m_parts));
-    holdSlideShowDuringDialogs();
-    wireControllers();
+    m_wired.keys = add(new KeyCommandController(m_parts));
+    m_wired.options = add(new OptionsController(m_parts));
+    m_wired.about = add(new AboutController(m_parts));
+    wireControllers(m_parts, m_wired);
 
     const SettingsRecord& settings = m_services.settings.values();
     followVocabularies();
-    m_parts.search->restoreTool();
+    m_wired.search->restoreTool();
     if (settings.WhichWords == 0)
         m_parts.words->markBox()->setEnabled(false);
-    m_parts.views->showPin();
+    m_wired.views->showPin();
     connect(&m_services.settings, &Settings::changed, this, [this](SettingKey key) {
         if (key == SettingKey::OnTop) {
-            m_parts.views->showPin();
+            m_wired.views->showPin();
             applyOnTop();
         }
     });
     connect(m_parts.buttons->check(), &QPushButton::clicked, this, &MainWindow::checkClicked);
-    connect(&m_checkAction, &CheckActionState::changed, m_parts.language,
+    connect(&m_checkAction, &CheckActionState::changed, m_wired.language,
             &LanguageController::showCheckCaption);
-    m_parts.language->applyLanguage();
+    m_wired.language->applyLanguage();
 
     m_state.setTrackSize(false);
     m_parts.layout->applyMinimumSize();
@@ -185,8 +186,8 @@ void MainWindow::ensureBuilt()
     m_parts.layout->centreOnScreen();
     m_state.setTrackSize(true);
     m_parts.layout->relayout();
-    m_parts.views->applyToolStates();
-    m_parts.dictionary->presentAtStartup();
+    m_wired.views->applyToolStates();
+    m_wired.dictionary->presentAtStartup();
 }
 
 void MainWindow::setVisible(bool visible)
@@ -194,100 +195,6 @@ void MainWindow::setVisible(bool visible)
     if (visible)
         ensureBuilt();
     QMainWindow::setVisible(visible);
-}
-
-void MainWindow::wireControllers()
-{
-    ViewController* views = m_parts.views;
-    TestController* testing = m_parts.testing;
-    RecordsController* records = m_parts.records;
-    SlideShowController* show = m_parts.slideShow;
-    VocabularyController* vocabularies = m_parts.vocabularies;
-    DictionaryController* dictionary = m_parts.dictionary;
-    // The views: hiding, the edit's end, the way between the two views.
-    connect(views, &ViewController::hideRequested, testing, &TestController::resetCheckedWords);
-    connect(views, &ViewController::hideRequested, testing, &TestController::settleAnswers);
-    connect(views, &ViewController::hideRequested, m_parts.tray, &TrayController::hideToTray);
-    connect(views, &ViewController::editCancelled, records, &RecordsController::cancelPendingEdit);
-    connect(views, &ViewController::editingViewShown, records, &RecordsController::showPosition);
-    connect(views, &ViewController::testViewLeft, show, &SlideShowController::stop);
-    connect(views, &ViewController::nothingToShow, show, &SlideShowController::stop);
-    connect(views, &ViewController::testViewEntered, testing, &TestController::resetCheckedWords);
-    connect(views, &ViewController::wordWantedAfterEditing, testing,
-            &TestController::showWordAfterEditing);
-    connect(views, &ViewController::testViewReady, show, &SlideShowController::restoreMode);
-    connect(views, &ViewController::movingEnabled, vocabularies,
-            &VocabularyController::applyMoveImage);
-    connect(m_parts.layout, &LayoutController::wordAreaPlaced, views,
-            &ViewController::applyTranscriptionVisibility);
-    // The vocabularies: a choice opens it, new lists are remembered.
-    connect(vocabularies, &VocabularyController::vocabularyChosen, dictionary,
-            &DictionaryController::openCurrentVocabulary);
-    connect(dictionary, &DictionaryController::listsFilled, vocabularies,
-            &VocabularyController::listsFilled);
-    connect(dictionary, &DictionaryController::listsFilled, m_parts.language,
-            &LanguageController::updateWindowTitle);
-    // Words moved away.
-    TransferController* transfer = m_parts.transfer;
-    connect(transfer, &TransferController::wordMovedAway, records,
-            &RecordsController::afterWordRemoved);
-    connect(transfer, &TransferController::editWanted, records, &RecordsController::editCurrent);
-    connect(transfer, &TransferController::currentVocabularyChanged, dictionary,
-            &DictionaryController::prepareVocabulary);
-    connect(transfer, &TransferController::nextWordWanted, testing, &TestController::popUpNow);
-    // The statistics: from the toolbar and its key, and shown anew after an
-    // answer, another vocabulary or dictionary, another language.
-    StatisticsController* statistics = m_parts.statistics;
-    connect(m_parts.toolbars->action(QStringLiteral("Statistics")), &QAction::triggered, statistics,
-            &StatisticsController::open);
-    connect(testing, &TestController::answerRecorded, statistics, &StatisticsController::refresh);
-    connect(&m_vocabulary, &VocabularySelection::currentChanged, statistics,
-            &StatisticsController::refresh, Qt::QueuedConnection);
-    connect(dictionary, &DictionaryController::listsFilled, statistics,
-            &StatisticsController::refresh, Qt::QueuedConnection);
-    connect(&m_services.settings, &Settings::changed, statistics, [statistics](SettingKey key) {
-        if (key == SettingKey::Language)
-            statistics->retranslate();
-        else if (key == SettingKey::DesiredRetention || key == SettingKey::LearnedAfter)
-            statistics->refresh();
-    });
-    // A learned word moved by itself leaves the vocabulary as a moved one does.
-    connect(testing, &TestController::learnedWordMoved, records,
-            [records](int position, qint32 id) { records->afterWordRemoved(position, id, false); });
-    wireSpeech();
-}
-
-void MainWindow::wireSpeech()
-{
-    using Pronunciation::Moment;
-    SpeechController* speech = m_parts.speech;
-    SlideShowController* show = m_parts.slideShow;
-    connect(m_parts.testing, &TestController::wordPoppedUp, speech,
-            [speech](int question) { speech->speakAt(Moment::Popup, question); });
-    connect(m_parts.testing, &TestController::answerRevealed, speech,
-            [speech](int question) { speech->speakAt(Moment::AfterCheck, question); });
-    connect(show, &SlideShowController::questionShown, speech,
-            [speech](int question) { speech->speakAt(Moment::SlideQuestion, question); });
-    connect(show, &SlideShowController::answerRevealed, speech,
-            [speech](int question) { speech->speakAt(Moment::SlideAnswer, question); });
-    connect(show, &SlideShowController::stopped, speech, &SpeechController::stopSpeaking);
-    // The show's waits last at least as long as the words it had said.
-    connect(speech, &SpeechController::speakingChanged, show, &SlideShowController::setSpeaking);
-}
-
-void MainWindow::holdSlideShowDuringDialogs()
-{
-    SlideShowController* show = m_parts.slideShow;
-    connect(m_parts.options, &OptionsController::aboutToOpen, show, &SlideShowController::pause);
-    connect(m_parts.options, &OptionsController::closed, show, [this, show] {
-        // No words to show any more: the show ends instead of going on.
-        if (m_services.settings.values().WordsCount == 0)
-            show->stop();
-        else
-            show->resume();
-    });
-    connect(m_parts.about, &AboutController::aboutToOpen, show, &SlideShowController::pause);
-    connect(m_parts.about, &AboutController::closed, show, &SlideShowController::resume);
 }
 
 void MainWindow::buildViews()
@@ -325,10 +232,10 @@ void MainWindow::followVocabularies()
     current->setToolTip(m_vocabulary.current());
     target->setToolTip(m_vocabulary.target());
     connect(&m_vocabulary, &VocabularySelection::currentChanged, current, &QWidget::setToolTip);
-    connect(&m_vocabulary, &VocabularySelection::currentChanged, m_parts.language,
+    connect(&m_vocabulary, &VocabularySelection::currentChanged, m_wired.language,
             &LanguageController::updateEmptyMessage);
     connect(&m_vocabulary, &VocabularySelection::targetChanged, target, &QWidget::setToolTip);
-    connect(&m_vocabulary, &VocabularySelection::targetChanged, m_parts.vocabularies,
+    connect(&m_vocabulary, &VocabularySelection::targetChanged, m_wired.vocabularies,
             &VocabularyController::setMoveTip);
 }
 
@@ -336,16 +243,16 @@ void MainWindow::openWordForEditing(qint64 wordId)
 {
     ensureBuilt();
     if (!isVisible() || isMinimized())
-        m_parts.tray->showWindow();
+        m_wired.tray->showWindow();
     raise();
     activateWindow();
     if (m_state.isTestView())
-        m_parts.views->toggleView();
+        m_wired.views->toggleView();
     if (m_state.isTestView() || m_state.isEditing() || m_state.isAddingNew())
         return;
     if (Recordset* rs = m_data.recordset()) {
         skipOnError([rs, wordId] { rs->findId(wordId); });
-        m_parts.records->showPosition();
+        m_wired.records->showPosition();
     }
 }
 
@@ -359,7 +266,7 @@ void MainWindow::checkClicked()
         m_parts.testing->nextWord();
         return;
     case CheckAction::Update:
-        m_parts.records->save();
+        m_wired.records->save();
         return;
     case CheckAction::StartShow:
     case CheckAction::StopShow:
@@ -448,8 +355,8 @@ bool MainWindow::queryUnload(UnloadMode mode)
     // Without a notification area there is nowhere to hide to: close exits.
     if (m_services.settings.values().HideToSysTray != 0 && !m_state.isExitRequested() &&
         mode < ClosedBySystem && m_services.tray.isAvailable()) {
-        if (m_parts.tray)
-            m_parts.tray->hideToTray();
+        if (m_wired.tray)
+            m_wired.tray->hideToTray();
         return false;
     }
     m_services.timer.stop();
@@ -458,8 +365,8 @@ bool MainWindow::queryUnload(UnloadMode mode)
         hide();
         // The frame's flight waits in an event loop: no second close meanwhile.
         m_closing = true;
-        if (m_parts.tray)
-            m_parts.tray->animateClosing(frame);
+        if (m_wired.tray)
+            m_wired.tray->animateClosing(frame);
         m_closing = false;
     }
     if (m_parts.testing)
@@ -479,7 +386,7 @@ bool MainWindow::queryUnload(UnloadMode mode)
         m_parts.appearance->saveAppearance();
     else
         m_looks.save();
-    if (m_parts.tray)
-        m_parts.tray->removeIcon();
+    if (m_wired.tray)
+        m_wired.tray->removeIcon();
     return true;
 }

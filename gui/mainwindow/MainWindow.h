@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AppSettings.h"
+#include "gui/mainwindow/WindowControllers.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/models/AppearanceModel.h"
 #include "gui/models/CheckAction.h"
@@ -56,6 +57,7 @@ public:
     const WindowState& state() const { return m_state; }
     // The window's parts, for the composition root's tests and benchmarks.
     const WindowParts& parts() const { return m_parts; }
+    const WindowControllers& controllers() const { return m_wired; }
 
     // Enter presses the default button and Escape the cancel button,
     // wherever the focus is.
@@ -76,13 +78,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // The options dialog and the about box hold a running slide show while
-    // they are open.
-    void holdSlideShowDuringDialogs();
-    // What one controller announces, another does: the wiring of the tree.
-    void wireControllers();
-    // Words said when they pop up, after Check and in the slide show.
-    void wireSpeech();
     void buildViews();
     // The tips, the move button and the empty message follow the chosen
     // vocabularies.
@@ -101,7 +96,8 @@ private:
     VocabularySelection m_vocabulary;
     AppearanceModel m_looks;
     WindowParts m_parts;
-    std::vector<std::unique_ptr<QObject>> m_controllers;
+    WindowControllers m_wired;
+    std::vector<std::unique_ptr<QObject>> m_owned; // every controller
     QPushButton* m_defaultButton = nullptr;
     QPushButton* m_cancelButton = nullptr;
     bool m_unloaded = false;

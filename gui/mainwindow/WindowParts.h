@@ -7,13 +7,11 @@
 
 #include <functional>
 
-class AboutController;
 class AppearanceModel;
 class Autostart;
 class ButtonColumn;
 class CheckActionState;
 class DataControl;
-class DictionaryController;
 class DocumentOpener;
 class EditingPanel;
 class FieldAppearanceController;
@@ -21,31 +19,23 @@ class FileDialogs;
 class KeyboardController;
 class FontChooser;
 class KeyboardLayouts;
-class LanguageController;
 class LayoutController;
 class MainToolBars;
 class MainWindow;
 class MessageBoxes;
-class OptionsController;
+class PopupCycle;
 class RandomSource;
-class RecordsController;
-class SearchController;
 class SettingsStore;
 class SlideShowController;
-class StatisticsController;
 class SoundConverter;
 class SoundPlayer;
 class Speaker;
-class SpeechController;
 class TestController;
 class Texts;
 class TickSource;
 class TransferController;
-class TrayController;
 class TrayIcon;
-class ViewController;
 class VocabularySelection;
-class VocabularyController;
 class WindowState;
 class WordArea;
 struct SettingsRecord;
@@ -79,8 +69,9 @@ struct MainWindowServices
 };
 
 // The parts of the main window that its controllers share: the services,
-// the window state, the open dictionary, the views and the controllers
-// themselves. Built once by MainWindow, which outlives every part.
+// the window state, the open dictionary, the popup cycle, the views and the
+// few controllers whose results others need. Built once by MainWindow,
+// which outlives every part.
 struct WindowParts
 {
     MainWindow& window;
@@ -93,29 +84,26 @@ struct WindowParts
     CheckActionState& checkAction;
     // The current and the target vocabulary.
     VocabularySelection& vocabulary;
+    // The popup cycle: when the window pops up, whether testing is on. Built
+    // with the test controller, before any other controller that uses it.
+    PopupCycle* cycle = nullptr;
 
     MainToolBars* toolbars = nullptr;
     WordArea* words = nullptr;
     ButtonColumn* buttons = nullptr;
     EditingPanel* panel = nullptr;
 
+    // The controllers whose results others need (each one way; every
+    // other controller only announces what happened, and MainWindow wires
+    // it): the layout's model and measures, the test set's rebuild and the
+    // kept selection, a word's copy, the fields' keyboard layouts and codings,
+    // whether the slide show runs.
     LayoutController* layout = nullptr;
-    LanguageController* language = nullptr;
-    ViewController* views = nullptr;
-    DictionaryController* dictionary = nullptr;
-    VocabularyController* vocabularies = nullptr;
-    RecordsController* records = nullptr;
-    SearchController* search = nullptr;
-    TransferController* transfer = nullptr;
     TestController* testing = nullptr;
-    TrayController* tray = nullptr;
+    TransferController* transfer = nullptr;
     KeyboardController* keyboard = nullptr;
     FieldAppearanceController* appearance = nullptr;
     SlideShowController* slideShow = nullptr;
-    OptionsController* options = nullptr;
-    AboutController* about = nullptr;
-    SpeechController* speech = nullptr;
-    StatisticsController* statistics = nullptr; // built with the tray
 
     // The text of the interface language.
     QString text(TextId id) const { return text(int(id)); }

@@ -373,7 +373,7 @@ bool GuiFixture::unload(Closing how)
 void GuiFixture::switchLanguage(qint32 language)
 {
     m_settings.change([language](SettingsRecord& s) { s.Language = language; });
-    w().parts().language->applyLanguage();
+    w().controllers().language->applyLanguage();
 }
 
 void GuiFixture::pretendStillLoading()

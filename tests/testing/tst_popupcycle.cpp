@@ -232,6 +232,7 @@ void TestPopupCycle::emptyVocabularySwitchesTestingOff()
     const QStringList events = m_view->take();
     QCOMPARE(events.mid(8), (QStringList{"new word", "status 0", "Disable greyed", "animate",
                                          "delete icon", "show", "popup.wav", "focus answer"}));
+    QVERIFY(!m_cycle->isDisableCommandEnabled());
 
     m_cycle->hideToTray();
     QCOMPARE(m_view->take(), (QStringList{"add icon 102", "hide"}));
@@ -241,6 +242,15 @@ void TestPopupCycle::emptyVocabularySwitchesTestingOff()
     m_cycle->switchOn();
     QCOMPARE(m_view->take(), (QStringList{"status 1", "Disable enabled", "own icon"}));
     QVERIFY(m_timer->isActive());
+    QVERIFY(m_cycle->isDisableCommandEnabled());
+
+    // The icon for the status, whatever the tray showed last.
+    m_cycle->setEnabled(false);
+    m_cycle->showStatusIcon();
+    QCOMPARE(m_view->take(), (QStringList{"status 0", "icon 102"}));
+    m_cycle->setDisableCommandEnabled(false);
+    QCOMPARE(m_view->take(), (QStringList{"Disable greyed"}));
+    QVERIFY(!m_cycle->isDisableCommandEnabled());
 }
 
 void TestPopupCycle::emptyTestSetSwitchesTestingOff()

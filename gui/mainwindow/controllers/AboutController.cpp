@@ -4,8 +4,8 @@
 #include "core/AppSettings.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
+#include "testing/PopupCycle.h"
 
 #include <QPushButton>
 
@@ -45,13 +45,13 @@ void AboutController::openFromTray()
 {
     if (raiseOpenBox())
         return;
-    PopupCycle& cycle = m_parts.testing->cycle();
+    PopupCycle& cycle = *m_parts.cycle;
     if (!m_parts.window.isVisible())
         cycle.suspend();
     auto* box =
         new AboutBox(m_parts.services.texts, m_parts.services.documents, onTop(), &m_parts.window);
     box->setAttribute(Qt::WA_DeleteOnClose);
     m_box = box;
-    connect(box, &QDialog::finished, this, [this] { m_parts.testing->cycle().resume(); });
+    connect(box, &QDialog::finished, this, [this] { m_parts.cycle->resume(); });
     box->show();
 }

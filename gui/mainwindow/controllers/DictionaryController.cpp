@@ -8,16 +8,8 @@
 #include "gui/mainwindow/BoundWidgets.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/FieldAppearanceController.h"
 #include "gui/mainwindow/controllers/ImportController.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
-#include "gui/mainwindow/controllers/SearchController.h"
-#include "gui/mainwindow/controllers/SlideShowController.h"
 #include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -158,7 +150,7 @@ void DictionaryController::presentAtStartup()
         return;
     if (!fillVocabularyLists())
         qCInfo(lcWindow) << "the dictionary opened at start-up lists no vocabulary any more";
-    m_parts.appearance->loadAppearance();
+    Q_EMIT dictionaryListed();
     presentVocabulary(false);
 }
 
@@ -166,10 +158,11 @@ void DictionaryController::disableTestingWhenEmpty()
 {
     if (m_parts.state.recordCount() != 0)
         return;
-    m_parts.testing->cycle().setEnabled(false);
-    m_parts.tray->showDisabledIcon();
-    m_parts.testing->cycle().stopCounting();
-    m_parts.tray->enableDisableCommand(false);
+    PopupCycle& cycle = *m_parts.cycle;
+    cycle.setEnabled(false);
+    cycle.showStatusIcon();
+    cycle.stopCounting();
+    cycle.setDisableCommandEnabled(false);
 }
 
 QStringList DictionaryController::vocabularyNames() const
@@ -251,12 +244,12 @@ void DictionaryController::presentVocabulary(bool wasEditing)
     const WindowState& state = m_parts.state;
     m_parts.panel->enableRecords(true, state.recordCount());
     enableWordTools();
-    m_parts.language->updateEmptyMessage();
+    Q_EMIT vocabularyPrepared();
     if (state.isTestView())
         showVocabulary();
-    m_parts.records->showPosition();
+    Q_EMIT currentRecordChanged();
     if (state.isTestView() && m_parts.window.isVisible())
-        m_parts.testing->popUpNow();
+        m_parts.cycle->popUpNow();
     settleFocus(wasEditing);
 }
 
@@ -283,10 +276,10 @@ void DictionaryController::enableTesting(bool testSetEmpty)
     // words, none chosen) keeps it off until a word is ticked.
     if (m_parts.state.recordCount() == 0 || testSetEmpty)
         return;
-    if (!m_parts.testing->cycle().isEnabled())
-        m_parts.testing->cycle().switchOn();
+    if (!m_parts.cycle->isEnabled())
+        m_parts.cycle->switchOn();
     else
-        m_parts.tray->enableDisableCommand(true);
+        m_parts.cycle->setDisableCommandEnabled(true);
 }
 
 void DictionaryController::enableWordTools()
@@ -297,12 +290,12 @@ void DictionaryController::enableWordTools()
     if (state.recordCount() == 0) {
         panel.enableRecords(true, 0);
         panel.enableEditDelete(false);
-        m_parts.views->enableMoving(false);
+        Q_EMIT movingAllowed(false);
         mark->setEnabled(false);
         return;
     }
     if (!state.isTestView()) {
-        m_parts.views->enableMovingIfPossible();
+        Q_EMIT movingReconsidered();
         panel.enableEditDelete(true);
     } else {
         m_parts.toolbars->action(QStringLiteral("DeleteTo"))->setEnabled(true);
@@ -315,7 +308,7 @@ void DictionaryController::settleFocus(bool wasEditing)
     const WindowState& state = m_parts.state;
     if (!state.isTestView()) {
         if (state.isAddingNew() || wasEditing)
-            m_parts.views->cancelEdit();
+            Q_EMIT editInterrupted();
         else
             m_parts.panel->addNew()->setFocus();
     } else {
@@ -329,11 +322,11 @@ void DictionaryController::settleFocus(bool wasEditing)
 void DictionaryController::showVocabulary()
 {
     const bool empty = m_parts.state.recordCount() == 0;
-    m_parts.views->showEmptyVocabulary(empty);
+    Q_EMIT vocabularyShown(empty);
     if (empty)
         return;
     m_parts.words->showWordTools();
-    m_parts.views->showFields(true, true, false);
+    Q_EMIT sidesRequested(true, true);
     m_parts.buttons->check()->setEnabled(true);
     m_parts.window.setDefaultButton(m_parts.buttons->check());
 }
@@ -372,7 +365,7 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
     DataControl& data = m_parts.data;
     MessageBoxes& messages = m_parts.services.messages;
     // The look of the dictionary being left stays with it.
-    m_parts.appearance->saveAppearance();
+    Q_EMIT dictionaryClosing();
     data.close();
     std::optional<EngineError> failure;
     if (key == QLatin1String("New")) {
@@ -400,7 +393,7 @@ bool DictionaryController::openFile(const QString& key, const QString& path)
 void DictionaryController::newOrOpen(const QString& key, const QString& given)
 {
     DataControl& data = m_parts.data;
-    m_parts.slideShow->stop();
+    Q_EMIT openingStarted();
     const QString oldDatabase = data.databaseName();
     const QString oldSource = data.recordSource();
     const QString oldTarget = m_parts.vocabulary.target();
@@ -507,10 +500,9 @@ DictionaryController::openChosen(const QString& key, const QString& path, const 
     m_parts.state.setDatabaseName(path);
     if (!fillVocabularyLists())
         return Opening::Unusable;
-    m_parts.appearance->loadAppearance();
+    Q_EMIT dictionaryListed();
     prepareVocabulary();
-    m_parts.layout->dragVSplitter(15);
     m_parts.buttons->editWords()->setEnabled(true);
-    m_parts.search->clearFindBox();
+    Q_EMIT dictionaryOpened();
     return Opening::Opened;
 }

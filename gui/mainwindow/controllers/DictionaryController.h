@@ -51,6 +51,30 @@ public:
 Q_SIGNALS:
     // Both vocabulary lists hold the open dictionary's vocabularies.
     void listsFilled();
+    // The dictionary opened (at start-up or by New and Open) has its lists
+    // filled: its look is to be shown.
+    void dictionaryListed();
+    // New or Open opened a dictionary and prepared its vocabulary.
+    void dictionaryOpened();
+    // New or Open begins (a running slide show ends).
+    void openingStarted();
+    // The open dictionary is about to close: its look is to be kept.
+    void dictionaryClosing();
+    // A vocabulary was counted and its tools set.
+    void vocabularyPrepared();
+    // The vocabulary is shown in the test view, `empty` or with words.
+    void vocabularyShown(bool empty);
+    // The fields to show: both sides.
+    void sidesRequested(bool original, bool translation);
+    // The current record may be another one.
+    void currentRecordChanged();
+    // The vocabulary's words allow moving them, or not (none left).
+    void movingAllowed(bool allowed);
+    // Moving is allowed where possible.
+    void movingReconsidered();
+    // Another vocabulary opened while a word was edited or added: the edit
+    // ends unsaved.
+    void editInterrupted();
 
 private:
     // The word count and the test set of the vocabulary just opened; true

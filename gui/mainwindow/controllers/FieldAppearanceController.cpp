@@ -236,11 +236,11 @@ void FieldAppearanceController::applyAppearance(const DictionaryAppearance& appe
         if (!applyFieldCharset(CodePage::charsetOfCoding(look.coding), boxesOf(i)))
             qCInfo(lcWindow) << "coding" << look.coding << "of field" << i
                              << "shown without a font of its own: none is installed";
-        m_parts.keyboard->setFieldLayout(i, look.layout);
+        Q_EMIT layoutRestored(i, look.layout);
         setReadingOrder(i, look.readingOrder);
     }
-    m_parts.layout->setSplitterPositions(int(std::lround(appearance.splitter)),
-                                         int(std::lround(appearance.vSplitter)));
+    Q_EMIT splittersRestored(int(std::lround(appearance.splitter)),
+                             int(std::lround(appearance.vSplitter)));
 }
 
 bool FieldAppearanceController::setCoding(int field, int coding)

@@ -46,6 +46,13 @@ public:
     QMenu* codingMenu() const { return m_codingMenu; }
     int menuField() const { return m_menuField; }
 
+Q_SIGNALS:
+    // The dictionary's look gives word field `field` the keyboard layout
+    // `symbol`.
+    void layoutRestored(int field, const QString& symbol);
+    // The dictionary's look places the splitters (twips).
+    void splittersRestored(int splitterTop, int vSplitterLeft);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

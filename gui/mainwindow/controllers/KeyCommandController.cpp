@@ -116,7 +116,7 @@ bool KeyCommandController::windowKeyDown(const QKeyEvent* key)
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (!pagesItself(m_parts.window.focusWidget()))
-            m_parts.slideShow->pressRewindForward(rewindOrForward(key->key()));
+            Q_EMIT rewindForwardPressed(rewindOrForward(key->key()));
         return false;
     default:
         return false;
@@ -125,14 +125,13 @@ bool KeyCommandController::windowKeyDown(const QKeyEvent* key)
 
 void KeyCommandController::windowKeyUp(const QKeyEvent* key)
 {
-    SlideShowController& show = *m_parts.slideShow;
-    if (!show.isRunning())
+    if (!m_parts.slideShow->isRunning())
         return;
     switch (key->key()) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
         if (!pagesItself(m_parts.window.focusWidget()))
-            show.releaseRewindForward(rewindOrForward(key->key()));
+            Q_EMIT rewindForwardReleased(rewindOrForward(key->key()));
         break;
     case Qt::Key_Plus:
     case Qt::Key_Minus:
@@ -200,10 +199,11 @@ void KeyCommandController::fieldEntered(QPlainTextEdit* field, Qt::FocusReason r
     // A click places the caret where it was clicked; a window coming back
     // to the front keeps the caret where it was; a judged answer keeps what
     // the check selected.
+    // The check's flag is taken whatever the reason: it holds once.
+    const bool keptSelection = testing.takeKeptSelection();
     const bool keepCaret = reason == Qt::MouseFocusReason ||
                            reason == Qt::ActiveWindowFocusReason ||
-                           reason == Qt::PopupFocusReason || testing.keepsSelection();
-    testing.allowSelectAll();
+                           reason == Qt::PopupFocusReason || keptSelection;
     if (!keepCaret)
         field->selectAll();
 }

@@ -27,6 +27,12 @@ public:
     static constexpr int ShortestWait = SettingRanges::MinWait;
     static constexpr int LongestWait = SettingRanges::MaxWait;
 
+Q_SIGNALS:
+    // Page Up (0) or Page Down (1) went down, or came up while the slide
+    // show runs, outside a control that pages itself.
+    void rewindForwardPressed(int index);
+    void rewindForwardReleased(int index);
+
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool windowKeyDown(const QKeyEvent* key);

@@ -6,15 +6,6 @@
 #include "gui/GuiLog.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/FieldAppearanceController.h"
-#include "gui/mainwindow/controllers/KeyboardController.h"
-#include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
-#include "gui/mainwindow/controllers/SearchController.h"
-#include "gui/mainwindow/controllers/SpeechController.h"
-#include "gui/mainwindow/controllers/TransferController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
-#include "gui/mainwindow/controllers/VocabularyController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -122,7 +113,6 @@ void LanguageController::applyLanguage()
         statistics->setText(t);
         statistics->setToolTip(t + QStringLiteral(" (F9)"));
     });
-    m_parts.vocabularies->setMoveTip(m_parts.vocabulary.target());
     applyListNames();
     applyFieldNames();
     updateEmptyMessage();
@@ -147,16 +137,7 @@ void LanguageController::applyLanguage()
     caption(texts, buttons.editWords(),
             m_parts.state.isTestView() ? TextId::EditWords : TextId::TestView);
     applyPanelCaptions();
-    if (m_parts.appearance)
-        m_parts.appearance->updateMenuCaptions();
-    if (m_parts.speech)
-        m_parts.speech->updateCaptions();
-    if (m_parts.keyboard)
-        m_parts.keyboard->updateCaptions();
-    m_parts.tray->updateMenuCaptions();
-    m_parts.tray->updateTip();
-    // The button column and the panel take the new captions' widths.
-    m_parts.layout->relayout();
+    Q_EMIT languageApplied();
 }
 
 void LanguageController::showCheckCaption(CheckAction action)
@@ -214,10 +195,9 @@ void LanguageController::applyPanelCaptions()
 {
     const Texts& texts = m_parts.services.texts;
     EditingPanel& panel = *m_parts.panel;
-    m_parts.search->updateToolCaption();
     withText(texts, TextId::CurrentRecord, [this, &texts](const QString& current) {
         withText(texts, TextId::TotalRecords, [this, &current](const QString& total) {
-            m_parts.records->setCounterTexts(current, total);
+            Q_EMIT counterTextsChanged(current, total);
         });
     });
     caption(texts, panel.edit(), TextId::Edit);
@@ -231,7 +211,7 @@ void LanguageController::applyPanelCaptions()
              [&panel](const QString& t) { panel.moveArrow(1)->setAccessibleName(t); });
     withText(texts, TextId::CopyTo, [this, &texts](const QString& copy) {
         withText(texts, TextId::CopyAll, [this, &copy](const QString& copyAll) {
-            m_parts.transfer->setCopyCaptions(copy, copyAll);
+            Q_EMIT copyCaptionsChanged(copy, copyAll);
         });
     });
     caption(texts, panel.addVocabulary(), TextId::AddNew, TextId::AddNewVocabulary);

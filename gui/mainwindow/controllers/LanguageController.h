@@ -22,6 +22,16 @@ public:
     // The empty-vocabulary message naming the current vocabulary.
     void updateEmptyMessage();
 
+Q_SIGNALS:
+    // The record counter's tip in the new language: "<current> ... <total>".
+    void counterTextsChanged(const QString& current, const QString& total);
+    // The move buttons' copy captions in the new language.
+    void copyCaptionsChanged(const QString& copy, const QString& copyAll);
+    // Every caption of the window's own controls is in the new language:
+    // the other parts (menus, tray, tools) follow, then the layout takes
+    // the new widths.
+    void languageApplied();
+
 private:
     void applyListNames();
     void applyFieldNames();

@@ -5,15 +5,13 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/widgets/Guards.h"
 #include "options/FontChooser.h"
+#include "platform/TrayIcon.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -56,7 +54,7 @@ void OptionsController::open(bool fromTray)
     const qint16 countBefore = settings.WordsCount;
     const quint8 memoryBefore = settings.MemoryOrder;
     const qint16 retentionBefore = settings.DesiredRetention;
-    PopupCycle& cycle = m_parts.testing->cycle();
+    PopupCycle& cycle = *m_parts.cycle;
     if (fromTray)
         cycle.suspend();
     {
@@ -72,8 +70,8 @@ void OptionsController::open(bool fromTray)
              }},
             fieldSamples(), &m_parts.window);
         m_dialog = &dialog;
-        connect(&dialog, &OptionsDialog::languageChanged, m_parts.language,
-                &LanguageController::applyLanguage);
+        connect(&dialog, &OptionsDialog::languageChanged, this,
+                &OptionsController::languageChanged);
         connect(&dialog, &OptionsDialog::applied, this, [this, &dialog] { applyToWindow(dialog); });
         dialog.exec();
         // Switched off with the interval kept for when it is switched on.
@@ -112,9 +110,9 @@ void OptionsController::applyToWindow(const OptionsDialog& dialog)
     // The coding goes to the field, its twin and the search box together,
     // and into the dictionary's appearance file.
     for (int i = 0; i < 3; ++i)
-        m_parts.appearance->setCoding(i, samples[i].coding);
+        Q_EMIT codingChosen(i, samples[i].coding);
 
-    m_parts.testing->cycle().setSecTimes(settings.SecTimes);
+    m_parts.cycle->setSecTimes(settings.SecTimes);
 }
 
 void OptionsController::showTestingState()
@@ -123,10 +121,9 @@ void OptionsController::showTestingState()
     // whether testing is on now.
     if (m_parts.window.isVisible())
         return;
-    PopupCycle& cycle = m_parts.testing->cycle();
+    PopupCycle& cycle = *m_parts.cycle;
     if (m_parts.services.tray.isShown())
-        m_parts.tray->modify(cycle.isEnabled() ? TrayController::Picture::Own
-                                               : TrayController::Picture::Disabled);
+        cycle.showStatusIcon();
     cycle.resume();
 }
 
@@ -137,9 +134,9 @@ void OptionsController::rebuildTestSet()
     const bool empty = m_parts.testing->rebuildTestSet();
     // Testing switched off for want of test words comes back with them; one
     // the user switched off stays off.
-    if (!empty && m_parts.state.recordCount() != 0 && !m_parts.tray->disableCommandEnabled())
-        m_parts.testing->cycle().switchOn();
+    if (!empty && m_parts.state.recordCount() != 0 && !m_parts.cycle->isDisableCommandEnabled())
+        m_parts.cycle->switchOn();
     if (m_parts.state.isTestView() && window.isVisible())
-        m_parts.testing->popUpNow();
-    m_parts.records->showPosition();
+        m_parts.cycle->popUpNow();
+    Q_EMIT testSetRebuilt();
 }

@@ -32,6 +32,13 @@ Q_SIGNALS:
     void aboutToOpen();
     // It closed and its changes have been applied.
     void closed();
+    // The interface language was changed in the dialog.
+    void languageChanged();
+    // The dialog gave word field `field` another coding.
+    void codingChosen(int field, int coding);
+    // The test set was built anew for the changed options; the current
+    // record may be another one.
+    void testSetRebuilt();
 
 private:
     void open(bool fromTray);

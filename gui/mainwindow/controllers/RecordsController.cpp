@@ -5,11 +5,7 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/SpeechController.h"
-#include "gui/mainwindow/controllers/TestController.h"
 #include "gui/mainwindow/controllers/TransferController.h"
-#include "gui/mainwindow/controllers/TrayController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -24,6 +20,7 @@
 #include "store/TableDef.h"
 #include "store/VocabularyRules.h"
 #include "store/WordEditing.h"
+#include "testing/PopupCycle.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -68,7 +65,7 @@ void RecordsController::showPosition()
     label->setToolTip(m_currentLabel + QString::number(position + 1) + m_totalLabel +
                       QString::number(count));
     label->setAccessibleName(label->toolTip());
-    m_parts.speech->updateSoundButton();
+    Q_EMIT positionShown();
 }
 
 void RecordsController::scrollTo(int position)
@@ -94,16 +91,15 @@ void RecordsController::addNew()
     for (int i = 0; i < 3; ++i)
         words.field(i)->setReadOnly(false);
     words.field(0)->setFocus();
-    m_parts.views->showFields(true, true, false);
     m_parts.state.setEditing(true);
-    m_parts.views->enterEditMode();
+    Q_EMIT editStarted(true);
     try {
         m_parts.data.recordset()->addNew();
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok,
                                        QStringLiteral("cmdAddNew_Click"));
-        m_parts.views->cancelEdit();
+        Q_EMIT editAbandoned();
         return;
     }
     if (m_parts.services.settings.values().WhichWords != 0)
@@ -116,16 +112,17 @@ void RecordsController::editCurrent()
     WordArea& words = *m_parts.words;
     for (int i = 0; i < 3; ++i)
         words.field(i)->setReadOnly(false);
-    m_parts.testing->allowSelectAll();
+    // Entered for editing, the field selects its text again.
+    Q_EMIT wordEditStarting();
     words.field(0)->setFocus();
     m_parts.state.setEditing(true);
-    m_parts.views->enterEditMode();
+    Q_EMIT editStarted(false);
     try {
         m_parts.data.recordset()->edit();
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
                                        MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
-        m_parts.views->cancelEdit();
+        Q_EMIT editAbandoned();
     }
 }
 
@@ -176,7 +173,7 @@ void RecordsController::showSaveResult(const SaveResult& result)
         afterSave(result.id());
         return;
     case SaveResult::NothingTyped:
-        m_parts.views->cancelEdit();
+        Q_EMIT editAbandoned();
         return;
     case SaveResult::MissingOriginal:
         messages.show(m_parts.text(TextId::EnterOriginal), MessageBoxes::Icon::Warning);
@@ -225,14 +222,14 @@ void RecordsController::afterSave(qint32 id)
         skipOnError([&] { fresh->findId(id); });
     if (state.isAddingNew()) {
         state.setAddingNew(false);
-        m_parts.testing->afterWordSaved(id);
+        Q_EMIT newWordSaved(id);
         if (state.recordCount() == 1) {
-            m_parts.testing->cycle().setEnabled(true);
-            m_parts.tray->enableDisableCommand(true);
+            m_parts.cycle->setEnabled(true);
+            m_parts.cycle->setDisableCommandEnabled(true);
         }
     }
     state.setEditing(false);
-    m_parts.views->applyToolStates();
+    Q_EMIT wordSaved();
     m_parts.window.setCancelButton(m_parts.buttons->editWords());
     m_parts.panel->addNew()->setFocus();
 }
@@ -295,14 +292,14 @@ void RecordsController::afterWordRemoved(int position, qint32 id, bool keepUpdat
     m_parts.panel->enableRecords(true, state.recordCount());
     skipOnError([&data] { data.refresh(); });
     Recordset* rs = data.recordset();
-    m_parts.testing->afterWordDeleted(id);
+    Q_EMIT wordRemoved(id);
     bool empty = true;
     if (rs)
         skipOnError([&] { empty = rs->recordCount() == 0; });
     if (empty) {
         m_parts.panel->addNew()->setFocus();
         m_parts.panel->enableEditDelete(false);
-        m_parts.views->enableMoving(false);
+        Q_EMIT vocabularyEmptied();
         m_parts.words->markBox()->setEnabled(false);
     }
     if (p > state.recordCount() - 1)

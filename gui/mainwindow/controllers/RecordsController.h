@@ -31,6 +31,24 @@ public:
     // Update: saves the word being edited or added.
     void save();
 
+Q_SIGNALS:
+    // The counter shows the current record.
+    void positionShown();
+    // The current word is about to be edited: its fields are entered anew.
+    void wordEditStarting();
+    // Editing began, of a new word (`newWord`) or of the current one.
+    void editStarted(bool newWord);
+    // The edit could not begin, or nothing was typed: it ends unsaved.
+    void editAbandoned();
+    // A new word was saved with `id` (before the tools are set).
+    void newWordSaved(qint32 id);
+    // The word edited or added was saved and the edit has ended.
+    void wordSaved();
+    // The word with `id` left the current vocabulary.
+    void wordRemoved(qint32 id);
+    // The last word left the current vocabulary.
+    void vocabularyEmptied();
+
 private:
     void scrollTo(int position);
     void addNew();

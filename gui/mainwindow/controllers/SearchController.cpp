@@ -7,7 +7,6 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/FieldAppearanceController.h"
-#include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/widgets/Guards.h"
 #include "resources/Resources.h"
@@ -235,7 +234,7 @@ void SearchController::search()
         --n;
         text.truncate(n);
         if (found) {
-            m_parts.records->showPosition();
+            Q_EMIT wordFound();
             return;
         }
     }

@@ -30,6 +30,10 @@ public:
     // The caption of `cmdFind` in the interface language.
     void updateToolCaption();
 
+Q_SIGNALS:
+    // A search made another word the current record.
+    void wordFound();
+
 private:
     void switchTool();
     void findBoxFocused();

@@ -4,9 +4,6 @@
 #include "core/QtTickSource.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
@@ -57,7 +54,7 @@ void SlideShowController::chooseSlideShowMode()
     {
         UpdatesGuard frozen(&buttons);
         m_parts.checkAction.setAction(CheckAction::StartShow);
-        buttons.placeCheckBetweenRewindForward(m_parts.layout->twipsPerPixel());
+        buttons.placeCheckBetweenRewindForward(twipsPerPixel(&m_parts.window));
         QAction* pin = m_parts.toolbars->action(QStringLiteral("Pin"));
         // Pressed as the user presses it: OnTop is set and stays set.
         if (m_parts.services.settings.values().OnTop == 0)
@@ -66,7 +63,7 @@ void SlideShowController::chooseSlideShowMode()
         // After the pin, which shows the window anew.
         buttons.check()->setFocus();
     }
-    m_parts.layout->relayout();
+    Q_EMIT checkButtonPlaced();
 }
 
 void SlideShowController::restoreMode()
@@ -84,10 +81,19 @@ void SlideShowController::chooseTestMode()
         UpdatesGuard frozen(&buttons);
         m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
         stop();
-        buttons.spanCheckButton(m_parts.layout->twipsPerPixel());
+        buttons.spanCheckButton(twipsPerPixel(&m_parts.window));
         m_parts.checkAction.setAction(isAnswerShown() ? CheckAction::Next : CheckAction::Check);
     }
-    m_parts.layout->relayout();
+    Q_EMIT checkButtonPlaced();
+}
+
+void SlideShowController::leaveForTray()
+{
+    MainToolBars& toolbars = *m_parts.toolbars;
+    if (!toolbars.action(QStringLiteral("SlideShow"))->isChecked())
+        return;
+    toolbars.action(QStringLiteral("Test"))->setChecked(true);
+    chooseTestMode();
 }
 
 void SlideShowController::startOrStop()
@@ -211,13 +217,13 @@ void SlideShowController::revealAnswer()
 {
     const int question = questionField();
     m_parts.words->answerBox()->clear();
-    m_parts.views->showFields(true, true, false);
+    Q_EMIT sidesRequested(true, true);
     Q_EMIT answerRevealed(question);
 }
 
 qint32 SlideShowController::showNextWord()
 {
-    m_parts.testing->chooseWord();
+    Q_EMIT wordWanted();
     Q_EMIT questionShown(questionField());
     return shownWordId();
 }
@@ -234,7 +240,7 @@ qint32 SlideShowController::showWordAgain(qint32 id)
     // A kept word deleted or moved away meanwhile: a new word instead.
     if (!found)
         return showNextWord();
-    m_parts.testing->chooseSide();
+    Q_EMIT sideWanted();
     Q_EMIT questionShown(questionField());
     return shownWordId();
 }

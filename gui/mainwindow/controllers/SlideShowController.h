@@ -29,6 +29,9 @@ public:
     // again as "Check", or "Next" while the answer is shown. Nothing in the
     // editing view.
     void chooseTestMode();
+    // The window goes to the tray: a chosen slide-show mode gives way to
+    // the test mode.
+    void leaveForTray();
     bool isRunning() const { return m_show.isRunning(); }
     // Stops a running show ("Stop"): switching vocabularies, New and Open,
     // the editing view, minimizing, the options dialog. The history stays.
@@ -64,6 +67,14 @@ Q_SIGNALS:
     void answerRevealed(int questionField);
     // A running show stopped.
     void stopped();
+    // `cmdCheck` moved between rewind and forward, or spans the column again.
+    void checkButtonPlaced();
+    // The fields to show (both: the answer).
+    void sidesRequested(bool original, bool translation);
+    // The next word as the test chooses it, with its side.
+    void wordWanted();
+    // The side asked of the word shown.
+    void sideWanted();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -8,8 +8,6 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/LanguageController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -32,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 #include <chrono>
 #include <utility>
@@ -145,10 +144,38 @@ bool TestController::rebuildTestSet()
         fillSetByMemory();
     const TestSet::Rebuilt rebuilt =
         m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
+    clearMarksInSteps();
     takeCounting(rebuilt.counting);
     if (rebuilt.noTestWords)
         m_cycle.switchOff();
     return rebuilt.noTestWords;
+}
+
+void TestController::clearMarksInSteps()
+{
+    if (!m_testSet.clearingMarks() || m_clearingMarks)
+        return;
+    // One step per turn of the event loop: the program answers in between.
+    m_clearingMarks = true;
+    QTimer::singleShot(0, this, [this] {
+        m_clearingMarks = false;
+        if (m_testSet.clearSomeMarks()) {
+            clearMarksInSteps();
+            return;
+        }
+        // The shown record is read again, with its tick as the file now has
+        // it, only while nothing is typed into the window: reading it again
+        // would replace what the fields hold.
+        Recordset* vocabulary = m_parts.data.recordset();
+        if (vocabulary && !m_parts.window.isVisible() && !m_parts.state.isEditing() &&
+            vocabulary->editMode() == Recordset::EditNone && vocabulary->absolutePosition() >= 0) {
+            try {
+                vocabulary->setBookmark(vocabulary->bookmark());
+            } catch (const EngineError& e) {
+                qCInfo(lcWindow) << "the shown record keeps its tick:" << e.text();
+            }
+        }
+    });
 }
 
 void TestController::chooseWord()
@@ -165,6 +192,7 @@ void TestController::chooseWord()
         if (id && settings.WhichWords == 2 && isRemembered(*id, now) && fillSetByMemory()) {
             takeCounting(
                 m_testSet.rebuild(m_parts.data, settings, m_parts.state.recordCount()).counting);
+            clearMarksInSteps();
             m_choice.chooseByMemory(*db, *rs, m_testSet, m_parts.services.settings.values(), now);
         }
     } else if (rs) {
@@ -231,7 +259,7 @@ void TestController::chooseSide()
 {
     if (const std::optional<bool> original = m_choice.chooseSide(
             m_parts.services.settings.values().TestWords, m_parts.state.recordCount()))
-        m_parts.views->showFields(*original, !*original, false);
+        Q_EMIT sidesRequested(*original, !*original);
 }
 
 void TestController::takeCounting(const TestSet::Counting& counting)
@@ -312,7 +340,7 @@ void TestController::check()
     }
     const int questionField = words.field(0)->isHidden() ? 1 : 0;
     words.answerBox()->clear();
-    m_parts.views->showFields(true, true, false);
+    Q_EMIT sidesRequested(true, true);
     Q_EMIT answerRevealed(questionField);
     // The check's own entry into the answer keeps the caret after a wrong or
     // empty answer; the flag is set before the focus moves and gone after
@@ -535,10 +563,8 @@ bool TestController::showTestWord(bool newWord)
         words.showWordTools();
         check->setEnabled(true);
     } else {
-        m_parts.language->updateEmptyMessage();
-        m_parts.views->showEmptyVocabulary(true);
+        Q_EMIT noWordToAsk();
         check->setEnabled(false);
-        m_parts.views->enableMoving(false);
         m_parts.toolbars->vocabularyList()->setFocus();
     }
     m_parts.panel->setEnabled(false);

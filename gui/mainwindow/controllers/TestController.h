@@ -9,6 +9,8 @@
 
 #include <QObject>
 
+#include <utility>
+
 struct WindowParts;
 
 // The popup test as the window shows it: the test set and the word choice,
@@ -48,7 +50,8 @@ public:
     // copied into the dictionary file.
     void settleAnswers();
     // A wrong or empty answer keeps its selection when the field is entered.
-    bool keepsSelection() const { return m_keepSelection; }
+    // Taken by the entry into a field, which keeps the selection once.
+    bool takeKeptSelection() { return std::exchange(m_keepSelection, false); }
     void allowSelectAll() { m_keepSelection = false; }
     // The next word as the test chooses it, then the side asked; the side
     // alone for the word shown (the slide show's kept words).
@@ -76,8 +79,16 @@ Q_SIGNALS:
     void learnedWordMoved(int position, qint32 id);
     // A judged answer was recorded in the dictionary.
     void answerRecorded();
+    // The word fields to show: the asked side alone, or both with the
+    // answer (their twins show the other side).
+    void sidesRequested(bool original, bool translation);
+    // A popup found the vocabulary empty: the message instead of a word,
+    // nothing to move.
+    void noWordToAsk();
 
 private:
+    // The marks a rebuild left to clear, a step at a time.
+    void clearMarksInSteps();
     void check();
     // The current record's original or translation as stored.
     QString storedWord(bool original) const;
@@ -113,6 +124,7 @@ private:
     bool m_markedBefore = false;
     CheckedWords m_checked;
     bool m_keepSelection = false;
+    bool m_clearingMarks = false;
     AnswerRecorder m_recorder;
     // When the word being answered was asked (steadySeconds()).
     double m_askedAt = 0;

@@ -4,16 +4,13 @@
 #include "core/Texts.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/SlideShowController.h"
-#include "gui/mainwindow/controllers/TestController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/MainToolBars.h"
 #include "gui/mainwindow/views/ViewSupport.h"
 #include "gui/mainwindow/views/WordArea.h"
 #include "gui/models/CheckAction.h"
 #include "resources/Resources.h"
+#include "testing/PopupCycle.h"
 
 #include <QAction>
 #include <QCursor>
@@ -50,9 +47,8 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     m_exit = entry("mnuPopupExit");
     m_menu->setDefaultAction(m_show);
 
-    connect(m_show, &QAction::triggered, this, [this] { m_parts.testing->popUpNow(); });
-    connect(m_disable, &QAction::triggered, this,
-            [this] { m_parts.testing->cycle().toggleEnabled(); });
+    connect(m_show, &QAction::triggered, this, [this] { m_parts.cycle->popUpNow(); });
+    connect(m_disable, &QAction::triggered, this, [this] { m_parts.cycle->toggleEnabled(); });
     connect(m_exit, &QAction::triggered, this, &TrayController::exit);
     // The dialogs belong to the window.
     connect(m_options, &QAction::triggered, this, &TrayController::optionsRequested);
@@ -125,7 +121,7 @@ void TrayController::updateTip()
     // after the start captions itself in the tray's language).
     if (m_tipLanguage != m_parts.services.texts.language() && m_parts.state.isLoaded() &&
         !m_parts.window.isVisible() && m_parts.services.tray.isShown())
-        modify(m_parts.testing->cycle().isEnabled() ? Picture::Own : Picture::Disabled);
+        modify(m_parts.cycle->isEnabled() ? Picture::Own : Picture::Disabled);
 }
 
 void TrayController::updateMenuCaptions()
@@ -139,7 +135,7 @@ void TrayController::updateMenuCaptions()
     caption(m_show, 220);
     caption(m_options, 206);
     caption(m_statistics, 529);
-    caption(m_disable, !m_parts.testing || m_parts.testing->cycle().isEnabled() ? 222 : 223);
+    caption(m_disable, !m_parts.cycle || m_parts.cycle->isEnabled() ? 222 : 223);
     caption(m_about, 205);
     caption(m_exit, 225);
 }
@@ -151,14 +147,9 @@ void TrayController::showTestingEnabled(bool enabled)
         m_disable->setText(t);
 }
 
-void TrayController::enableDisableCommand(bool enabled)
+void TrayController::setDisableCommandEnabled(bool enabled)
 {
     m_disable->setEnabled(enabled);
-}
-
-bool TrayController::disableCommandEnabled() const
-{
-    return m_disable->isEnabled();
 }
 
 void TrayController::exit()
@@ -175,11 +166,11 @@ void TrayController::activated(TrayIcon::Activation reason)
     switch (reason) {
     case TrayIcon::Activation::Trigger:
         if (singleClick != 0)
-            m_parts.testing->popUpNow();
+            m_parts.cycle->popUpNow();
         break;
     case TrayIcon::Activation::DoubleClick:
         if (singleClick == 0)
-            m_parts.testing->popUpNow();
+            m_parts.cycle->popUpNow();
         break;
     case TrayIcon::Activation::Context:
         // The platform's tray opens its context menu itself; where it did
@@ -194,16 +185,9 @@ void TrayController::hideToTray()
 {
     if (!m_parts.window.isVisible())
         return;
-    if (!m_parts.state.isTestView()) {
-        m_parts.state.setHiding(true);
-        m_parts.views->toggleView();
-    }
-    QAction* slideShow = m_parts.toolbars->action(QStringLiteral("SlideShow"));
-    if (slideShow->isChecked()) {
-        m_parts.toolbars->action(QStringLiteral("Test"))->setChecked(true);
-        m_parts.slideShow->chooseTestMode();
-    }
-    m_parts.testing->cycle().hideToTray();
+    // The editing view and the slide show end before the window leaves.
+    Q_EMIT leavingForTray();
+    m_parts.cycle->hideToTray();
 }
 
 void TrayController::animate(bool toTray)
@@ -255,13 +239,13 @@ void TrayController::showWindow()
 {
     MainWindow& window = m_parts.window;
     window.applyOnTop();
-    m_parts.layout->fitToScreen();
+    Q_EMIT windowShowing();
     if (window.isMinimized())
         window.showNormal();
     else
         window.show();
     // Again with the frame, which a window gets once shown.
-    m_parts.layout->fitToScreen();
+    Q_EMIT windowShowing();
     window.raise();
     window.activateWindow();
 }

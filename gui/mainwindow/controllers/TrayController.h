@@ -33,18 +33,17 @@ public:
     void add(Picture picture);
     void modify(Picture picture);
     void removeIcon();
-    void showDisabledIcon() { modify(Picture::Disabled); }
     // The tip of the interface language on an icon already shown.
     void updateTip();
     void updateMenuCaptions();
-    void enableDisableCommand(bool enabled);
-    bool disableCommandEnabled() const;
 
+    // The window to the tray: the editing view and the slide show are left
+    // first (leavingForTray), then the popup cycle takes over.
     void hideToTray();
 
     // PopupTray
     void showTestingEnabled(bool enabled) override;
-    void setDisableCommandEnabled(bool enabled) override { enableDisableCommand(enabled); }
+    void setDisableCommandEnabled(bool enabled) override;
     void addTrayIcon(Picture picture) override { add(picture); }
     void modifyTrayIcon(Picture picture) override { modify(picture); }
     void deleteTrayIcon() override { removeIcon(); }
@@ -62,6 +61,12 @@ Q_SIGNALS:
     void aboutRequested();
     // The menu's Statistics...
     void statisticsRequested();
+    // The window is about to hide to the tray: the editing view and the
+    // slide show end now.
+    void leavingForTray();
+    // The window is about to be shown out of the tray, and again once shown
+    // (with its frame): it is to fit the screen.
+    void windowShowing();
 
 private:
     QString tip(int textId);

@@ -5,8 +5,6 @@
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
 #include "gui/mainwindow/controllers/LayoutController.h"
-#include "gui/mainwindow/controllers/SearchController.h"
-#include "gui/mainwindow/controllers/SpeechController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -123,6 +121,13 @@ void ViewController::enterEditMode()
     m_parts.window.setCancelButton(buttons.minimize());
 }
 
+void ViewController::startEdit(bool newWord)
+{
+    if (newWord)
+        showFields(true, true, false);
+    enterEditMode();
+}
+
 void ViewController::showEmptyVocabulary(bool empty)
 {
     // The test view over an empty vocabulary: the message instead of fields.
@@ -185,6 +190,14 @@ void ViewController::toggleView()
     m_parts.layout->relayout();
 }
 
+void ViewController::leaveForTray()
+{
+    if (m_parts.state.isTestView())
+        return;
+    m_parts.state.setHiding(true);
+    toggleView();
+}
+
 void ViewController::showEditingView()
 {
     WindowState& state = m_parts.state;
@@ -219,7 +232,7 @@ void ViewController::showTestView()
     state.setTestView(true);
     layout.applyMinimumSize();
     layout.setClientTwips(layout.clientWidthTwips(), editingHeight - MainLayout::EditingViewExtra);
-    m_parts.search->clearFindBox();
+    Q_EMIT testViewEntering();
     if (state.isAddingNew())
         cancelEdit();
     state.setEditing(false);
@@ -255,7 +268,6 @@ void ViewController::cancelEdit()
     m_parts.state.setAddingNew(false);
     m_parts.state.setEditing(false);
     Q_EMIT editCancelled();
-    m_parts.speech->updateSoundButton();
     applyToolStates();
     m_parts.panel->addNew()->setFocus();
 }

@@ -15,6 +15,9 @@ public:
 
     // "Edit Words >>" and "Test View <<".
     void toggleView();
+    // The window goes to the tray: the editing view is left for the test
+    // view, as hiding.
+    void leaveForTray();
     // "Hide" hides the window to the tray; "Cancel" ends the edit.
     void hideOrCancel();
     // Ends an edit or a new word without saving; the view stays.
@@ -28,8 +31,10 @@ public:
     // word count.
     void applyToolStates();
     void showEmptyVocabulary(bool empty);
-    // A word is being edited or added: only Update and Cancel.
+    // A word is being edited or added: only Update and Cancel; a new word
+    // shows both sides first.
     void enterEditMode();
+    void startEdit(bool newWord);
     // Moving to the target vocabulary: the toolbar button and both moves.
     void enableMoving(bool enabled);
     // Moving where a target other than the current vocabulary is chosen.
@@ -54,6 +59,8 @@ Q_SIGNALS:
     void editingViewShown();
     // The moving tools were enabled or disabled.
     void movingEnabled(bool enabled);
+    // The test view is about to be shown again (the window is sized for it).
+    void testViewEntering();
 
 private:
     void showEditingView();

@@ -5,8 +5,6 @@
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/WindowParts.h"
-#include "gui/mainwindow/controllers/SlideShowController.h"
-#include "gui/mainwindow/controllers/ViewController.h"
 #include "gui/mainwindow/views/ButtonColumn.h"
 #include "gui/mainwindow/views/EditingPanel.h"
 #include "gui/mainwindow/views/MainToolBars.h"
@@ -145,21 +143,21 @@ void VocabularyController::targetEdited()
     if (name.isEmpty() || name == m_parts.vocabulary.current()) {
         panel.deleteVocabulary()->setEnabled(false);
         panel.addVocabulary()->setEnabled(false);
-        m_parts.views->enableMoving(false);
+        Q_EMIT movingAllowed(false);
         return;
     }
     if (findExact(panel.targetList(), name) >= 0) {
         panel.deleteVocabulary()->setEnabled(!VocabularyRules::isStandard(name));
         panel.addVocabulary()->setEnabled(false);
         if (ownEnabled(panel.edit()))
-            m_parts.views->enableMoving(true);
+            Q_EMIT movingAllowed(true);
         setTarget(typed);
         updateMoveImage();
         return;
     }
     panel.deleteVocabulary()->setEnabled(false);
     panel.addVocabulary()->setEnabled(true);
-    m_parts.views->enableMoving(false);
+    Q_EMIT movingAllowed(false);
 }
 
 void VocabularyController::targetChosen()
@@ -171,9 +169,9 @@ void VocabularyController::targetChosen()
             setTarget(target->currentText());
             updateMoveImage();
             if (m_parts.state.recordCount() <= 0)
-                m_parts.views->enableMoving(false);
+                Q_EMIT movingAllowed(false);
             else if (ownEnabled(panel.addNew()))
-                m_parts.views->enableMovingIfPossible();
+                Q_EMIT movingReconsidered();
             panel.deleteVocabulary()->setEnabled(
                 !VocabularyRules::isStandard(m_parts.vocabulary.target()));
             panel.addVocabulary()->setEnabled(false);
@@ -230,7 +228,7 @@ void VocabularyController::chooseTargetAfterSwitch()
         m_moveImage = Resources::ImageMoveToTarget;
         deleteVocabulary->setEnabled(false);
     } else if (generalAt < 0) {
-        m_parts.views->enableMoving(false);
+        Q_EMIT movingAllowed(false);
     } else {
         target->setCurrentIndex(generalAt);
         m_moveImage = Resources::ImageMoveBack;
@@ -288,7 +286,7 @@ void VocabularyController::targetClosedUp()
 void VocabularyController::switchVocabulary()
 {
     const QString chosen = m_parts.toolbars->vocabularyList()->currentText();
-    m_parts.slideShow->stop();
+    Q_EMIT switching();
     // The vocabulary left becomes a possible target, the chosen one no more.
     m_parts.panel->targetList()->addSorted(m_parts.vocabulary.current());
     m_parts.vocabulary.setCurrent(chosen);
@@ -340,7 +338,7 @@ void VocabularyController::addVocabulary()
         panel.deleteVocabulary()->setEnabled(true);
     panel.addVocabulary()->setEnabled(false);
     if (ownEnabled(panel.edit()))
-        m_parts.views->enableMoving(true);
+        Q_EMIT movingAllowed(true);
     setTarget(panel.targetList()->currentText());
     updateMoveImage();
     messages.show(m_parts.text(TextId::VocabularyOpen) + name +
@@ -392,5 +390,5 @@ void VocabularyController::deleteVocabulary()
     }
     chooseTargetAfterSwitch();
     if (m_parts.state.recordCount() > 0 && ownEnabled(panel.addNew()))
-        m_parts.views->enableMovingIfPossible();
+        Q_EMIT movingReconsidered();
 }

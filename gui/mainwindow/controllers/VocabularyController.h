@@ -33,8 +33,15 @@ public:
     void applyMoveImage();
 
 Q_SIGNALS:
+    // The current vocabulary is about to change (a running show ends).
+    void switching();
     // The user chose another current vocabulary; it is to be opened.
     void vocabularyChosen();
+    // The target typed or chosen allows moving words to it, or not.
+    void movingAllowed(bool allowed);
+    // The target changed where moving depends on the view and the tools:
+    // moving is allowed when possible.
+    void movingReconsidered();
 
 private:
     bool eventFilter(QObject* watched, QEvent* event) override;
