@@ -22,6 +22,7 @@
 #include "platform/linux/QtSpeaker.h"
 #include "platform/linux/XdgAutostart.h"
 #include "platform/linux/XkbKeyboardLayouts.h"
+#include "store/Database.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -76,6 +77,7 @@ int Main(int argc, char** argv)
     QApplication::setDesktopFileName(QStringLiteral("verbarium"));
     QApplication::setQuitOnLastWindowClosed(false);
 
+    Database::configureEngine();
     SettingsStore settingsStore;
     const SettingsStore::StartupValues startup = startUp(settingsStore);
     Settings settings(startup.settings);

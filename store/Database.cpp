@@ -4,6 +4,7 @@
 #include "store/ExclusiveLock.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
+#include "store/StoreLog.h"
 #include "store/UnicodeNoCase.h"
 
 #include <QDir>
@@ -70,6 +71,14 @@ sqlite3* openSqlite(const QString& file, int flags, const QString& shownPath)
 }
 
 } // namespace
+
+void Database::configureEngine()
+{
+    // No page-cache memory of SQLite's own and no initial block per cache.
+    const int rc = sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    if (rc != SQLITE_OK)
+        qCWarning(storeLog) << "SQLite kept its page-cache setup:" << sqlite3_errstr(rc);
+}
 
 Database::Database(std::shared_ptr<Connection> connection, QString name)
     : m_connection(std::move(connection)), m_name(std::move(name))

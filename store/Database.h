@@ -27,6 +27,14 @@ public:
         AppendOnly = 8
     };
 
+    // Sets up the SQLite library for a program that runs all day; called
+    // once before the first connection (later, SQLite refuses it and the
+    // refusal is logged). Page caches then grow a page at a time instead of
+    // each starting with a block of twenty pages, which a program resting
+    // in the tray would keep resident (the page check's thread left a whole
+    // allocator arena of them behind).
+    static void configureEngine();
+
     // Creates a new file: 3204 if it exists, 3044 for a missing folder,
     // 3051 for a folder that cannot be written.
     static std::unique_ptr<Database> create(const QString& path);

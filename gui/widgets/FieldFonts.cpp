@@ -3,6 +3,7 @@
 #include "options/FontChooser.h"
 
 #include <QFontInfo>
+#include <QHash>
 #include <QWidget>
 
 QString shownFace(const QString& stored, QFontDatabase::WritingSystem script)
@@ -28,18 +29,27 @@ bool applyFieldCharset(int charset, const QList<QWidget*>& widgets)
     const QFontDatabase::WritingSystem script = scriptOfCharset(charset);
     if (QFontDatabase::families(script).isEmpty())
         return false;
+    // A field and its twins mostly share a face: each face is looked up
+    // once (every lookup asks fontconfig, the first show's largest cost
+    // after its start).
+    QHash<QString, QStringList> familiesOf;
     for (QWidget* widget : widgets) {
         if (!widget)
             continue;
         QFont font = widget->font();
         const QString stored = font.families().value(0, font.family());
-        const QString face = shownFace(stored, script);
-        // A missing face keeps its name first, so that it is stored again;
-        // an installed one without the script gives way, as the user chose
-        // the script.
-        QStringList families{face};
-        if (face != stored && !QFontDatabase::hasFamily(stored))
-            families.prepend(stored);
+        auto known = familiesOf.constFind(stored);
+        if (known == familiesOf.cend()) {
+            const QString face = shownFace(stored, script);
+            // A missing face keeps its name first, so that it is stored
+            // again; an installed one without the script gives way, as the
+            // user chose the script.
+            QStringList shown{face};
+            if (face != stored && !QFontDatabase::hasFamily(stored))
+                shown.prepend(stored);
+            known = familiesOf.insert(stored, shown);
+        }
+        const QStringList& families = *known;
         if (font.families() == families)
             continue;
         font.setFamilies(families);
