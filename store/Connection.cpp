@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 namespace {
 
 int countOwnCommit(void* path)
@@ -119,6 +121,10 @@ void Connection::requireWritable() const
         throw EngineError(
             EngineError::ReadOnly,
             QStringLiteral("Cannot update. The dictionary '%1' is read-only.").arg(m_path));
+    if (m_beforeWrite) {
+        const std::function<void()> work = std::exchange(m_beforeWrite, nullptr);
+        work();
+    }
 }
 
 SqlStatement Connection::prepare(const QString& sql)
