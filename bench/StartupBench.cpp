@@ -3,7 +3,8 @@
 // 1 000 000-word dictionary: the first start on a dictionary never opened
 // before (no cache of checked sort keys, no word marked for the test yet),
 // a later start on the same one, and the first start on one whose words are
-// all marked (count mode then clears all marks but ten). The program runs offscreen and says
+// all marked (count mode then keeps ten, drawn at once, and clears the other
+// marks in steps once it answers). The program runs offscreen and says
 // when it is ready on a debug line. Prints "name value unit" lines (the
 // median of the runs). Not a test: nothing here passes or fails.
 #include "bench/BenchDictionary.h"

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 struct sqlite3;
@@ -37,8 +38,13 @@ public:
     const QString& path() const { return m_path; }
     bool isReadOnly() const { return m_readOnly; }
     bool isTemporary() const { return m_temporary; }
-    // Throws 3027 on a read-only dictionary.
+    // Throws 3027 on a read-only dictionary. Every write of the program
+    // asks first, and first runs the work set by setBeforeWrite.
     void requireWritable() const;
+    // Work owed to the file before the program's next write (the rest of a
+    // change made in steps: marks cleared after the start): run once, by
+    // that write. Empty work takes it back.
+    void setBeforeWrite(std::function<void()> work) { m_beforeWrite = std::move(work); }
 
     SqlStatement prepare(const QString& sql);
     // Runs statements without results (schema changes).
@@ -105,6 +111,7 @@ private:
     int m_depth = 0;
     bool m_writeAheadLog = false; // switched on by relaxSync()
     bool m_relaxed = false;
+    mutable std::function<void()> m_beforeWrite;
 };
 
 // The next outermost transaction on `connection` commits without waiting for

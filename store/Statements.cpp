@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
 #include <vector>
 
 namespace Statements {
@@ -188,8 +190,11 @@ bool moveAllAndDelete(Database& db, const QString& source, const QString& destin
     return empty;
 }
 
-void selectIdsInto(Database& source, const QString& table, IdFilter filter, Database& target,
-                   const QString& newTable)
+namespace {
+
+// selectIdsInto for a filter or for the listed ids only.
+void selectIdsWhere(Database& source, const QString& table, IdFilter filter,
+                    const std::vector<qint64>* only, Database& target, const QString& newTable)
 {
     Connection& from = source.connection();
     Connection& to = target.connection();
@@ -205,7 +210,13 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
         throw EngineError(EngineError::UnknownField,
                           QStringLiteral("'id' is not a field of '%1'.").arg(t));
     QString where;
-    if (filter != IdFilter::All) {
+    if (only) {
+        QStringList places;
+        for (size_t i = 0; i < only->size(); ++i)
+            places.append(QStringLiteral("?%1").arg(i + 1));
+        where = QStringLiteral(" WHERE ") + q(id->name) + QStringLiteral(" IN (") +
+                places.join(QStringLiteral(", ")) + QLatin1Char(')');
+    } else if (filter != IdFilter::All) {
         const Field* test = findField(fields, u"test");
         if (!test)
             throw EngineError(EngineError::UnknownField,
@@ -223,7 +234,7 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
     Transaction transaction(to);
     to.exec(QStringLiteral("CREATE TABLE ") + q(newTable) + QStringLiteral(" (") +
             Schema::columnDefinition(Schema::normalized(column)) + QLatin1Char(')'));
-    if (&from == &to) {
+    if (&from == &to && !only) {
         to.prepare(QStringLiteral("INSERT INTO ") + q(newTable) + QStringLiteral(" (\"id\") ") +
                    select)
             .run();
@@ -231,6 +242,8 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
         std::vector<QVariant> ids;
         {
             SqlStatement s = from.prepare(select);
+            for (size_t i = 0; only && i < only->size(); ++i)
+                s.bindInt64(int(i + 1), (*only)[i]);
             while (s.step())
                 ids.push_back(s.value(0));
         }
@@ -243,6 +256,20 @@ void selectIdsInto(Database& source, const QString& table, IdFilter filter, Data
         }
     }
     transaction.commit();
+}
+
+} // namespace
+
+void selectIdsInto(Database& source, const QString& table, IdFilter filter, Database& target,
+                   const QString& newTable)
+{
+    selectIdsWhere(source, table, filter, nullptr, target, newTable);
+}
+
+void selectListedIdsInto(Database& source, const QString& table, const std::vector<qint64>& ids,
+                         Database& target, const QString& newTable)
+{
+    selectIdsWhere(source, table, IdFilter::All, &ids, target, newTable);
 }
 
 namespace {
@@ -317,23 +344,46 @@ std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastI
     return ids;
 }
 
+std::vector<qint64> markedIds(Database& db, const QString& table)
+{
+    Connection& c = db.connection();
+    const MarkColumns names = markColumns(c, table);
+    SqlStatement s =
+        c.prepare(QStringLiteral("SELECT ") + names.id + QStringLiteral(" FROM ") + names.table +
+                  QStringLiteral(" WHERE coalesce(") + names.test + QStringLiteral(", 0) <> 0"));
+    std::vector<qint64> ids;
+    while (s.step())
+        ids.push_back(s.int64(0));
+    return ids;
+}
+
 qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept)
+{
+    return unmarkAllBut(db, table, kept, std::numeric_limits<qint64>::min(),
+                        std::numeric_limits<qint64>::max());
+}
+
+qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept,
+                    qint64 firstId, qint64 lastId)
 {
     Connection& c = db.connection();
     c.requireWritable();
     const MarkColumns names = markColumns(c, table);
     QStringList places;
     for (size_t i = 0; i < kept.size(); ++i)
-        places.append(QStringLiteral("?%1").arg(i + 1));
+        places.append(QStringLiteral("?%1").arg(i + 3));
     QString sql = QStringLiteral("UPDATE ") + names.table + QStringLiteral(" SET ") + names.test +
-                  QStringLiteral(" = 0 WHERE ") + names.test + QStringLiteral(" <> 0");
+                  QStringLiteral(" = 0 WHERE ") + names.test + QStringLiteral(" <> 0 AND ") +
+                  names.id + QStringLiteral(" BETWEEN ?1 AND ?2");
     if (!kept.empty())
         sql += QStringLiteral(" AND ") + names.id + QStringLiteral(" NOT IN (") +
                places.join(QStringLiteral(", ")) + QLatin1Char(')');
     Transaction transaction(c);
     SqlStatement s = c.prepare(sql);
+    s.bindInt64(1, firstId);
+    s.bindInt64(2, lastId);
     for (size_t i = 0; i < kept.size(); ++i)
-        s.bindInt64(int(i + 1), kept[i]);
+        s.bindInt64(int(i + 3), kept[i]);
     s.run();
     const qint64 cleared = sqlite3_changes64(c.handle());
     transaction.commit();

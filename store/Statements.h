@@ -42,6 +42,10 @@ bool moveAllAndDelete(Database& db, const QString& source, const QString& destin
 void selectIdsInto(Database& source, const QString& table, IdFilter filter, Database& target,
                    const QString& newTable);
 
+// selectIdsInto for the listed ids only (at most SQLite's 32766 of them).
+void selectListedIdsInto(Database& source, const QString& table, const std::vector<qint64>& ids,
+                         Database& target, const QString& newTable);
+
 // The lowest and highest id of `table`; none when it is empty. Read from the
 // row keys, so it costs no walk of the table.
 std::optional<std::pair<qint64, qint64>> idRange(Database& db, const QString& table);
@@ -53,5 +57,11 @@ std::vector<qint64> unmarkedIds(Database& db, const QString& table, qint64 lastI
 // Clears the test mark of every word of `table` but the `kept` ones, in one
 // statement and transaction; returns how many marks were cleared.
 qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept);
+// The same for the words whose ids lie from `firstId` to `lastId`.
+qint64 unmarkAllBut(Database& db, const QString& table, const std::vector<qint64>& kept,
+                    qint64 firstId, qint64 lastId);
+// The ids whose `test` is True, in the table's own order: one pass over the
+// rows, without the key order's index.
+std::vector<qint64> markedIds(Database& db, const QString& table);
 
 } // namespace Statements

@@ -3,6 +3,7 @@
 #include "testing/TestingLog.h"
 
 #include "core/RandomSource.h"
+#include "store/Connection.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -13,8 +14,11 @@
 #include <QSignalBlocker>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -83,6 +87,7 @@ TestSet::~TestSet()
 
 void TestSet::close()
 {
+    finishClearing();
     m_words.reset();
     m_testWords.reset();
     m_store.reset();
@@ -150,7 +155,8 @@ TestSet::Rebuilt TestSet::rebuild(DataControl& data, const SettingsRecord& setti
     };
 
     if (c.whichWords == 1 || c.whichWords == 2) {
-        selectInto(Statements::IdFilter::Marked, TestWords);
+        if (c.whichWords != 2 || !drawFromMarked(data, c.wordsCount))
+            selectInto(Statements::IdFilter::Marked, TestWords);
         startRest(data);
         skipOnFailure([&] { openTable(m_testWords, TestWords); });
         const qint32 n = countOf(m_testWords.get());
@@ -227,6 +233,117 @@ bool TestSet::keepOnlyDrawn(DataControl& data, qint32 keep)
     return true;
 }
 
+namespace {
+
+// The ids one step of the clearing covers: a few milliseconds of work.
+constexpr qint64 ClearingStep = 20000;
+
+// Whether the clearing still has its dictionary and vocabulary open.
+template <typename Clearing> bool reachable(const Clearing& clearing)
+{
+    return clearing.data && clearing.data->database() == clearing.dictionary &&
+           clearing.data->recordSource() == clearing.vocabulary;
+}
+
+} // namespace
+
+bool TestSet::drawFromMarked(DataControl& data, qint32 keep)
+{
+    Database* dictionary = data.database();
+    if (!dictionary || !m_store || keep <= 0)
+        return false;
+    const QString vocabulary = data.recordSource();
+    std::vector<qint64> marked;
+    std::optional<std::pair<qint64, qint64>> range;
+    try {
+        marked = Statements::markedIds(*dictionary, vocabulary);
+        if (qint64(marked.size()) - keep <= SmallRest)
+            return false;
+        range = Statements::idRange(*dictionary, vocabulary);
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "marked words read in the set:" << e.number() << e.description();
+        return false;
+    }
+    if (!range)
+        return false;
+    // Uniform: each word kept is drawn from the marked ones not yet drawn.
+    const int count = int(marked.size());
+    std::vector<qint64> kept;
+    for (int i = 0; i < keep && i < count; ++i) {
+        std::swap(marked[size_t(i)], marked[size_t(i + draw(count - i))]);
+        kept.push_back(marked[size_t(i)]);
+    }
+    try {
+        Statements::selectListedIdsInto(*dictionary, vocabulary, kept, *m_store, TestWords);
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "marked words read in the set:" << e.number() << e.description();
+        return false;
+    }
+    m_clearing = std::make_shared<Clearing>(
+        Clearing{&data, dictionary, vocabulary, std::move(kept), range->first, range->second});
+    const std::weak_ptr<Clearing> weak = m_clearing;
+    dictionary->connection().setBeforeWrite([this, weak] {
+        if (!weak.expired())
+            finishClearing();
+    });
+    return true;
+}
+
+bool TestSet::clearSomeMarks()
+{
+    const std::shared_ptr<Clearing> clearing = m_clearing;
+    if (!clearing)
+        return false;
+    if (!reachable(*clearing)) {
+        qCWarning(lcTesting) << "marks left for the next rebuild: the vocabulary"
+                             << clearing->vocabulary << "is no longer open";
+        m_clearing.reset();
+        return false;
+    }
+    Connection& connection = clearing->dictionary->connection();
+    // The step's own write must not run the whole rest.
+    connection.setBeforeWrite({});
+    const qint64 last = std::min(clearing->lastId, clearing->nextId + ClearingStep - 1);
+    try {
+        Statements::unmarkAllBut(*clearing->dictionary, clearing->vocabulary, clearing->kept,
+                                 clearing->nextId, last);
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "marks left for the next rebuild:" << e.number() << e.description();
+        m_clearing.reset();
+        return false;
+    }
+    clearing->nextId = last + 1;
+    if (clearing->nextId <= clearing->lastId) {
+        const std::weak_ptr<Clearing> weak = clearing;
+        connection.setBeforeWrite([this, weak] {
+            if (!weak.expired())
+                finishClearing();
+        });
+        return true;
+    }
+    m_clearing.reset();
+    return false;
+}
+
+void TestSet::finishClearing() const
+{
+    const std::shared_ptr<Clearing> clearing = std::exchange(m_clearing, nullptr);
+    if (!clearing)
+        return;
+    if (!reachable(*clearing)) {
+        qCWarning(lcTesting) << "marks left for the next rebuild: the vocabulary"
+                             << clearing->vocabulary << "is no longer open";
+        return;
+    }
+    clearing->dictionary->connection().setBeforeWrite({});
+    try {
+        Statements::unmarkAllBut(*clearing->dictionary, clearing->vocabulary, clearing->kept,
+                                 clearing->nextId, clearing->lastId);
+    } catch (const EngineError& e) {
+        qCWarning(lcTesting) << "marks left for the next rebuild:" << e.number() << e.description();
+    }
+}
+
 void TestSet::startRest(DataControl& data)
 {
     m_hasRest = true;
@@ -249,6 +366,7 @@ void TestSet::buildRest() const
 {
     if (!m_hasRest || m_restBuilt)
         return;
+    finishClearing();
     m_restBuilt = true;
     m_rest.clear();
     Database* dictionary = m_restSource ? m_restSource->database() : nullptr;
@@ -308,6 +426,8 @@ std::optional<qint32> TestSet::takeFromRest(DataControl& data)
 {
     if (!m_hasRest)
         return std::nullopt;
+    // The rest is told by the marks in the file.
+    finishClearing();
     if (!m_restBuilt) {
         Database* dictionary = data.database();
         if (dictionary && data.recordSource() == m_restVocabulary) {

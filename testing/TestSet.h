@@ -116,6 +116,18 @@ public:
     // At exit: the store is gone.
     void close();
 
+    // In count mode a large surplus of marks (a vocabulary whose words were
+    // all marked) is not cleared during the rebuild: the set holds the
+    // words drawn at once, and the other marks are cleared afterwards in
+    // steps, so that the program answers meanwhile. The program's next
+    // write to the dictionary, a reading of the rest and close() first
+    // clear what is left; a process killed in between leaves marks that
+    // the next rebuild trims the same way.
+    bool clearingMarks() const { return m_clearing != nullptr; }
+    // Clears the marks of the next step of ids; false once none are left.
+    // The shown record keeps the tick it was read with.
+    bool clearSomeMarks();
+
 private:
     Recordset* table(const QString& name) const;
     Recordset& pool();
@@ -127,6 +139,12 @@ private:
     // Draws the `keep` words the test set keeps and clears every other
     // mark at once; false (nothing changed) when that cannot be done.
     bool keepOnlyDrawn(DataControl& data, qint32 keep);
+    // Draws the `keep` words of a large surplus straight from the marked
+    // ids into TestWords and leaves the other marks to clearSomeMarks();
+    // false (nothing changed) when the surplus is small or that fails.
+    bool drawFromMarked(DataControl& data, qint32 keep);
+    // Clears the rest of the marks at once; the program's writes may follow.
+    void finishClearing() const;
     void startRest(DataControl& data);
     void buildRest() const;
     std::optional<qint32> drawUnbuiltRest(Database& dictionary);
@@ -151,4 +169,17 @@ private:
     qint64 m_restLastId = 0;
     mutable std::unordered_set<qint32> m_restTaken;
     mutable std::vector<qint32> m_restAdded;
+
+    struct Clearing
+    {
+        QPointer<DataControl> data;
+        Database* dictionary = nullptr;
+        QString vocabulary;
+        std::vector<qint64> kept;
+        qint64 nextId = 0;
+        qint64 lastId = 0;
+    };
+    // The marks still to clear; shared with the dictionary's before-write
+    // work, which does nothing once this set has let it go.
+    mutable std::shared_ptr<Clearing> m_clearing;
 };

@@ -66,6 +66,10 @@ void wireViews(const WindowParts& parts, const WindowControllers& c)
                      &SlideShowController::restoreMode);
     QObject::connect(views, &ViewController::movingEnabled, c.vocabularies,
                      &VocabularyController::applyMoveImage);
+    QObject::connect(views, &ViewController::viewHeightChosen, parts.layout,
+                     &LayoutController::sizeForView);
+    QObject::connect(views, &ViewController::viewSwitched, parts.layout,
+                     &LayoutController::relayout);
     QObject::connect(parts.layout, &LayoutController::wordAreaPlaced, views,
                      &ViewController::applyTranscriptionVisibility);
 }

@@ -50,6 +50,28 @@ private:
         return f.load();
     }
 
+    // The shown buttons whose caption, with the style's margins around it,
+    // is wider than the button.
+    static QStringList clippedButtons(const QWidget& window)
+    {
+        QStringList clipped;
+        for (QPushButton* button : window.findChildren<QPushButton*>()) {
+            if (button->text().isEmpty() || button->isHidden())
+                continue;
+            QStyleOptionButton option;
+            option.initFrom(button);
+            const int probe = 400;
+            const int margins =
+                button->style()
+                    ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(probe, 10), button)
+                    .width() -
+                probe;
+            if (button->fontMetrics().horizontalAdvance(button->text()) + margins > button->width())
+                clipped << button->objectName() + QStringLiteral(": ") + button->text();
+        }
+        return clipped;
+    }
+
     static QStringList items(const QComboBox* combo)
     {
         QStringList list;
@@ -593,22 +615,7 @@ private Q_SLOTS:
         if (editing)
             f.click(QStringLiteral("cmdEditWords"));
         w.resize(10, 10); // the narrowest window
-        QStringList clipped;
-        for (QPushButton* button : w.findChildren<QPushButton*>()) {
-            if (button->text().isEmpty() || button->isHidden())
-                continue;
-            // The caption plus the style's margins around it.
-            QStyleOptionButton option;
-            option.initFrom(button);
-            const int probe = 400;
-            const int margins =
-                button->style()
-                    ->sizeFromContents(QStyle::CT_PushButton, &option, QSize(probe, 10), button)
-                    .width() -
-                probe;
-            if (button->fontMetrics().horizontalAdvance(button->text()) + margins > button->width())
-                clipped << button->objectName() + QStringLiteral(": ") + button->text();
-        }
+        const QStringList clipped = clippedButtons(w);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
         // The empty-vocabulary message fits its label.
         if (!editing) {
@@ -621,6 +628,38 @@ private Q_SLOTS:
         // Nothing in the button column overlaps the word area.
         QVERIFY(f.find<QWidget>(QStringLiteral("picContainer"))->geometry().right() <
                 f.find<QWidget>(QStringLiteral("picMainControlPanel"))->geometry().left());
+    }
+
+    // A language switched while the window is shown lays it out for the new
+    // captions at once, with no resize after (the layout follows the
+    // language's announcement).
+    void aLanguageSwitchLaysTheNewCaptionsOut_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("editing");
+        for (const auto& [from, to] : {std::pair{1000, 0}, {1000, 2000}, {2000, 0}, {0, 1000}})
+            for (bool editing : {false, true})
+                QTest::newRow(qPrintable(QStringLiteral("%1 to %2 %3")
+                                             .arg(from)
+                                             .arg(to)
+                                             .arg(editing ? "editing" : "test")))
+                    << from << to << editing;
+    }
+    void aLanguageSwitchLaysTheNewCaptionsOut()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, editing);
+        GuiFixture f;
+        QMainWindow& w = load(f, {}, {}, QStringLiteral("General"), from);
+        w.show();
+        if (editing)
+            f.click(QStringLiteral("cmdEditWords"));
+        w.resize(10, 10); // the narrowest window of the first language
+        f.switchLanguage(to);
+        const QStringList clipped = clippedButtons(w);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QStringLiteral("; "))));
     }
 
     void newOnAnExistingFileReportsTheEngineError()

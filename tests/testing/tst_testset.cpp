@@ -1,6 +1,7 @@
 #include "core/StdRandomSource.h"
 #include "store/BoundField.h"
 #include "store/Connection.h"
+#include "store/Statements.h"
 #include "testing/TestSet.h"
 #include "tests/testing/VocabularyFixture.h"
 
@@ -56,6 +57,7 @@ private slots:
     void rebuildsByWhichWords_data();
     void rebuildsByWhichWords();
     void rebuildReplacesTheStore();
+    void aLargeSurplusOfMarksIsClearedInSteps();
     void skippedStepsAreLogged();
     void moveWordsReportsShortfall();
     void moveWordsLeavesTheShownRecordAlone();
@@ -146,6 +148,54 @@ void TestTestSet::rebuildsByWhichWords()
     if (int(tickedBefore.size()) > wordsCount) {
         for (qint32 id : test)
             QVERIFY(tickedBefore.contains(id));
+    }
+}
+
+// Every word marked, count mode: the set holds its words at once and the
+// other marks go afterwards, a step at a time. A write of the program in
+// between first clears the rest, so the mark it writes stays; so does
+// reading the rest. In the end exactly the set's words are marked.
+void TestTestSet::aLargeSurplusOfMarksIsClearedInSteps()
+{
+    for (const bool writeInBetween : {false, true}) {
+        VocabularyFixture fixture(45000, 45000);
+        SettingsRecord settings = settingsFor(2, 10);
+        TestSet set(m_random);
+        rebuild(set, fixture.dat, settings, fixture.count());
+        const QList<qint32> test = set.ids(TestWords);
+        QCOMPARE(test.size(), 10);
+        QVERIFY(set.clearingMarks());
+        Database& db = *fixture.dat.database();
+        const auto marked = [&db] {
+            QList<qint32> ids;
+            for (const qint64 id : Statements::markedIds(db, VocabularyRules::General))
+                ids.append(qint32(id));
+            return sorted(ids);
+        };
+        QVERIFY(marked().size() > 10);
+        QVERIFY(set.clearSomeMarks());
+        const int afterOneStep = int(marked().size());
+        QVERIFY(afterOneStep > 10 && afterOneStep < 45000);
+        QList<qint32> expected = sorted(test);
+        if (writeInBetween) {
+            // The last word, whose step has not come yet: unmarked by the
+            // program, then marked again by the user.
+            const qint32 last = marked().last();
+            QVERIFY(!test.contains(last));
+            QVERIFY(fixture.vocabulary().writeMark(last, false));
+            QVERIFY(!set.clearingMarks());
+            QVERIFY(fixture.vocabulary().writeMark(last, true));
+            expected = sorted(expected + QList<qint32>{last});
+        } else {
+            int steps = 1;
+            while (set.clearSomeMarks())
+                ++steps;
+            QCOMPARE(steps, 2);
+        }
+        QVERIFY(!set.clearingMarks());
+        QCOMPARE(marked(), expected);
+        if (!writeInBetween)
+            QCOMPARE(sorted(set.ids(RestWords) + test), sorted(fixture.allIds()));
     }
 }
 

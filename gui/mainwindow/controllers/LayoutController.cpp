@@ -155,6 +155,12 @@ void LayoutController::applyMinimumSize()
                                       tpp);
 }
 
+void LayoutController::sizeForView(int clientHeight)
+{
+    applyMinimumSize();
+    setClientTwips(clientWidthTwips(), clientHeight);
+}
+
 void LayoutController::centreOnScreen()
 {
     MainWindow& window = m_parts.window;

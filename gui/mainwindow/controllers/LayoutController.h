@@ -27,6 +27,9 @@ public:
     void setClientTwips(int width, int height);
     // The smallest client size of the view shown.
     void applyMinimumSize();
+    // The view shown, `clientHeight` twips high: its minimum size, then the
+    // height, the width kept.
+    void sizeForView(int clientHeight);
     // The window in the middle of its screen's work area.
     void centreOnScreen();
     // Shrinks the window, frame included once it has one, to the available

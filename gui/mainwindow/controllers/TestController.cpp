@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTimer>
 
 #include <chrono>
 #include <utility>
@@ -143,10 +144,38 @@ bool TestController::rebuildTestSet()
         fillSetByMemory();
     const TestSet::Rebuilt rebuilt =
         m_testSet.rebuild(m_parts.data, settings.values(), m_parts.state.recordCount());
+    clearMarksInSteps();
     takeCounting(rebuilt.counting);
     if (rebuilt.noTestWords)
         m_cycle.switchOff();
     return rebuilt.noTestWords;
+}
+
+void TestController::clearMarksInSteps()
+{
+    if (!m_testSet.clearingMarks() || m_clearingMarks)
+        return;
+    // One step per turn of the event loop: the program answers in between.
+    m_clearingMarks = true;
+    QTimer::singleShot(0, this, [this] {
+        m_clearingMarks = false;
+        if (m_testSet.clearSomeMarks()) {
+            clearMarksInSteps();
+            return;
+        }
+        // The shown record is read again, with its tick as the file now has
+        // it, only while nothing is typed into the window: reading it again
+        // would replace what the fields hold.
+        Recordset* vocabulary = m_parts.data.recordset();
+        if (vocabulary && !m_parts.window.isVisible() && !m_parts.state.isEditing() &&
+            vocabulary->editMode() == Recordset::EditNone && vocabulary->absolutePosition() >= 0) {
+            try {
+                vocabulary->setBookmark(vocabulary->bookmark());
+            } catch (const EngineError& e) {
+                qCInfo(lcWindow) << "the shown record keeps its tick:" << e.text();
+            }
+        }
+    });
 }
 
 void TestController::chooseWord()
@@ -163,6 +192,7 @@ void TestController::chooseWord()
         if (id && settings.WhichWords == 2 && isRemembered(*id, now) && fillSetByMemory()) {
             takeCounting(
                 m_testSet.rebuild(m_parts.data, settings, m_parts.state.recordCount()).counting);
+            clearMarksInSteps();
             m_choice.chooseByMemory(*db, *rs, m_testSet, m_parts.services.settings.values(), now);
         }
     } else if (rs) {

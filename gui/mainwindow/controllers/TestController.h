@@ -87,6 +87,8 @@ Q_SIGNALS:
     void noWordToAsk();
 
 private:
+    // The marks a rebuild left to clear, a step at a time.
+    void clearMarksInSteps();
     void check();
     // The current record's original or translation as stored.
     QString storedWord(bool original) const;
@@ -122,6 +124,7 @@ private:
     bool m_markedBefore = false;
     CheckedWords m_checked;
     bool m_keepSelection = false;
+    bool m_clearingMarks = false;
     AnswerRecorder m_recorder;
     // When the word being answered was asked (steadySeconds()).
     double m_askedAt = 0;

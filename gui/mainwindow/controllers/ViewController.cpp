@@ -187,7 +187,7 @@ void ViewController::toggleView()
         showEditingView();
     else
         showTestView();
-    m_parts.layout->relayout();
+    Q_EMIT viewSwitched();
 }
 
 void ViewController::leaveForTray()
@@ -202,7 +202,6 @@ void ViewController::showEditingView()
 {
     WindowState& state = m_parts.state;
     ButtonColumn& buttons = *m_parts.buttons;
-    LayoutController& layout = *m_parts.layout;
     // Taken before anything resizes a shown window: the editing view's
     // larger minimum size would otherwise count as the test view's height.
     const int testHeight = state.heightTwips();
@@ -212,26 +211,23 @@ void ViewController::showEditingView()
     m_parts.toolbars->action(QStringLiteral("Pin"))->setEnabled(true);
     setCaption(buttons.editWords(), m_parts.text(TextId::TestView));
     m_parts.checkAction.setAction(CheckAction::Update);
-    buttons.spanCheckButton(layout.twipsPerPixel());
+    buttons.spanCheckButton(twipsPerPixel(&m_parts.window));
     setCaption(buttons.minimize(), m_parts.text(TextId::Cancel));
     m_parts.panel->setEnabled(true);
     m_parts.words->showWordTools();
     showFields(true, true, false);
     cancelEdit();
     Q_EMIT editingViewShown();
-    layout.applyMinimumSize();
-    layout.setClientTwips(layout.clientWidthTwips(), testHeight + MainLayout::EditingViewExtra);
+    Q_EMIT viewHeightChosen(testHeight + MainLayout::EditingViewExtra);
 }
 
 void ViewController::showTestView()
 {
     WindowState& state = m_parts.state;
     ButtonColumn& buttons = *m_parts.buttons;
-    LayoutController& layout = *m_parts.layout;
     const int editingHeight = state.heightTwips();
     state.setTestView(true);
-    layout.applyMinimumSize();
-    layout.setClientTwips(layout.clientWidthTwips(), editingHeight - MainLayout::EditingViewExtra);
+    Q_EMIT viewHeightChosen(editingHeight - MainLayout::EditingViewExtra);
     Q_EMIT testViewEntering();
     if (state.isAddingNew())
         cancelEdit();

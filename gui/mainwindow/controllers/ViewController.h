@@ -61,6 +61,11 @@ Q_SIGNALS:
     void movingEnabled(bool enabled);
     // The test view is about to be shown again (the window is sized for it).
     void testViewEntering();
+    // The view switched to is `clientHeight` twips high (its minimum size
+    // follows the view).
+    void viewHeightChosen(int clientHeight);
+    // The view switched: every control is to be laid out again.
+    void viewSwitched();
 
 private:
     void showEditingView();
