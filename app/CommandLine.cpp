@@ -300,51 +300,30 @@ public:
             return Failure;
         }
         progress.finish();
-        out(t(TextId::DictionaryReport).arg(shown(report.dictionary)));
-        out(t(TextId::VocabulariesReport).arg(report.vocabularies.join(QStringLiteral(", "))));
-        out(t(TextId::WordsImported).arg(report.imported));
-        const struct
-        {
-            SkippedWord::Reason reason;
-            TextId summary;
-            TextId word;
-        } reasons[] = {
-            {SkippedWord::Duplicate, TextId::SkippedDuplicates, TextId::AlreadyInVocabulary},
-            {SkippedWord::TooLong, TextId::SkippedTooLong, TextId::TooLong},
-            {SkippedWord::Empty, TextId::SkippedEmpty, TextId::NoOriginalOrTranslation},
-            {SkippedWord::HoldsNul, TextId::SkippedNul, TextId::HoldsNul}};
-        for (const auto& r : reasons) {
-            if (const qint64 n = report.skippedFor(r.reason))
-                out(t(r.summary).arg(n));
-        }
-        const std::pair<qint64, TextId> soundCounts[] = {
-            {report.soundsTaken, TextId::SoundsTaken},
-            {report.soundsNotTaken, TextId::SoundsNotTaken},
-            {report.soundsKept, TextId::SoundsKept}};
-        for (const auto& [count, text] : soundCounts) {
-            if (count)
-                out(t(text).arg(count));
-        }
-        if (!report.recoded.isEmpty())
-            out(t(TextId::RecodedLines).arg(report.recoded.size()));
-        for (const RecodedWord& r : report.recoded)
-            out(t(TextId::RecodedLine)
-                    .arg(r.place)
-                    .arg(r.original, t(TextId::NotUtf8Line).arg(r.codePage)));
-        for (const SkippedWord& s : report.skipped) {
-            TextId word = TextId::NoOriginalOrTranslation;
-            for (const auto& r : reasons) {
-                if (r.reason == s.reason)
-                    word = r.word;
-            }
-            out(t(TextId::RecodedLine).arg(s.place).arg(s.original, t(word)));
-        }
+        printReport(report);
         // Words skipped beside words imported are no failure; no word at all is.
         if (report.imported == 0) {
             err(t(TextId::NothingImported));
             return NothingImported;
         }
         return Success;
+    }
+
+    // What an import did: where, the counts, and each word recoded or skipped.
+    void printReport(const ImportReport& report) const
+    {
+        out(t(TextId::DictionaryReport).arg(shown(report.dictionary)));
+        out(t(TextId::VocabulariesReport).arg(report.vocabularies.join(QStringLiteral(", "))));
+        for (const QString& line : ImportReportText::counts(report, m_texts))
+            out(line);
+        if (!report.recoded.isEmpty())
+            out(t(TextId::RecodedLines).arg(report.recoded.size()));
+        for (const RecodedWord& r : report.recoded)
+            out(ImportReportText::recodedLine(r, m_texts));
+        for (const SkippedWord& s : report.skipped)
+            out(t(TextId::RecodedLine)
+                    .arg(s.place)
+                    .arg(s.original, t(ImportReportText::reasonOf(s.reason))));
     }
 
     // `placeAs`: the name (not valid UTF-8) that `file`, a hidden name

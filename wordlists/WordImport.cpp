@@ -3,6 +3,7 @@
 #include "core/ByteNames.h"
 #include "core/Paths.h"
 #include "core/SoundConverter.h"
+#include "core/Texts.h"
 #include "store/Connection.h"
 #include "store/Database.h"
 #include "store/EngineError.h"
@@ -34,6 +35,54 @@ qint64 ImportReport::skippedFor(SkippedWord::Reason reason) const
         count += s.reason == reason;
     return count;
 }
+
+namespace ImportReportText {
+
+QStringList counts(const ImportReport& report, const Texts& texts)
+{
+    QStringList lines{texts.text(TextId::WordsImported).arg(report.imported)};
+    const std::pair<SkippedWord::Reason, TextId> reasons[] = {
+        {SkippedWord::Duplicate, TextId::SkippedDuplicates},
+        {SkippedWord::TooLong, TextId::SkippedTooLong},
+        {SkippedWord::Empty, TextId::SkippedEmpty},
+        {SkippedWord::HoldsNul, TextId::SkippedNul}};
+    for (const auto& [reason, text] : reasons) {
+        if (const qint64 n = report.skippedFor(reason))
+            lines.append(texts.text(text).arg(n));
+    }
+    const std::pair<qint64, TextId> sounds[] = {{report.soundsTaken, TextId::SoundsTaken},
+                                                {report.soundsNotTaken, TextId::SoundsNotTaken},
+                                                {report.soundsKept, TextId::SoundsKept}};
+    for (const auto& [count, text] : sounds) {
+        if (count)
+            lines.append(texts.text(text).arg(count));
+    }
+    return lines;
+}
+
+QString recodedLine(const RecodedWord& word, const Texts& texts)
+{
+    return texts.text(TextId::RecodedLine)
+        .arg(word.place)
+        .arg(word.original, texts.text(TextId::NotUtf8Line).arg(word.codePage));
+}
+
+TextId reasonOf(SkippedWord::Reason reason)
+{
+    switch (reason) {
+    case SkippedWord::Duplicate:
+        return TextId::AlreadyInVocabulary;
+    case SkippedWord::TooLong:
+        return TextId::TooLong;
+    case SkippedWord::HoldsNul:
+        return TextId::HoldsNul;
+    case SkippedWord::Empty:
+        break;
+    }
+    return TextId::NoOriginalOrTranslation;
+}
+
+} // namespace ImportReportText
 
 namespace WordImport {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "wordlists/WordList.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 
 class Database;
 class SoundConverter;
+class Texts;
 
 // A word the dictionary did not take, and why.
 struct SkippedWord
@@ -56,6 +58,19 @@ struct ImportReport
     qint64 skippedFor(SkippedWord::Reason reason) const;
 };
 
+// The report as the learner reads it, in the window and in the terminal.
+namespace ImportReportText {
+
+// The words imported, then the words skipped for each reason and the
+// sounds taken, not taken and kept, each where it is not zero.
+QStringList counts(const ImportReport& report, const Texts& texts);
+// The line naming a word read in another code page.
+QString recodedLine(const RecodedWord& word, const Texts& texts);
+// Why a word was skipped, as the line naming it says.
+TextId reasonOf(SkippedWord::Reason reason);
+
+} // namespace ImportReportText
+
 // Where the sounds a list carries go: wave files named after their words in
 // the dictionary's sound folder. Without a converter they are not taken.
 struct SoundTarget
@@ -100,8 +115,9 @@ enum class Existing
 // "<dictionaryPath>.importing" and renamed when complete, and only then are
 // its sounds moved into the sound folder; what a killed import left under
 // that name is taken over, and on any failure or cancel (a failed rename
-// too) the building file and the converted sounds are removed. WordListError NoWords for a list
-// without a single word (nothing is created), SameFile when the list is that file.
+// too) the building file and the converted sounds are removed. WordListError
+// NoWords for a list without a single word (nothing is created), SameFile when
+// the list is that file.
 ImportReport intoNewDictionary(const QString& listPath, const QString& dictionaryPath,
                                const QString& vocabulary = QString(),
                                ImportProgress* progress = nullptr,

@@ -140,31 +140,14 @@ ImportController::Imported ImportController::importIntoNewDictionary(const QStri
 
 void ImportController::report(const ImportReport& result)
 {
-    QStringList lines{m_parts.text(TextId::WordsImported).arg(result.imported)};
-    const std::pair<SkippedWord::Reason, TextId> reasons[] = {
-        {SkippedWord::Duplicate, TextId::SkippedDuplicates},
-        {SkippedWord::TooLong, TextId::SkippedTooLong},
-        {SkippedWord::Empty, TextId::SkippedEmpty},
-        {SkippedWord::HoldsNul, TextId::SkippedNul}};
-    for (const auto& [reason, text] : reasons) {
-        if (const qint64 n = result.skippedFor(reason))
-            lines.append(m_parts.text(text).arg(n));
-    }
-    const std::pair<qint64, TextId> sounds[] = {{result.soundsTaken, TextId::SoundsTaken},
-                                                {result.soundsNotTaken, TextId::SoundsNotTaken},
-                                                {result.soundsKept, TextId::SoundsKept}};
-    for (const auto& [count, text] : sounds) {
-        if (count)
-            lines.append(m_parts.text(text).arg(count));
-    }
+    const Texts& texts = m_parts.services.texts;
+    QStringList lines = ImportReportText::counts(result, texts);
     // Words read in another code page than the rest of the list, by line.
     if (!result.recoded.isEmpty()) {
         lines.append(m_parts.text(TextId::RecodedLines).arg(result.recoded.size()));
         for (const RecodedWord& r :
              result.recoded.first(qMin<qsizetype>(10, result.recoded.size())))
-            lines.append(m_parts.text(TextId::RecodedLine)
-                             .arg(r.place)
-                             .arg(r.original, m_parts.text(TextId::NotUtf8Line).arg(r.codePage)));
+            lines.append(ImportReportText::recodedLine(r, texts));
     }
     m_parts.services.messages.show(lines.join(QStringLiteral("\r\n")),
                                    MessageBoxes::Icon::Information, MessageBoxes::Buttons::Ok,
