@@ -170,29 +170,31 @@ AboutBox::AboutBox(const Texts& texts, DocumentOpener& documents, bool onTop, QW
 void AboutBox::applyLanguage()
 {
     // A missing text leaves the control as it was.
-    const auto withText = [this](int id, const auto& apply) {
+    const auto withText = [this](TextId id, const auto& apply) {
         try {
             apply(m_texts.text(id));
         } catch (const TextTable::TextNotFound& e) {
             qCWarning(lcAbout) << "text left as it was:" << e.what();
         }
     };
-    withText(0, [this](const QString& t) { setWindowTitle(t + QStringLiteral("Verbarium")); });
-    withText(
-        1, [this](const QString& t) { m_version->setText(t + QStringLiteral(VERBARIUM_VERSION)); });
-    withText(390, [this](const QString& t) { m_description->setText(t); });
-    withText(650, [this](const QString& t) { m_issues->setText(t); });
-    withText(651, [this](const QString& t) {
+    withText(TextId::AboutOpen,
+             [this](const QString& t) { setWindowTitle(t + QStringLiteral("Verbarium")); });
+    withText(TextId::VersionOpen, [this](const QString& t) {
+        m_version->setText(t + QStringLiteral(VERBARIUM_VERSION));
+    });
+    withText(TextId::ProjectName, [this](const QString& t) { m_description->setText(t); });
+    withText(TextId::ReportProblem, [this](const QString& t) { m_issues->setText(t); });
+    withText(TextId::IssueTracker, [this](const QString& t) {
         m_issues->setToolTip(t);
         m_issues->setAccessibleName(t + QStringLiteral(": ") + m_issues->text());
     });
-    withText(7, [this](const QString& t) {
+    withText(TextId::HomePage, [this](const QString& t) {
         m_homePage->setToolTip(t);
         m_homePage->setAccessibleName(t + QStringLiteral(": ") + m_homePage->text());
     });
-    withText(3, [this](const QString& t) { m_disclaimer->setText(t); });
-    withText(4, [this](const QString& t) { m_translator->setText(t); });
-    withText(5, [this](const QString& t) {
+    withText(TextId::Disclaimer, [this](const QString& t) { m_disclaimer->setText(t); });
+    withText(TextId::Translators, [this](const QString& t) { m_translator->setText(t); });
+    withText(TextId::OtherCopyrights, [this](const QString& t) {
         m_otherCopyrights->setPlainText(t);
         m_otherCopyrights->setAccessibleName(t);
     });

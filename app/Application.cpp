@@ -1,27 +1,17 @@
 #include "app/Application.h"
 
 #include "app/CommandLine.h"
+#include "app/DesktopServices.h"
 #include "app/SafeApplication.h"
 #include "app/UnixSignals.h"
 #include "core/AppSettings.h"
-#include "core/QtTickSource.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/StdRandomSource.h"
 #include "core/Texts.h"
-#include "gui/dialogs/FileDialogs.h"
 #include "gui/dialogs/WidgetMessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
-#include "options/FontChooser.h"
-#include "platform/linux/DesktopDocumentOpener.h"
 #include "platform/linux/DisplayCheck.h"
-#include "platform/linux/LinuxTrayIcon.h"
 #include "platform/linux/LockFileSingleInstance.h"
-#include "platform/linux/QtSoundConverter.h"
-#include "platform/linux/QtSoundPlayer.h"
-#include "platform/linux/QtSpeaker.h"
-#include "platform/linux/XdgAutostart.h"
-#include "platform/linux/XkbKeyboardLayouts.h"
 #include "store/Database.h"
 
 #include <QApplication>
@@ -83,25 +73,8 @@ int Main(int argc, char** argv)
     Settings settings(startup.settings);
     const Texts texts(settings);
     WidgetMessageBoxes messages(texts);
-    LinuxTrayIcon tray;
-    QtSoundPlayer sound;
-    QtSoundConverter soundConverter;
-    // Loads the speech module and starts the service at the first word said.
-    QtSpeaker speaker;
-    DesktopDocumentOpener documents;
-    XkbKeyboardLayouts layouts;
-    XdgAutostart autostart;
-    QtTickSource timer;
-    timer.setInterval(500);
-    StdRandomSource random;
-    QtFileDialogs files;
-    QtFontChooser fonts;
-
-    MainWindowServices services{settingsStore, settings, texts,     messages, tray,   sound,
-                                documents,     layouts,  autostart, timer,    random, &files};
-    services.fonts = &fonts;
-    services.soundConverter = &soundConverter;
-    services.speaker = &speaker;
+    DesktopServices desktop;
+    const MainWindowServices services = desktop.forWindow(settingsStore, settings, texts, messages);
     MainWindow window(services, startup);
     messages.setOwner(&window);
     QObject::connect(&window, &MainWindow::unloaded, &app, &QApplication::quit,

@@ -189,7 +189,7 @@ public:
     int engineFailure(const EngineError& e, const QString& dictionary) const
     {
         if (e.number() == EngineError::FileInUse || e.number() == EngineError::ExclusiveElsewhere)
-            err(t(311).arg(shown(dictionary)));
+            err(t(TextId::DictionaryInUse).arg(shown(dictionary)));
         else
             err(shown(e.text()));
         return Failure;
@@ -200,33 +200,33 @@ public:
         const QString file = shown(given);
         switch (e.reason()) {
         case WordListError::CannotOpen:
-            err(t(309).arg(file));
+            err(t(TextId::ListCannotBeOpened).arg(file));
             break;
         case WordListError::Folder:
-            err(t(433).arg(file));
+            err(t(TextId::ListIsAFolder).arg(file));
             return Failure;
         case WordListError::NotAFile:
-            err(t(434).arg(file));
+            err(t(TextId::ListIsNotAFile).arg(file));
             return Failure;
         case WordListError::NotAWordList:
         case WordListError::UnknownFormat:
-            err(t(310).arg(file));
+            err(t(TextId::NotAWordList).arg(file));
             break;
         case WordListError::TooLarge:
-            err(t(675).arg(file));
+            err(t(TextId::ListTooLarge).arg(file));
             break;
         case WordListError::UnsafeName:
-            err(t(676).arg(file));
+            err(t(TextId::ListNamesOutside).arg(file));
             break;
         case WordListError::Cancelled:
-            err(t(312));
+            err(t(TextId::ImportCancelled));
             return Failure;
         case WordListError::NoWords:
             // Read, but nothing to add: the status of an import that added no word.
-            err(t(400).arg(file));
+            err(t(TextId::NoWordsInList).arg(file));
             return NothingImported;
         case WordListError::SameFile:
-            err(t(401).arg(shown(e.detail())));
+            err(t(TextId::ListIsTheDictionary).arg(shown(e.detail())));
             return Failure;
         }
         if (!e.detail().isEmpty())
@@ -240,7 +240,7 @@ public:
     {
         if (!m_names || m_names->place(given, replace))
             return true;
-        err(t(314).arg(m_names->shown(given)));
+        err(t(TextId::CannotWrite).arg(m_names->shown(given)));
         err(QString::fromLocal8Bit(std::strerror(errno)));
         return false;
     }
@@ -261,7 +261,7 @@ public:
         if (dictionary.isEmpty())
             QDir().mkpath(QFileInfo(target).absolutePath());
         ImportReport report;
-        TerminalProgress progress(t(303));
+        TerminalProgress progress(t(TextId::Importing));
         QtSoundConverter converter;
         // A dictionary built under a hidden name has its sounds put beside
         // the name given, through that name's stand-in; a stand-in that
@@ -296,47 +296,52 @@ public:
         } catch (const EngineError& e) {
             progress.finish();
             engineFailure(e, target);
-            err(t(313));
+            err(t(TextId::ImportFailed));
             return Failure;
         }
         progress.finish();
-        out(t(331).arg(shown(report.dictionary)));
-        out(t(330).arg(report.vocabularies.join(QStringLiteral(", "))));
-        out(t(305).arg(report.imported));
+        out(t(TextId::DictionaryReport).arg(shown(report.dictionary)));
+        out(t(TextId::VocabulariesReport).arg(report.vocabularies.join(QStringLiteral(", "))));
+        out(t(TextId::WordsImported).arg(report.imported));
         const struct
         {
             SkippedWord::Reason reason;
-            int summary;
-            int word;
-        } reasons[] = {{SkippedWord::Duplicate, 306, 327},
-                       {SkippedWord::TooLong, 307, 328},
-                       {SkippedWord::Empty, 308, 329},
-                       {SkippedWord::HoldsNul, 407, 408}};
+            TextId summary;
+            TextId word;
+        } reasons[] = {
+            {SkippedWord::Duplicate, TextId::SkippedDuplicates, TextId::AlreadyInVocabulary},
+            {SkippedWord::TooLong, TextId::SkippedTooLong, TextId::TooLong},
+            {SkippedWord::Empty, TextId::SkippedEmpty, TextId::NoOriginalOrTranslation},
+            {SkippedWord::HoldsNul, TextId::SkippedNul, TextId::HoldsNul}};
         for (const auto& r : reasons) {
             if (const qint64 n = report.skippedFor(r.reason))
                 out(t(r.summary).arg(n));
         }
-        const std::pair<qint64, int> soundCounts[] = {
-            {report.soundsTaken, 677}, {report.soundsNotTaken, 678}, {report.soundsKept, 679}};
+        const std::pair<qint64, TextId> soundCounts[] = {
+            {report.soundsTaken, TextId::SoundsTaken},
+            {report.soundsNotTaken, TextId::SoundsNotTaken},
+            {report.soundsKept, TextId::SoundsKept}};
         for (const auto& [count, text] : soundCounts) {
             if (count)
                 out(t(text).arg(count));
         }
         if (!report.recoded.isEmpty())
-            out(t(402).arg(report.recoded.size()));
+            out(t(TextId::RecodedLines).arg(report.recoded.size()));
         for (const RecodedWord& r : report.recoded)
-            out(t(326).arg(r.place).arg(r.original, t(403).arg(r.codePage)));
+            out(t(TextId::RecodedLine)
+                    .arg(r.place)
+                    .arg(r.original, t(TextId::NotUtf8Line).arg(r.codePage)));
         for (const SkippedWord& s : report.skipped) {
-            int word = 329;
+            TextId word = TextId::NoOriginalOrTranslation;
             for (const auto& r : reasons) {
                 if (r.reason == s.reason)
                     word = r.word;
             }
-            out(t(326).arg(s.place).arg(s.original, t(word)));
+            out(t(TextId::RecodedLine).arg(s.place).arg(s.original, t(word)));
         }
         // Words skipped beside words imported are no failure; no word at all is.
         if (report.imported == 0) {
-            err(t(435));
+            err(t(TextId::NothingImported));
             return NothingImported;
         }
         return Success;
@@ -348,18 +353,18 @@ public:
                  const QString& placeAs = QString()) const
     {
         if (!WordExport::formatFor(file)) {
-            err(t(325).arg(shown(file)));
+            err(t(TextId::ExportFormats).arg(shown(file)));
             return Usage;
         }
         try {
             auto db = Database::open(dictionary);
             if (!VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, shown(dictionary)));
+                err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                 return Failure;
             }
             // The hidden name is another file: compare the name given.
             if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
             TerminalProgress progress(shown(file));
@@ -368,20 +373,20 @@ public:
             progress.finish();
             if (!placeAs.isEmpty() && !placed(placeAs, true))
                 return Failure;
-            out(t(323).arg(report.words));
+            out(t(TextId::WordsExported).arg(report.words));
             if (report.spacesAtEnds)
-                out(t(405).arg(report.spacesAtEnds));
+                out(t(TextId::SpacesAtEnds).arg(report.spacesAtEnds));
             if (!report.controlsLeftOut.isEmpty())
-                out(t(404).arg(report.controlsLeftOut.size()));
+                out(t(TextId::ControlsLeftOut).arg(report.controlsLeftOut.size()));
             for (const QString& original : report.controlsLeftOut)
-                out(t(406).arg(original));
+                out(t(TextId::WithoutControls).arg(original));
             return Success;
         } catch (const WordListError& e) {
             if (e.reason() == WordListError::SameFile) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
-            err(t(314).arg(shown(file)));
+            err(t(TextId::CannotWrite).arg(shown(file)));
             if (!e.detail().isEmpty())
                 err(shown(e.detail()));
             return Failure;
@@ -419,7 +424,7 @@ public:
                         return n.compare(vocabulary, Qt::CaseInsensitive) == 0;
                     });
                 if (at < 0 && match == names.cend()) {
-                    err(t(324).arg(vocabulary, shown(dictionary)));
+                    err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                     return Failure;
                 }
                 listed = {at >= 0 ? names[at] : *match};
@@ -431,13 +436,14 @@ public:
                     *db, name, now.toMSecsSinceEpoch(), now.offsetFromUtc(), retention);
                 skipped += s.skipped().total();
                 out(name);
-                out(QStringLiteral("  ") + t(500).arg(s.words()));
-                out(QStringLiteral("  ") + t(501).arg(s.answeredWords()));
-                out(QStringLiteral("  ") + t(502).arg(qRound(s.rightRate() * 100.0)));
-                out(QStringLiteral("  ") + t(503).arg(s.dueToday()));
+                out(QStringLiteral("  ") + t(TextId::WordsCount).arg(s.words()));
+                out(QStringLiteral("  ") + t(TextId::WordsAnswered).arg(s.answeredWords()));
+                out(QStringLiteral("  ") +
+                    t(TextId::RightAnswersRate).arg(qRound(s.rightRate() * 100.0)));
+                out(QStringLiteral("  ") + t(TextId::DueToday).arg(s.dueToday()));
             }
             if (skipped > 0)
-                err(t(507).arg(skipped));
+                err(t(TextId::ForeignRowsSkipped).arg(skipped));
             return Success;
         } catch (const EngineError& e) {
             return engineFailure(e, dictionary);
@@ -453,16 +459,16 @@ public:
             auto db = Database::open(dictionary);
             if (!vocabulary.isEmpty() &&
                 !VocabularyRules::vocabularyNames(*db).contains(vocabulary, Qt::CaseInsensitive)) {
-                err(t(324).arg(vocabulary, shown(dictionary)));
+                err(t(TextId::VocabularyNotInDictionary).arg(vocabulary, shown(dictionary)));
                 return Failure;
             }
             if (!placeAs.isEmpty() && m_names->sameFile(placeAs, dictionary)) {
-                err(t(401).arg(shown(file)));
+                err(t(TextId::ListIsTheDictionary).arg(shown(file)));
                 return Failure;
             }
             QSaveFile csv(file);
             if (!csv.open(QIODevice::WriteOnly)) {
-                err(t(314).arg(shown(file)));
+                err(t(TextId::CannotWrite).arg(shown(file)));
                 return Failure;
             }
             const auto field = [](const QString& text) -> QString {
@@ -489,21 +495,21 @@ public:
                     ++answers;
                 });
             if (!csv.commit()) {
-                err(t(314).arg(shown(file)));
+                err(t(TextId::CannotWrite).arg(shown(file)));
                 return Failure;
             }
             if (!placeAs.isEmpty() && !placed(placeAs, true))
                 return Failure;
             if (skipped.total() > 0)
-                err(t(507).arg(skipped.total()));
-            out(t(506).arg(answers));
+                err(t(TextId::ForeignRowsSkipped).arg(skipped.total()));
+            out(t(TextId::AnswersWritten).arg(answers));
             return Success;
         } catch (const EngineError& e) {
             return engineFailure(e, dictionary);
         }
     }
 
-    QString t(int id) const { return m_texts.text(id); }
+    QString t(TextId id) const { return m_texts.text(id); }
 
 private:
     const Texts& m_texts;
@@ -575,6 +581,183 @@ SettingsRecord settingsForTexts()
 
 } // namespace
 
+namespace {
+
+// The options of the terminal side, described in the interface language.
+struct CommandOptions
+{
+    explicit CommandOptions(const Runner& runner)
+        : import(QStringLiteral("import"), runner.t(TextId::ImportOption), QStringLiteral("FILE")),
+          dictionary(QStringLiteral("dictionary"), runner.t(TextId::DictionaryOption),
+                     QStringLiteral("DICT")),
+          vocabulary(QStringLiteral("vocabulary"), runner.t(TextId::VocabularyOption),
+                     QStringLiteral("NAME")),
+          exportFrom(QStringLiteral("export"), runner.t(TextId::ExportOption),
+                     QStringLiteral("DICT")),
+          output(QStringLiteral("output"), runner.t(TextId::OutputOption), QStringLiteral("FILE")),
+          list(QStringLiteral("list"), runner.t(TextId::ListOption), QStringLiteral("DICT")),
+          stats(QStringLiteral("stats"), runner.t(TextId::StatsOption), QStringLiteral("DICT")),
+          history(QStringLiteral("history"), runner.t(TextId::HistoryOption),
+                  QStringLiteral("DICT"))
+    {
+    }
+
+    // In the order of the help text: the description, help, version, these
+    // options and FILE.
+    void addTo(QCommandLineParser& parser, const Runner& runner) const
+    {
+        parser.setApplicationDescription(runner.t(TextId::CommandLineSummary));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOptions(
+            {import, dictionary, vocabulary, exportFrom, output, list, stats, history});
+        parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(TextId::FileArgument),
+                                     QStringLiteral("[FILE]"));
+    }
+
+    const QCommandLineOption import;
+    const QCommandLineOption dictionary;
+    const QCommandLineOption vocabulary;
+    const QCommandLineOption exportFrom;
+    const QCommandLineOption output;
+    const QCommandLineOption list;
+    const QCommandLineOption stats;
+    const QCommandLineOption history;
+};
+
+// Parses the arguments; the status when that already answers them: an
+// unknown option or a missing value, the help or the version.
+std::optional<int> parseOrAnswer(QCommandLineParser& parser, const QStringList& arguments,
+                                 const Runner& runner)
+{
+    if (!parser.parse(arguments)) {
+        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
+            err(runner.t(TextId::UnknownOption).arg(asWritten(arguments, unknown.first())));
+            if (const QString meant = closestOption(unknown.first()); !meant.isEmpty())
+                err(runner.t(TextId::DidYouMean).arg(meant));
+        } else {
+            err(parser.errorText());
+        }
+        err(runner.t(TextId::Usage));
+        return Usage;
+    }
+    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
+        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(TextId::ExitStatuses)));
+        return Success;
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        out(QCoreApplication::applicationName() + QLatin1Char(' ') +
+            QCoreApplication::applicationVersion());
+        return Success;
+    }
+    return std::nullopt;
+}
+
+// The status of arguments that name no single command with what it needs.
+std::optional<int> refusedCombination(const QCommandLineParser& parser, const CommandOptions& o,
+                                      const Runner& runner)
+{
+    const int actions = parser.isSet(o.import) + parser.isSet(o.exportFrom) + parser.isSet(o.list) +
+                        parser.isSet(o.stats) + parser.isSet(o.history);
+    const bool exportReady =
+        !parser.isSet(o.exportFrom) || (parser.isSet(o.vocabulary) && parser.isSet(o.output));
+    const bool historyReady = !parser.isSet(o.history) || parser.isSet(o.output);
+    const bool importOnly = parser.isSet(o.import) || !parser.isSet(o.dictionary);
+    const bool outputOnly =
+        parser.isSet(o.exportFrom) || parser.isSet(o.history) || !parser.isSet(o.output);
+    const bool vocabularyFits = !parser.isSet(o.list) || !parser.isSet(o.vocabulary);
+    if (actions == 0 && parser.positionalArguments().size() > 1) {
+        err(runner.t(TextId::OneFileAtATime));
+        err(runner.t(TextId::Usage));
+        return Usage;
+    }
+    if (actions != 1 || !exportReady || !historyReady || !importOnly || !outputOnly ||
+        !vocabularyFits || !parser.positionalArguments().isEmpty()) {
+        err(runner.t(TextId::OneCommandOnly));
+        err(runner.t(TextId::Usage));
+        return Usage;
+    }
+    return std::nullopt;
+}
+
+// Every other name that is not valid UTF-8 is used as given: a file to read
+// through a link, a file to write under a hidden name beside it.
+std::optional<QString> readablePath(ForeignNames& names, const Runner& runner, const QString& value)
+{
+    const std::optional<QString> path = names.forReading(value);
+    if (!path)
+        err(runner.t(TextId::CannotLink).arg(names.shown(value), ByteNames::standInFolder()));
+    return path;
+}
+
+std::optional<QString> writablePath(ForeignNames& names, const Runner& runner, const QString& value)
+{
+    const std::optional<QString> path = names.forWriting(value);
+    if (!path)
+        err(runner.t(TextId::FolderNameNotUtf8).arg(names.shown(value)));
+    return path;
+}
+
+int importCommand(const QCommandLineParser& parser, const CommandOptions& o, ForeignNames& names,
+                  const Runner& runner)
+{
+    const QString given = parser.value(o.import);
+    const std::optional<QString> readable = names.forReading(given);
+    if (!readable) {
+        err(runner.t(TextId::ListCannotBeOpened).arg(names.shown(given)));
+        return Failure;
+    }
+    const std::optional<QString> namedAs = names.forNaming(given);
+    if (!namedAs && !parser.isSet(o.dictionary)) {
+        err(runner.t(TextId::ListNameNotUtf8).arg(names.shown(given)));
+        return Usage;
+    }
+    // A dictionary so named receives the words where it is, or is built
+    // beside its name and moved there.
+    QString target = parser.value(o.dictionary);
+    QString placeAs;
+    if (names.isForeign(target)) {
+        placeAs = names.exists(target) ? QString() : target;
+        const std::optional<QString> path = placeAs.isEmpty() ? readablePath(names, runner, target)
+                                                              : writablePath(names, runner, target);
+        if (!path)
+            return Failure;
+        target = *path;
+    }
+    return runner.import(*readable, target, names.shown(parser.value(o.vocabulary)),
+                         namedAs.value_or(QString()), placeAs);
+}
+
+// --export, --stats, --history or --list on the dictionary it names.
+int dictionaryCommand(const QCommandLineParser& parser, const CommandOptions& o,
+                      ForeignNames& names, const Runner& runner, double retention)
+{
+    const QCommandLineOption& action = parser.isSet(o.exportFrom) ? o.exportFrom
+                                       : parser.isSet(o.stats)    ? o.stats
+                                       : parser.isSet(o.history)  ? o.history
+                                                                  : o.list;
+    const std::optional<QString> dictionaryPath = readablePath(names, runner, parser.value(action));
+    if (!dictionaryPath)
+        return Failure;
+    QString file = parser.value(o.output);
+    const QString placeAs = names.isForeign(file) ? file : QString();
+    if (!placeAs.isEmpty()) {
+        const std::optional<QString> path = writablePath(names, runner, file);
+        if (!path)
+            return Failure;
+        file = *path;
+    }
+    if (parser.isSet(o.exportFrom))
+        return runner.exportTo(*dictionaryPath, parser.value(o.vocabulary), file, placeAs);
+    if (parser.isSet(o.stats))
+        return runner.stats(*dictionaryPath, parser.value(o.vocabulary), retention);
+    if (parser.isSet(o.history))
+        return runner.history(*dictionaryPath, parser.value(o.vocabulary), file, placeAs);
+    return runner.list(*dictionaryPath);
+}
+
+} // namespace
+
 int run(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -585,130 +768,16 @@ int run(int argc, char** argv)
     const Runner runner(texts, &names);
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(runner.t(315));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption import(QStringLiteral("import"), runner.t(316),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption dictionary(QStringLiteral("dictionary"), runner.t(317),
-                                        QStringLiteral("DICT"));
-    const QCommandLineOption vocabulary(QStringLiteral("vocabulary"), runner.t(318),
-                                        QStringLiteral("NAME"));
-    const QCommandLineOption exportFrom(QStringLiteral("export"), runner.t(319),
-                                        QStringLiteral("DICT"));
-    const QCommandLineOption output(QStringLiteral("output"), runner.t(320),
-                                    QStringLiteral("FILE"));
-    const QCommandLineOption list(QStringLiteral("list"), runner.t(321), QStringLiteral("DICT"));
-    const QCommandLineOption stats(QStringLiteral("stats"), runner.t(504), QStringLiteral("DICT"));
-    const QCommandLineOption history(QStringLiteral("history"), runner.t(505),
-                                     QStringLiteral("DICT"));
-    parser.addOptions({import, dictionary, vocabulary, exportFrom, output, list, stats, history});
-    parser.addPositionalArgument(QStringLiteral("FILE"), runner.t(428), QStringLiteral("[FILE]"));
-    const QStringList arguments = names.arguments(argc, argv);
-    if (!parser.parse(arguments)) {
-        if (const QStringList unknown = parser.unknownOptionNames(); !unknown.isEmpty()) {
-            err(runner.t(425).arg(asWritten(arguments, unknown.first())));
-            if (const QString meant = closestOption(unknown.first()); !meant.isEmpty())
-                err(runner.t(426).arg(meant));
-        } else {
-            err(parser.errorText());
-        }
-        err(runner.t(427));
-        return Usage;
-    }
-    if (parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"))) {
-        out(parser.helpText() + QLatin1Char('\n') + wrapped(runner.t(452)));
-        return Success;
-    }
-    if (parser.isSet(QStringLiteral("version"))) {
-        out(QCoreApplication::applicationName() + QLatin1Char(' ') +
-            QCoreApplication::applicationVersion());
-        return Success;
-    }
-    const int actions = parser.isSet(import) + parser.isSet(exportFrom) + parser.isSet(list) +
-                        parser.isSet(stats) + parser.isSet(history);
-    const bool exportReady =
-        !parser.isSet(exportFrom) || (parser.isSet(vocabulary) && parser.isSet(output));
-    const bool historyReady = !parser.isSet(history) || parser.isSet(output);
-    const bool importOnly = parser.isSet(import) || !parser.isSet(dictionary);
-    const bool outputOnly =
-        parser.isSet(exportFrom) || parser.isSet(history) || !parser.isSet(output);
-    const bool vocabularyFits = !parser.isSet(list) || !parser.isSet(vocabulary);
-    if (actions == 0 && parser.positionalArguments().size() > 1) {
-        err(runner.t(432));
-        err(runner.t(427));
-        return Usage;
-    }
-    if (actions != 1 || !exportReady || !historyReady || !importOnly || !outputOnly ||
-        !vocabularyFits || !parser.positionalArguments().isEmpty()) {
-        err(runner.t(322));
-        err(runner.t(427));
-        return Usage;
-    }
-    // Every other name that is not valid UTF-8 is used as given: a file to
-    // read through a link, a file to write under a hidden name beside it.
-    const auto reading = [&](const QString& value) -> std::optional<QString> {
-        const std::optional<QString> path = names.forReading(value);
-        if (!path)
-            err(runner.t(455).arg(names.shown(value), ByteNames::standInFolder()));
-        return path;
-    };
-    const auto writing = [&](const QString& value) -> std::optional<QString> {
-        const std::optional<QString> path = names.forWriting(value);
-        if (!path)
-            err(runner.t(454).arg(names.shown(value)));
-        return path;
-    };
-    if (parser.isSet(import)) {
-        const QString given = parser.value(import);
-        const std::optional<QString> readable = names.forReading(given);
-        if (!readable) {
-            err(runner.t(309).arg(names.shown(given)));
-            return Failure;
-        }
-        const std::optional<QString> namedAs = names.forNaming(given);
-        if (!namedAs && !parser.isSet(dictionary)) {
-            err(runner.t(437).arg(names.shown(given)));
-            return Usage;
-        }
-        // A dictionary so named receives the words where it is, or is built
-        // beside its name and moved there.
-        QString target = parser.value(dictionary);
-        QString placeAs;
-        if (names.isForeign(target)) {
-            placeAs = names.exists(target) ? QString() : target;
-            const std::optional<QString> path =
-                placeAs.isEmpty() ? reading(target) : writing(target);
-            if (!path)
-                return Failure;
-            target = *path;
-        }
-        return runner.import(*readable, target, names.shown(parser.value(vocabulary)),
-                             namedAs.value_or(QString()), placeAs);
-    }
-    const QCommandLineOption& action = parser.isSet(exportFrom) ? exportFrom
-                                       : parser.isSet(stats)    ? stats
-                                       : parser.isSet(history)  ? history
-                                                                : list;
-    const std::optional<QString> dictionaryPath = reading(parser.value(action));
-    if (!dictionaryPath)
-        return Failure;
-    QString file = parser.value(output);
-    const QString placeAs = names.isForeign(file) ? file : QString();
-    if (!placeAs.isEmpty()) {
-        const std::optional<QString> path = writing(file);
-        if (!path)
-            return Failure;
-        file = *path;
-    }
-    if (parser.isSet(exportFrom))
-        return runner.exportTo(*dictionaryPath, parser.value(vocabulary), file, placeAs);
-    if (parser.isSet(stats))
-        return runner.stats(*dictionaryPath, parser.value(vocabulary),
-                            settings.DesiredRetention / 100.0);
-    if (parser.isSet(history))
-        return runner.history(*dictionaryPath, parser.value(vocabulary), file, placeAs);
-    return runner.list(*dictionaryPath);
+    const CommandOptions options(runner);
+    options.addTo(parser, runner);
+    if (const std::optional<int> answered =
+            parseOrAnswer(parser, names.arguments(argc, argv), runner))
+        return *answered;
+    if (const std::optional<int> refused = refusedCombination(parser, options, runner))
+        return *refused;
+    if (parser.isSet(options.import))
+        return importCommand(parser, options, names, runner);
+    return dictionaryCommand(parser, options, names, runner, settings.DesiredRetention / 100.0);
 }
 
 } // namespace CommandLine
@@ -725,13 +794,14 @@ std::optional<int> beforeOpening(int argc, char** argv, Request& request, Single
     const Runner runner(texts);
     struct stat found = {};
     if (::stat(request.bytes.constData(), &found) != 0) {
-        err(runner.t(429).arg(ByteNames::shown(request.bytes)));
+        err(runner.t(TextId::FileNotFound).arg(ByteNames::shown(request.bytes)));
         return Failure;
     }
     if (request.file.isEmpty()) {
         const std::optional<QString> standIn = ByteNames::reach(request.bytes);
         if (!standIn) {
-            err(runner.t(455).arg(ByteNames::shown(request.bytes), ByteNames::standInFolder()));
+            err(runner.t(TextId::CannotLink)
+                    .arg(ByteNames::shown(request.bytes), ByteNames::standInFolder()));
             return Failure;
         }
         request.file = *standIn;
@@ -740,7 +810,7 @@ std::optional<int> beforeOpening(int argc, char** argv, Request& request, Single
     if (!instance.tryAcquire()) {
         if (instance.handOver(file))
             return Success;
-        err(runner.t(431).arg(file));
+        err(runner.t(TextId::FileNotTaken).arg(file));
         return Failure;
     }
     if (displayAvailable)
@@ -749,12 +819,12 @@ std::optional<int> beforeOpening(int argc, char** argv, Request& request, Single
         // The new dictionary is named after the list itself, not its stand-in.
         const std::optional<QString> namedAs = ByteNames::namingPath(request.bytes);
         if (!namedAs) {
-            err(runner.t(437).arg(ByteNames::shown(request.bytes)));
+            err(runner.t(TextId::ListNameNotUtf8).arg(ByteNames::shown(request.bytes)));
             return Usage;
         }
         return runner.import(file, QString(), QString(), *namedAs);
     }
-    err(runner.t(430));
+    err(runner.t(TextId::NoDisplay));
     return Failure;
 }
 
@@ -764,7 +834,7 @@ int withoutDisplay(int argc, char** argv)
     nameTheApplication();
     const SettingsRecord settings = settingsForTexts();
     const Texts texts(settings.Language);
-    err(texts.text(430));
+    err(texts.text(TextId::NoDisplay));
     return Failure;
 }
 

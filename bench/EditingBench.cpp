@@ -3,22 +3,16 @@
 // saving and deleting a word, moving all words, deleting a vocabulary.
 // Prints "name value unit" per measurement; nothing passes or fails.
 // Run with QT_QPA_PLATFORM=offscreen.
+#include "app/DesktopServices.h"
 #include "bench/BenchSupport.h"
 #include "core/AppSettings.h"
-#include "core/QtTickSource.h"
 #include "core/Settings.h"
 #include "core/Startup.h"
-#include "core/StdRandomSource.h"
 #include "core/Texts.h"
 #include "gui/dialogs/MessageBoxes.h"
 #include "gui/mainwindow/MainWindow.h"
 #include "gui/mainwindow/controllers/RecordsController.h"
 #include "gui/widgets/VocabularyCombo.h"
-#include "platform/linux/DesktopDocumentOpener.h"
-#include "platform/linux/LinuxTrayIcon.h"
-#include "platform/linux/QtSoundPlayer.h"
-#include "platform/linux/XdgAutostart.h"
-#include "platform/linux/XkbKeyboardLayouts.h"
 #include "store/DataControl.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -111,16 +105,11 @@ int main(int argc, char** argv)
     Settings settings(startup.settings);
     const Texts texts(settings);
     YesMessageBoxes messages;
-    LinuxTrayIcon tray;
-    QtSoundPlayer sound;
-    DesktopDocumentOpener documents;
-    XkbKeyboardLayouts layouts;
-    XdgAutostart autostart;
-    QtTickSource timer;
-    StdRandomSource random(1);
+    DesktopServices desktop(1);
+    MainWindowServices services = desktop.forWindow(settingsStore, settings, texts, messages);
+    // No dialog opens while the paths are timed.
+    services.files = nullptr;
     double now = 1000; // the search pause is always over
-    MainWindowServices services{settingsStore, settings, texts,     messages, tray,  sound,
-                                documents,     layouts,  autostart, timer,    random};
     services.clock = [&now] { return now += 1; };
     MainWindow w(services, startup);
     const auto button = [&w](const char* name) {

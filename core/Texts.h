@@ -22,6 +22,7 @@ public:
     QString text(TextId id) const { return text(int(id)); }
     // The text in another language; empty when it has no usable row.
     static QString textIn(qint32 language, int relativeId);
+    static QString textIn(qint32 language, TextId id) { return textIn(language, int(id)); }
 
 private:
     qint32 m_language;

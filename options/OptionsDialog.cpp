@@ -680,19 +680,19 @@ void OptionsDialog::languageChosen(int index)
 
 void OptionsDialog::applyLanguage()
 {
-    withText(100, [this](const QString& t) { setWindowTitle(t); });
-    static const int tabs[] = {108, 120, 107, 143};
+    withText(TextId::OptionsTitle, [this](const QString& t) { setWindowTitle(t); });
+    static const TextId tabs[] = {TextId::Test, TextId::Timer, TextId::General, TextId::View};
     for (int i = 0; i < 4; ++i)
         withText(tabs[i], [this, i](const QString& t) { m_tabs->setTabText(i, t); });
     applyTestPageCaptions();
     applyTimerPageCaptions();
     applyGeneralPageCaptions();
     applyViewPageCaptions();
-    caption(m_cancel, 124);
+    caption(m_cancel, TextId::Cancel);
     m_ok->setAccessibleName(m_ok->text());
 }
 
-void OptionsDialog::withText(int id, const std::function<void(const QString&)>& apply) const
+void OptionsDialog::withText(TextId id, const std::function<void(const QString&)>& apply) const
 {
     // A missing text leaves the caption as it was.
     try {
@@ -702,17 +702,17 @@ void OptionsDialog::withText(int id, const std::function<void(const QString&)>& 
     }
 }
 
-void OptionsDialog::caption(QAbstractButton* button, int id) const
+void OptionsDialog::caption(QAbstractButton* button, TextId id) const
 {
     withText(id, [button](const QString& t) { setButtonCaption(button, t); });
 }
 
-void OptionsDialog::label(QLabel* target, int id) const
+void OptionsDialog::label(QLabel* target, TextId id) const
 {
     withText(id, [target](const QString& t) { target->setText(t); });
 }
 
-void OptionsDialog::name(QWidget* widget, int id, const QString& prefix) const
+void OptionsDialog::name(QWidget* widget, TextId id, const QString& prefix) const
 {
     withText(id, [widget, &prefix](const QString& t) { widget->setAccessibleName(prefix + t); });
 }
@@ -720,81 +720,85 @@ void OptionsDialog::name(QWidget* widget, int id, const QString& prefix) const
 void OptionsDialog::applyTestPageCaptions()
 {
     // The second pair is announced with its heading.
-    label(m_showTranscription, 170);
-    caption(m_original[0], 109);
-    caption(m_translation[0], 110);
-    withText(170, [&](const QString& shown) {
-        for (auto [box, id] : {std::pair{m_original[1], 109}, std::pair{m_translation[1], 110}})
+    label(m_showTranscription, TextId::ShowTranscriptionWith);
+    caption(m_original[0], TextId::OriginalWords);
+    caption(m_translation[0], TextId::Translation);
+    withText(TextId::ShowTranscriptionWith, [&](const QString& shown) {
+        for (auto [box, id] : {std::pair{m_original[1], TextId::OriginalWords},
+                               std::pair{m_translation[1], TextId::Translation}})
             withText(id, [box, &shown](const QString& t) {
                 setButtonCaption(box, t, shown + u' ' + t);
             });
     });
-    caption(m_which[0], 140);
-    caption(m_which[1], 147);
-    name(m_which[2], 142);
-    label(m_wordsLabel[0], 141);
-    label(m_wordsLabel[1], 149);
+    caption(m_which[0], TextId::AllWords);
+    caption(m_which[1], TextId::OnlyChosen);
+    name(m_which[2], TextId::NumberOfWords);
+    label(m_wordsLabel[0], TextId::WordsUnit);
+    label(m_wordsLabel[1], TextId::CheckedWords);
     for (int i = 0; i < 2; ++i) {
-        name(m_wordsCount[i].text, i == 0 ? 141 : 149);
-        name(m_wordsCount[i].bar, i == 0 ? 141 : 149);
+        name(m_wordsCount[i].text, i == 0 ? TextId::WordsUnit : TextId::CheckedWords);
+        name(m_wordsCount[i].bar, i == 0 ? TextId::WordsUnit : TextId::CheckedWords);
     }
-    caption(m_setFocus, 148);
-    caption(m_random, 168);
-    label(m_memoryHeading, 527);
-    caption(m_keepHistory, 526);
-    caption(m_memoryOrder, 523);
-    label(m_retentionLabel, 524);
-    name(m_retention.text, 524);
-    name(m_retention.bar, 524);
-    caption(m_moveLearned, 525);
-    name(m_learnedAfter.text, 528);
-    name(m_learnedAfter.bar, 528);
+    caption(m_setFocus, TextId::FocusHideAfter);
+    caption(m_random, TextId::RandomOrder);
+    label(m_memoryHeading, TextId::LearningMemory);
+    caption(m_keepHistory, TextId::KeepAnswerHistory);
+    caption(m_memoryOrder, TextId::ByMemory);
+    label(m_retentionLabel, TextId::DesiredRetention);
+    name(m_retention.text, TextId::DesiredRetention);
+    name(m_retention.bar, TextId::DesiredRetention);
+    caption(m_moveLearned, TextId::MoveLearnedAfter);
+    name(m_learnedAfter.text, TextId::RightInARow);
+    name(m_learnedAfter.bar, TextId::RightInARow);
 }
 
 void OptionsDialog::applyTimerPageCaptions()
 {
-    label(m_timerHeading[0], 108);
-    label(m_everyLabel, 121);
-    label(m_minutesLabel, 122);
-    label(m_secondsLabel, 123);
-    label(m_timerHeading[1], 236);
-    label(m_waitLabel[0], 166);
-    label(m_waitLabel[1], 167);
-    label(m_msecLabel[0], 165);
-    label(m_msecLabel[1], 165);
-    caption(m_wordLength, 169);
-    withText(121, [&](const QString& every) {
-        for (auto [spin, id] : {std::pair{&m_minutes, 122}, std::pair{&m_seconds, 123}})
+    label(m_timerHeading[0], TextId::Test);
+    label(m_everyLabel, TextId::ShowTestEvery);
+    label(m_minutesLabel, TextId::Minutes);
+    label(m_secondsLabel, TextId::Seconds);
+    label(m_timerHeading[1], TextId::SlideShow);
+    label(m_waitLabel[0], TextId::WaitBeforeAnswer);
+    label(m_waitLabel[1], TextId::WaitBeforeNextWord);
+    label(m_msecLabel[0], TextId::Milliseconds);
+    label(m_msecLabel[1], TextId::Milliseconds);
+    caption(m_wordLength, TextId::ConsiderWordLength);
+    withText(TextId::ShowTestEvery, [&](const QString& every) {
+        for (auto [spin, id] :
+             {std::pair{&m_minutes, TextId::Minutes}, std::pair{&m_seconds, TextId::Seconds}})
             for (QWidget* w : {static_cast<QWidget*>(spin->text), static_cast<QWidget*>(spin->bar)})
                 name(w, id, every + u' ');
     });
+    static const TextId waits[] = {TextId::WaitBeforeAnswer, TextId::WaitBeforeNextWord};
     for (int i = 0; i < 2; ++i)
-        withText(166 + i, [&](const QString& wait) {
+        withText(waits[i], [&](const QString& wait) {
             for (QWidget* w :
                  {static_cast<QWidget*>(m_wait[i].text), static_cast<QWidget*>(m_wait[i].bar)})
-                name(w, 165, wait + u' ');
+                name(w, TextId::Milliseconds, wait + u' ');
         });
 }
 
 void OptionsDialog::applyGeneralPageCaptions()
 {
-    withText(160, [this](const QString& t) { m_close->setTitle(t); });
-    caption(m_closeOption[0], 161);
-    caption(m_closeOption[1], 162);
-    caption(m_startupBox, 125);
-    caption(m_sounds, 163);
-    caption(m_singleClick, 164);
-    withText(607, [this](const QString& t) {
+    withText(TextId::CloseButton, [this](const QString& t) { m_close->setTitle(t); });
+    caption(m_closeOption[0], TextId::CloseExits);
+    caption(m_closeOption[1], TextId::CloseHides);
+    caption(m_startupBox, TextId::LoadAtStartup);
+    caption(m_sounds, TextId::SoundEffects);
+    caption(m_singleClick, TextId::SingleClickShows);
+    withText(TextId::Speech, [this](const QString& t) {
         m_speech->setTitle(t);
         m_speech->setAccessibleName(t);
     });
-    caption(m_speakOnPopup, 608);
-    caption(m_speakAfterCheck, 609);
-    caption(m_speakInSlideShow, 610);
-    label(m_languageLabel, 111);
-    name(m_language, 111);
+    caption(m_speakOnPopup, TextId::SpeakOnPopup);
+    caption(m_speakAfterCheck, TextId::SpeakAfterCheck);
+    caption(m_speakInSlideShow, TextId::SpeakInSlideShow);
+    label(m_languageLabel, TextId::InterfaceLanguage);
+    name(m_language, TextId::InterfaceLanguage);
+    static const TextId languages[] = {TextId::Russian, TextId::English, TextId::German};
     for (int i = 0; i < 3; ++i)
-        withText(112 + i, [this, i](const QString& t) { m_language->setItemText(i, t); });
+        withText(languages[i], [this, i](const QString& t) { m_language->setItemText(i, t); });
     const QSignalBlocker quiet(m_language);
     m_language->setCurrentIndex(m_services.settings.values().Language / 1000);
 }
@@ -802,14 +806,15 @@ void OptionsDialog::applyGeneralPageCaptions()
 void OptionsDialog::applyViewPageCaptions()
 {
     // One block per field, its buttons told apart by the field.
-    static const int fieldNames[] = {109, 110, 127};
+    static const TextId fieldNames[] = {TextId::OriginalWords, TextId::Translation,
+                                        TextId::Transcription};
     for (int i = 0; i < 3; ++i) {
         withText(fieldNames[i], [&, i](const QString& field) {
             m_sampleLabel[i]->setText(field);
             m_sample[i]->setAccessibleName(field);
-            for (auto [button, id] :
-                 {std::pair{m_fontButton[i], 144}, std::pair{m_foreButton[i], 104},
-                  std::pair{m_backButton[i], 145}})
+            for (auto [button, id] : {std::pair{m_fontButton[i], TextId::Font},
+                                      std::pair{m_foreButton[i], TextId::ForeColor},
+                                      std::pair{m_backButton[i], TextId::BackColor}})
                 withText(id, [button, &field](const QString& t) {
                     setButtonCaption(button, t, t + QStringLiteral(": ") + field);
                 });

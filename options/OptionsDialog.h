@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "options/OptionsValue.h"
 
 #include <QColor>
@@ -86,10 +87,10 @@ public:
     void applyGeneralPageCaptions();
     void applyViewPageCaptions();
     // A caption from the text table; a missing text leaves it as it was.
-    void withText(int id, const std::function<void(const QString&)>& apply) const;
-    void caption(QAbstractButton* button, int id) const;
-    void label(QLabel* target, int id) const;
-    void name(QWidget* widget, int id, const QString& prefix = QString()) const;
+    void withText(TextId id, const std::function<void(const QString&)>& apply) const;
+    void caption(QAbstractButton* button, TextId id) const;
+    void label(QLabel* target, TextId id) const;
+    void name(QWidget* widget, TextId id, const QString& prefix = QString()) const;
 
 Q_SIGNALS:
     // The language was switched and stored; the dialog shows it already.

@@ -538,6 +538,13 @@ void AnswerHistory::allCopied(Connection& c, const QString& from, const QString&
         return;
     const QString s = storedName(c, from);
     const QString d = storedName(c, to);
+    AnswerSummary::BulkChange summaries(c);
+    qint64 lastRow = 0;
+    {
+        SqlStatement last = c.prepare(QStringLiteral("SELECT max(id) FROM answer_history"));
+        if (last.step())
+            lastRow = last.int64(0);
+    }
     const QString join = QStringLiteral(" JOIN ") + q(s) + QStringLiteral(" AS s ON s.rowid = ") +
                          QStringLiteral("h.word_id JOIN ") + q(d) + QStringLiteral(" AS d ON ") +
                          foldedOriginal(c, s, QStringLiteral("s")) + QStringLiteral(" = ") +
@@ -550,6 +557,8 @@ void AnswerHistory::allCopied(Connection& c, const QString& from, const QString&
                   join + QStringLiteral(" ORDER BY h.id"));
     history.bindText(1, s).bindText(2, d).bindInt64(3, lastIdBefore);
     history.run();
+    summaries.count(
+        QStringLiteral("h.id > ?1"), [&](SqlStatement& st) { st.bindInt64(1, lastRow); }, 1);
     SqlStatement memory = c.prepare(
         QStringLiteral("INSERT OR REPLACE INTO answer_memory (vocabulary, word_id, side, ") +
         MemoryValues +
@@ -558,6 +567,7 @@ void AnswerHistory::allCopied(Connection& c, const QString& from, const QString&
         join);
     memory.bindText(1, s).bindText(2, d).bindInt64(3, lastIdBefore);
     memory.run();
+    summaries.done();
 }
 
 void AnswerHistory::allMoving(Connection& c, const QString& from, const QString& to)
@@ -566,6 +576,7 @@ void AnswerHistory::allMoving(Connection& c, const QString& from, const QString&
         return;
     const QString s = storedName(c, from);
     const QString d = storedName(c, to);
+    AnswerSummary::BulkChange summaries(c);
     // Only words with answers are looked at, through the history's index.
     SqlStatement pairs = c.prepare(
         QStringLiteral("SELECT DISTINCT s.rowid, d.rowid FROM (SELECT DISTINCT word_id FROM "
@@ -595,7 +606,13 @@ void AnswerHistory::allMoving(Connection& c, const QString& from, const QString&
                        "o.last_at > m.last_at)"));
     SqlStatement forget = c.prepare(
         QStringLiteral("DELETE FROM answer_memory WHERE vocabulary = ?1 AND word_id = ?2"));
+    const QString rowsOfWord = QStringLiteral("h.vocabulary = ?1 AND h.word_id = ?2");
     for (const auto& [fromId, toId] : moves) {
+        const auto word = [&, fromId = fromId](SqlStatement& st) {
+            st.bindText(1, s).bindInt64(2, fromId);
+        };
+        summaries.count(rowsOfWord, word, -1);
+        summaries.count(rowsOfWord, word, 1, std::pair{d, toId});
         history.bindText(1, s).bindInt64(2, fromId).bindText(3, d).bindInt64(4, toId);
         history.run();
         memory.bindText(1, s).bindInt64(2, fromId).bindText(3, d).bindInt64(4, toId);
@@ -603,6 +620,7 @@ void AnswerHistory::allMoving(Connection& c, const QString& from, const QString&
         forget.bindText(1, s).bindInt64(2, fromId);
         forget.run();
     }
+    summaries.done();
 }
 
 void AnswerHistory::vocabularyDropped(Connection& c, const QString& table)

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <tuple>
 
 namespace {
 
@@ -16,10 +17,14 @@ const QString QuarterTable = QStringLiteral("answer_quarter_counts");
 const QString VocabularyTable = QStringLiteral("answer_vocabulary_counts");
 const QString DirtyTable = QStringLiteral("answer_dirty_words");
 
+// Each trigger does one thing, its WHEN choosing the rows: those that look
+// like answers or the others, coming in or going out.
 const QStringList Triggers = {
-    QStringLiteral("answer_summary_insert"), QStringLiteral("answer_summary_delete"),
-    QStringLiteral("answer_summary_update"), QStringLiteral("answer_summary_replace"),
-    QStringLiteral("answer_summary_renumber")};
+    QStringLiteral("answer_summary_insert"),     QStringLiteral("answer_summary_insert_other"),
+    QStringLiteral("answer_summary_delete"),     QStringLiteral("answer_summary_delete_other"),
+    QStringLiteral("answer_summary_update_old"), QStringLiteral("answer_summary_update_old_other"),
+    QStringLiteral("answer_summary_update_new"), QStringLiteral("answer_summary_update_new_other"),
+    QStringLiteral("answer_summary_replace"),    QStringLiteral("answer_summary_renumber")};
 
 // Above this many marked word sides, building everything anew is quicker.
 constexpr qsizetype MarkedBeforeBuild = 20000;
@@ -42,13 +47,12 @@ QString wellFormed(const QString& x)
         .arg(x);
 }
 
-// The statements a trigger runs for a row `x` coming (sign 1) or going
-// (sign -1). No table they write has a constraint, so no conflict policy of
-// the writer's statement can make them fail.
-QString counting(const QString& x, int sign)
+// What a trigger does for a row `x` that looks like an answer, coming
+// (sign 1) or going (-1): its word marked, its quarter hour counted, the
+// latest time kept. No table written has a constraint, so no conflict
+// policy of the writer's statement can make it fail.
+QString countAnswer(const QString& x, int sign)
 {
-    const QString wf = wellFormed(x);
-    const QString text = QStringLiteral("typeof(%1.vocabulary) = 'text'").arg(x);
     const QString s = QString::number(sign);
     const QString quarter =
         QStringLiteral("%1.answered_at / %2").arg(x).arg(AnswerSummary::QuarterMs);
@@ -56,32 +60,42 @@ QString counting(const QString& x, int sign)
     const QString wrong = QStringLiteral("(%1.result <> 'right')").arg(x);
     QString sql;
     sql += QStringLiteral("INSERT INTO answer_dirty_words (vocabulary, word_id) SELECT "
-                          "%1.vocabulary, %1.word_id WHERE %2 AND %3 AND NOT EXISTS (SELECT 1 "
-                          "FROM answer_dirty_words WHERE vocabulary = %1.vocabulary AND word_id = "
+                          "%1.vocabulary, %1.word_id WHERE NOT EXISTS (SELECT 1 FROM "
+                          "answer_dirty_words WHERE vocabulary = %1.vocabulary AND word_id = "
                           "%1.word_id);")
-               .arg(x, text, wf);
+               .arg(x);
     sql += QStringLiteral("UPDATE answer_quarter_counts SET right_count = right_count + %1 * %2, "
                           "wrong_count = wrong_count + %1 * %3 WHERE vocabulary = %4.vocabulary "
-                          "AND quarter = %5 AND %6 AND %7;")
-               .arg(s, right, wrong, x, quarter, text, wf);
+                          "AND quarter = %5;")
+               .arg(s, right, wrong, x, quarter);
     sql += QStringLiteral("INSERT INTO answer_quarter_counts (vocabulary, quarter, right_count, "
-                          "wrong_count) SELECT %4.vocabulary, %5, %1 * %2, %1 * %3 WHERE %6 AND "
-                          "%7 AND NOT EXISTS (SELECT 1 FROM answer_quarter_counts WHERE "
-                          "vocabulary = %4.vocabulary AND quarter = %5);")
-               .arg(s, right, wrong, x, quarter, text, wf);
-    const QString latest =
-        sign > 0 ? QStringLiteral("CASE WHEN %1 THEN %2.answered_at ELSE -1 END").arg(wf, x)
-                 : QStringLiteral("-1");
-    sql += QStringLiteral("UPDATE answer_vocabulary_counts SET garbage = garbage + %1 * (NOT %2), "
-                          "latest_at = max(latest_at, %3) WHERE vocabulary = %4.vocabulary AND "
-                          "%5;")
-               .arg(s, wf, latest, x, text);
-    sql += QStringLiteral("INSERT INTO answer_vocabulary_counts (vocabulary, garbage, latest_at) "
-                          "SELECT %4.vocabulary, %1 * (NOT %2), %3 WHERE %5 AND NOT EXISTS "
-                          "(SELECT 1 FROM answer_vocabulary_counts WHERE vocabulary = "
-                          "%4.vocabulary);")
-               .arg(s, wf, latest, x, text);
+                          "wrong_count) SELECT %4.vocabulary, %5, %1 * %2, %1 * %3 WHERE NOT "
+                          "EXISTS (SELECT 1 FROM answer_quarter_counts WHERE vocabulary = "
+                          "%4.vocabulary AND quarter = %5);")
+               .arg(s, right, wrong, x, quarter);
+    if (sign > 0) {
+        sql += QStringLiteral("UPDATE answer_vocabulary_counts SET latest_at = %1.answered_at "
+                              "WHERE vocabulary = %1.vocabulary AND latest_at < %1.answered_at;")
+                   .arg(x);
+        sql += QStringLiteral("INSERT INTO answer_vocabulary_counts (vocabulary, garbage, "
+                              "latest_at) SELECT %1.vocabulary, 0, %1.answered_at WHERE NOT EXISTS "
+                              "(SELECT 1 FROM answer_vocabulary_counts WHERE vocabulary = "
+                              "%1.vocabulary);")
+                   .arg(x);
+    }
     return sql;
+}
+
+// The same for a row that is no answer: counted, nothing else.
+QString countOther(const QString& x, int sign)
+{
+    return QStringLiteral("UPDATE answer_vocabulary_counts SET garbage = garbage + %2 WHERE "
+                          "vocabulary = %1.vocabulary; INSERT INTO answer_vocabulary_counts "
+                          "(vocabulary, garbage, latest_at) SELECT %1.vocabulary, %2, -1 WHERE NOT "
+                          "EXISTS (SELECT 1 FROM answer_vocabulary_counts WHERE vocabulary = "
+                          "%1.vocabulary);")
+        .arg(x)
+        .arg(sign);
 }
 
 // A row replaced through its id goes without a delete trigger: everything
@@ -96,7 +110,16 @@ AnswerHistory::Layout summaryLayout(Connection& c, const QString& table, const Q
 
 void dropAll(Connection& c)
 {
-    for (const QString& trigger : Triggers)
+    // Every trigger of this family, also of a set no longer made.
+    QStringList triggers;
+    {
+        SqlStatement s = c.prepare(
+            QStringLiteral("SELECT name FROM sqlite_schema WHERE type = 'trigger' AND name LIKE "
+                           "'answer\\_summary\\_%' ESCAPE '\\'"));
+        while (s.step())
+            triggers.append(s.text(0));
+    }
+    for (const QString& trigger : triggers)
         c.exec(QStringLiteral("DROP TRIGGER IF EXISTS ") + q(trigger));
     for (const QString& table : {WordTable, QuarterTable, VocabularyTable, DirtyTable})
         c.exec(QStringLiteral("DROP TABLE IF EXISTS ") + q(table));
@@ -187,9 +210,11 @@ AnswerSummary::State AnswerSummary::state(Connection& c)
     }
     SqlStatement triggers =
         c.prepare(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND "
-                                 "tbl_name = 'answer_history' AND name IN (?1, ?2, ?3, ?4, ?5)"));
-    for (int i = 0; i < Triggers.size(); ++i)
-        triggers.bindText(i + 1, Triggers[i]);
+                                 "tbl_name = 'answer_history' AND name IN (SELECT value FROM "
+                                 "json_each(?1))"));
+    const QString names =
+        QStringLiteral("[\"") + Triggers.join(QStringLiteral("\", \"")) + QStringLiteral("\"]");
+    triggers.bindText(1, names);
     triggers.step();
     const qint64 found = triggers.int64(0);
     if (ours == 0 && found == 0)
@@ -204,7 +229,7 @@ void AnswerSummary::createEmpty(Connection& c)
         "INTEGER NOT NULL, row_count INTEGER NOT NULL, answers INTEGER NOT NULL, lapses INTEGER "
         "NOT NULL, last_at INTEGER NOT NULL, reached BLOB NOT NULL, PRIMARY KEY (vocabulary, "
         "word_id)) WITHOUT ROWID"));
-    // Written by the triggers: no constraint (see counting()).
+    // Written by the triggers: no constraint (see countAnswer()).
     c.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS answer_quarter_counts (vocabulary TEXT, "
                           "quarter INTEGER, right_count INTEGER, wrong_count INTEGER)"));
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS answer_quarter_counts_key ON "
@@ -218,18 +243,25 @@ void AnswerSummary::createEmpty(Connection& c)
     c.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS answer_dirty_words_key ON "
                           "answer_dirty_words (vocabulary, word_id)"));
     const QString create = QStringLiteral("CREATE TRIGGER IF NOT EXISTS ");
-    c.exec(create + Triggers[0] + QStringLiteral(" AFTER INSERT ON answer_history BEGIN ") +
-           counting(QStringLiteral("NEW"), 1) + QStringLiteral(" END"));
-    c.exec(create + Triggers[1] + QStringLiteral(" AFTER DELETE ON answer_history BEGIN ") +
-           counting(QStringLiteral("OLD"), -1) + QStringLiteral(" END"));
-    c.exec(create + Triggers[2] + QStringLiteral(" AFTER UPDATE ON answer_history BEGIN ") +
-           counting(QStringLiteral("OLD"), -1) + counting(QStringLiteral("NEW"), 1) +
-           QStringLiteral(" END"));
-    c.exec(create + Triggers[3] +
+    int next = 0;
+    for (const auto& [event, x, sign] :
+         {std::tuple{"INSERT", "NEW", 1}, std::tuple{"DELETE", "OLD", -1},
+          std::tuple{"UPDATE", "OLD", -1}, std::tuple{"UPDATE", "NEW", 1}}) {
+        const QString row = QString::fromLatin1(x);
+        const QString when =
+            QStringLiteral(" AFTER %1 ON answer_history WHEN typeof(%2.vocabulary) "
+                           "= 'text' AND ")
+                .arg(QLatin1String(event), row);
+        c.exec(create + Triggers[next++] + when + wellFormed(row) + QStringLiteral(" BEGIN ") +
+               countAnswer(row, sign) + QStringLiteral(" END"));
+        c.exec(create + Triggers[next++] + when + QStringLiteral("NOT ") + wellFormed(row) +
+               QStringLiteral(" BEGIN ") + countOther(row, sign) + QStringLiteral(" END"));
+    }
+    c.exec(create + Triggers[next++] +
            QStringLiteral(" BEFORE INSERT ON answer_history WHEN NEW.id IS NOT NULL AND EXISTS "
                           "(SELECT 1 FROM answer_history WHERE id = NEW.id) BEGIN ") +
            MarkAll + QStringLiteral(" END"));
-    c.exec(create + Triggers[4] +
+    c.exec(create + Triggers[next++] +
            QStringLiteral(" BEFORE UPDATE OF id ON answer_history WHEN NEW.id IS NOT OLD.id AND "
                           "EXISTS (SELECT 1 FROM answer_history WHERE id = NEW.id) BEGIN ") +
            MarkAll + QStringLiteral(" END"));
@@ -297,6 +329,101 @@ void AnswerSummary::build(Connection& c)
     }
     flush();
     transaction.commit();
+}
+
+AnswerSummary::BulkChange::BulkChange(Connection& c) : m_c(c), m_active(state(c) == State::Current)
+{
+    if (!m_active)
+        return;
+    for (const QString& trigger : Triggers)
+        c.exec(QStringLiteral("DROP TRIGGER ") + q(trigger));
+}
+
+void AnswerSummary::BulkChange::count(const QString& where,
+                                      const std::function<void(SqlStatement&)>& bind, int sign,
+                                      const std::optional<std::pair<QString, qint64>>& as)
+{
+    if (!m_active)
+        return;
+    const QString wf = wellFormed(QStringLiteral("h"));
+    const QString vocabulary = as ? QStringLiteral("?8") : QStringLiteral("h.vocabulary");
+    const QString wordId = as ? QStringLiteral("?9") : QStringLiteral("h.word_id");
+    const QString rows = QStringLiteral(" FROM answer_history AS h WHERE (") + where +
+                         QStringLiteral(") AND typeof(h.vocabulary) = 'text'");
+    const auto prepared = [&](const QString& sql) {
+        SqlStatement s = m_c.prepare(sql);
+        bind(s);
+        if (as)
+            s.bindText(8, as->first).bindInt64(9, as->second);
+        return s;
+    };
+    {
+        SqlStatement mark = prepared(QStringLiteral("INSERT INTO answer_dirty_words (vocabulary, "
+                                                    "word_id) SELECT DISTINCT ") +
+                                     vocabulary + QStringLiteral(", ") + wordId + rows +
+                                     QStringLiteral(" AND ") + wf);
+        mark.run();
+    }
+    struct Counts
+    {
+        QString vocabulary;
+        qint64 key;
+        qint64 first;
+        std::optional<qint64> second;
+    };
+    const auto collect = [&](SqlStatement s) {
+        QList<Counts> list;
+        while (s.step())
+            list.append({s.text(0), s.int64(1), s.int64(2),
+                         s.isNull(3) ? std::nullopt : std::optional<qint64>(s.int64(3))});
+        return list;
+    };
+    const QList<Counts> quarters = collect(prepared(
+        QStringLiteral("SELECT ") + vocabulary +
+        QStringLiteral(", h.answered_at / %1, sum(h.result = 'right'), sum(h.result <> 'right')")
+            .arg(QuarterMs) +
+        rows + QStringLiteral(" AND ") + wf + QStringLiteral(" GROUP BY 1, 2")));
+    for (const Counts& quarter : quarters) {
+        SqlStatement add = m_c.prepare(QStringLiteral(
+            "UPDATE answer_quarter_counts SET right_count = right_count + ?3, wrong_count = "
+            "wrong_count + ?4 WHERE vocabulary = ?1 AND quarter = ?2"));
+        add.bindText(1, quarter.vocabulary).bindInt64(2, quarter.key);
+        add.bindInt64(3, sign * quarter.first).bindInt64(4, sign * quarter.second.value_or(0));
+        add.run();
+        SqlStatement create = m_c.prepare(QStringLiteral(
+            "INSERT INTO answer_quarter_counts (vocabulary, quarter, right_count, wrong_count) "
+            "SELECT ?1, ?2, ?3, ?4 WHERE NOT EXISTS (SELECT 1 FROM answer_quarter_counts WHERE "
+            "vocabulary = ?1 AND quarter = ?2)"));
+        create.bindText(1, quarter.vocabulary).bindInt64(2, quarter.key);
+        create.bindInt64(3, sign * quarter.first).bindInt64(4, sign * quarter.second.value_or(0));
+        create.run();
+    }
+    const QList<Counts> vocabularies =
+        collect(prepared(QStringLiteral("SELECT ") + vocabulary +
+                         QStringLiteral(", 0, sum(NOT %1), max(CASE WHEN %1 "
+                                        "THEN h.answered_at END)")
+                             .arg(wf) +
+                         rows + QStringLiteral(" GROUP BY 1")));
+    for (const Counts& v : vocabularies) {
+        const qint64 latest = sign > 0 ? v.second.value_or(-1) : -1;
+        SqlStatement add = m_c.prepare(QStringLiteral(
+            "UPDATE answer_vocabulary_counts SET garbage = garbage + ?2, latest_at = "
+            "max(latest_at, ?3) WHERE vocabulary = ?1"));
+        add.bindText(1, v.vocabulary).bindInt64(2, sign * v.first).bindInt64(3, latest);
+        add.run();
+        SqlStatement create = m_c.prepare(QStringLiteral(
+            "INSERT INTO answer_vocabulary_counts (vocabulary, garbage, latest_at) SELECT ?1, ?2, "
+            "?3 WHERE NOT EXISTS (SELECT 1 FROM answer_vocabulary_counts WHERE vocabulary = ?1)"));
+        create.bindText(1, v.vocabulary).bindInt64(2, sign * v.first).bindInt64(3, latest);
+        create.run();
+    }
+}
+
+void AnswerSummary::BulkChange::done()
+{
+    if (m_active)
+        createEmpty(m_c);
+    m_active = false;
 }
 
 void AnswerSummary::vocabularyRemoved(Connection& c, const QString& vocabulary,

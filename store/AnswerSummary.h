@@ -10,6 +10,7 @@
 #include <optional>
 
 class Connection;
+class SqlStatement;
 
 // Summaries of the answer history kept beside it, so that the statistics of
 // a vocabulary read a row per answered word and side and a row per quarter
@@ -28,12 +29,13 @@ class Connection;
 //       are no answer, and the latest time of those that are;
 //   answer_dirty_words (vocabulary, word_id): words whose summary is to be
 //       computed anew (a row of NULLs: all of them).
-// Triggers on answer_history keep the counts and mark the words any writer
-// touches (this program, its older versions, other tools), so the summaries
-// never silently disagree with the history; a recorded answer computes its
-// word anew at once, the rest waits for settle() or is computed from the
-// rows when read. Files without the summaries are read by walking the
-// history.
+// Triggers on answer_history (each choosing its rows by WHEN: those that
+// look like answers or the others, coming or going) keep the counts and
+// mark the words any writer touches (this program, its older versions,
+// other tools), so the summaries never silently disagree with the history;
+// a recorded answer computes its word anew at once, the rest waits for
+// settle() or is computed from the rows when read. Files without the
+// summaries are read by walking the history.
 class AnswerSummary
 {
 public:
@@ -77,6 +79,27 @@ public:
     // caller's transaction, so no other reader sees them off.
     static void vocabularyRemoved(Connection& c, const QString& vocabulary,
                                   const std::function<void()>& removeRows);
+    // Answers changed in bulk by this program with the triggers off, inside
+    // the caller's transaction, the counts and marks they would keep kept by
+    // a few statements instead: a row at a time the triggers cost many
+    // times the change itself. Without done() (an exception) the caller's
+    // rollback brings the triggers back.
+    class BulkChange
+    {
+    public:
+        explicit BulkChange(Connection& c);
+        // The rows of answer_history AS h matching `where` (parameters ?1 to
+        // ?7 bound by `bind`) counted in (sign 1) or out (-1), as rows of
+        // `asVocabulary` and `asWordId` when given (?8, ?9).
+        void count(const QString& where, const std::function<void(SqlStatement&)>& bind, int sign,
+                   const std::optional<std::pair<QString, qint64>>& as = std::nullopt);
+        void done();
+
+    private:
+        Connection& m_c;
+        bool m_active;
+    };
+
     // After an answer recorded by this program: its word anew.
     static void refresh(Connection& c, const QString& vocabulary, qint64 wordId);
     // Builds missing or stale summaries and computes the marked words anew;

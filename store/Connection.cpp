@@ -88,11 +88,24 @@ void Connection::close()
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
     m_depth = 0;
     // The file at rest is one file with a rollback journal, as before. With
-    // another connection of this process still open on it the switch fails
-    // and the file keeps its log (SQLite reads it either way); logged.
-    if (m_writeAheadLog &&
-        sqlite3_exec(m_db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        qCInfo(storeLog) << "write-ahead log of" << m_path << "left for the last connection";
+    // another connection of this process still open on it the switch fails;
+    // the last one to close (sharing the lock) switches it back.
+    if ((m_writeAheadLog || (m_lock && m_lock->logLeft())) && !m_readOnly) {
+        QByteArray mode;
+        sqlite3_exec(
+            m_db, "PRAGMA journal_mode=DELETE",
+            [](void* out, int columns, char** values, char**) {
+                if (columns > 0 && values[0])
+                    *static_cast<QByteArray*>(out) = values[0];
+                return 0;
+            },
+            &mode, nullptr);
+        const bool back = mode.compare("delete", Qt::CaseInsensitive) == 0;
+        if (m_lock)
+            m_lock->setLogLeft(!back);
+        if (!back)
+            qCInfo(storeLog) << "write-ahead log of" << m_path << "left for the last connection";
+    }
     // Before the lock goes: no other process of ours writes in between.
     // Before the close: the header is read through the connection's own
     // descriptor.

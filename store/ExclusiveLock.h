@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QLockFile;
@@ -26,6 +27,11 @@ public:
     ExclusiveLock& operator=(const ExclusiveLock&) = delete;
 
     QString lockFileName() const;
+    // A write-ahead log that a closing connection of this process could not
+    // turn back into the rollback journal (another one was open): the next
+    // one to close tries again.
+    void setLogLeft(bool left) { m_logLeft = left; }
+    bool logLeft() const { return m_logLeft; }
     // The lock file used for a dictionary in a read-only folder.
     static QString fallbackLockFileName(const QString& canonicalPath);
 
@@ -34,4 +40,5 @@ private:
 
     QString m_key;
     std::unique_ptr<QLockFile> m_file;
+    std::atomic<bool> m_logLeft = false;
 };

@@ -45,6 +45,27 @@ qint64 countRows(Connection& c, const QString& table)
     return s.int64(0);
 }
 
+// Two distinct tables of a writable dictionary, named as stored, with their fields.
+struct TablePair
+{
+    QString source;
+    QString destination;
+    QList<Field> sourceFields;
+    QList<Field> destinationFields;
+};
+
+TablePair tablePair(Connection& c, const QString& source, const QString& destination)
+{
+    c.requireWritable();
+    TablePair pair;
+    pair.source = Schema::requireTable(c, source);
+    pair.destination = Schema::requireTable(c, destination);
+    requireDistinct(pair.source, pair.destination);
+    pair.sourceFields = Schema::readFields(c, pair.source);
+    pair.destinationFields = Schema::readFields(c, pair.destination);
+    return pair;
+}
+
 } // namespace
 
 namespace {
@@ -54,12 +75,7 @@ void copyRows(Database& db, const QString& source, const QString& destination, b
     const QStringList fields = {QStringLiteral("original"), QStringLiteral("translation"),
                                 QStringLiteral("pronounce")};
     Connection& c = db.connection();
-    c.requireWritable();
-    const QString s = Schema::requireTable(c, source);
-    const QString d = Schema::requireTable(c, destination);
-    requireDistinct(s, d);
-    const QList<Field> sourceFields = Schema::readFields(c, s);
-    const QList<Field> destinationFields = Schema::readFields(c, d);
+    const auto [s, d, sourceFields, destinationFields] = tablePair(c, source, destination);
     const QHash<QString, QString> keys = Schema::keyColumns(c, d);
     QStringList sourceColumns;
     QStringList destinationColumns;
@@ -120,12 +136,7 @@ void copyAll(Database& db, const QString& source, const QString& destination)
 void removeMoved(Database& db, const QString& source, const QString& destination)
 {
     Connection& c = db.connection();
-    c.requireWritable();
-    const QString s = Schema::requireTable(c, source);
-    const QString d = Schema::requireTable(c, destination);
-    requireDistinct(s, d);
-    const QList<Field> sourceFields = Schema::readFields(c, s);
-    const QList<Field> destinationFields = Schema::readFields(c, d);
+    const auto [s, d, sourceFields, destinationFields] = tablePair(c, source, destination);
     for (const char* name : {"original", "translation"}) {
         if (!findField(sourceFields, QString::fromLatin1(name)) ||
             !findField(destinationFields, QString::fromLatin1(name)))

@@ -234,6 +234,8 @@ VocabularyStatistics VocabularyStatistics::compute(Database& db, const QString& 
     VocabularyStatistics result;
     Data& stats = result.m_data;
     Connection& c = db.connection();
+    // One snapshot: the tables read agree even while another tool writes.
+    const Transaction snapshot(c);
     const QString table = Schema::requireTable(c, vocabulary);
     {
         SqlStatement count =

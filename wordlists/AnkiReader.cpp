@@ -489,6 +489,113 @@ QString firstSound(const QStringList& fields)
     return QString();
 }
 
+// The entry holding the collection: the newest the package has.
+struct CollectionEntry
+{
+    zip_int64_t index = -1;
+    bool zstd = false;   // the collection is a zstd frame (collection.anki21b)
+    bool latest = false; // the package's own format: zstd media, the media map in protobuf
+};
+
+CollectionEntry collectionEntry(const Package& package)
+{
+    CollectionEntry entry;
+    if (const zip_int64_t meta = package.find("meta"); meta >= 0) {
+        try {
+            entry.latest = packageVersion(package.unpack(meta, false, MaxMetaBytes)) >= 3;
+        } catch (const std::runtime_error& e) {
+            damaged(
+                package.path(),
+                QStringLiteral("the meta entry is damaged (%1)").arg(QString::fromUtf8(e.what())));
+        }
+    }
+    if (entry.latest || package.find("collection.anki21b") >= 0) {
+        entry.index = package.find("collection.anki21b");
+        entry.zstd = true;
+    }
+    if (entry.index < 0) {
+        entry.index = package.find("collection.anki21");
+        entry.zstd = false;
+    }
+    if (entry.index < 0)
+        entry.index = package.find("collection.anki2");
+    if (entry.index < 0)
+        damaged(package.path(), QStringLiteral("no collection inside (not an Anki deck)"));
+    return entry;
+}
+
+// SQLite reads a file: the collection is unpacked into a temporary one.
+// `read` is told the packed bytes consumed.
+void unpackCollection(const Package& package, const CollectionEntry& entry,
+                      QTemporaryFile& unpacked, const std::function<void(qint64)>& read)
+{
+    if (!unpacked.open())
+        throw WordListError(WordListError::CannotOpen,
+                            QStringLiteral("%1: no temporary file for the collection (%2)")
+                                .arg(package.path(), unpacked.errorString()));
+    package.unpack(entry.index, entry.zstd, MaxCollectionBytes, unpacked, read);
+    unpacked.flush();
+    // A collection saved in WAL mode would need a -wal and -shm file beside
+    // it even to be read: marked as a rollback-journal file, it reads alone.
+    if (unpacked.size() >= 20 && unpacked.seek(18)) {
+        const QByteArray versions = unpacked.read(2);
+        if (versions == QByteArrayLiteral("\2\2") && unpacked.seek(18))
+            unpacked.write("\1\1", 2);
+        unpacked.flush();
+    }
+}
+
+// The package's media map: the names notes use to the entries holding them.
+QHash<QString, QString> mediaMap(const Package& package, bool latest)
+{
+    QHash<QString, QString> media;
+    const zip_int64_t map = package.find("media");
+    if (map < 0)
+        return media;
+    const QByteArray bytes = package.unpack(map, latest, MaxMediaMapBytes);
+    if (latest) {
+        try {
+            media = mediaEntries(bytes);
+        } catch (const std::runtime_error& e) {
+            damaged(
+                package.path(),
+                QStringLiteral("the media map is damaged (%1)").arg(QString::fromUtf8(e.what())));
+        }
+    } else if (!bytes.trimmed().isEmpty()) {
+        media = jsonMedia(bytes, package.path());
+    }
+    refuseUnsafeNames(media, package.path());
+    return media;
+}
+
+// The word of one note: the fields of its type, and the first sound it
+// names, read from the package when it holds it.
+ListedWord wordOfNote(const QStringList& fields, const NoteType& type, bool cut, qint64 place,
+                      const std::shared_ptr<Package>& package, bool latest,
+                      const QHash<QString, QString>& media)
+{
+    ListedWord word;
+    word.original = AnkiText::plainText(fields.value(type.original));
+    word.translation = AnkiText::plainText(fields.value(type.translation));
+    if (type.reading >= 0)
+        word.pronounce = AnkiText::plainText(fields.value(type.reading));
+    word.place = place;
+    // The cut fell inside a field the word takes.
+    const qsizetype cutField = fields.size() - 1;
+    word.oversized = cut && (cutField <= type.translation || cutField == type.reading);
+    const QString sound = firstSound(fields);
+    if (!sound.isEmpty()) {
+        const QString entry =
+            media.value(sound, media.value(sound.normalized(QString::NormalizationForm_C)));
+        const zip_int64_t index = entry.isEmpty() ? -1 : package->find(entry.toUtf8().constData());
+        if (index >= 0)
+            word.sound = std::make_shared<PackageSound>(package, index, latest, sound);
+        else
+            word.sound = std::make_shared<MissingSound>(sound);
+    }
+    return word;
+}
+
 } // namespace
 
 bool AnkiReader::isReadingField(const QString& name)
@@ -513,67 +620,13 @@ QList<WordSection> AnkiReader::read(const QString& path, ImportProgress* progres
                                               std::min(done, fileSize), fileSize);
     };
     auto package = std::make_shared<Package>(path);
-
-    bool latest = false;
-    if (const zip_int64_t meta = package->find("meta"); meta >= 0) {
-        try {
-            latest = packageVersion(package->unpack(meta, false, MaxMetaBytes)) >= 3;
-        } catch (const std::runtime_error& e) {
-            damaged(
-                path,
-                QStringLiteral("the meta entry is damaged (%1)").arg(QString::fromUtf8(e.what())));
-        }
-    }
-    zip_int64_t collection = -1;
-    bool zstdCollection = false;
-    if (latest || package->find("collection.anki21b") >= 0) {
-        collection = package->find("collection.anki21b");
-        zstdCollection = true;
-    }
-    if (collection < 0) {
-        collection = package->find("collection.anki21");
-        zstdCollection = false;
-    }
-    if (collection < 0)
-        collection = package->find("collection.anki2");
-    if (collection < 0)
-        damaged(path, QStringLiteral("no collection inside (not an Anki deck)"));
-
-    // SQLite reads a file: the collection is unpacked into a temporary one.
+    const CollectionEntry entry = collectionEntry(*package);
     QTemporaryFile unpacked;
-    if (!unpacked.open())
-        throw WordListError(WordListError::CannotOpen,
-                            QStringLiteral("%1: no temporary file for the collection (%2)")
-                                .arg(path, unpacked.errorString()));
-    package->unpack(collection, zstdCollection, MaxCollectionBytes, unpacked, [&](qint64 done) {
+    unpackCollection(*package, entry, unpacked, [&](qint64 done) {
         if (cancelled(done / 2))
             throw WordListError(WordListError::Cancelled, QString());
     });
-    unpacked.flush();
-    // A collection saved in WAL mode would need a -wal and -shm file beside
-    // it even to be read: marked as a rollback-journal file, it reads alone.
-    if (unpacked.size() >= 20 && unpacked.seek(18)) {
-        const QByteArray versions = unpacked.read(2);
-        if (versions == QByteArrayLiteral("\2\2") && unpacked.seek(18))
-            unpacked.write("\1\1", 2);
-        unpacked.flush();
-    }
-
-    QHash<QString, QString> media;
-    if (const zip_int64_t map = package->find("media"); map >= 0) {
-        const QByteArray bytes = package->unpack(map, latest, MaxMediaMapBytes);
-        if (latest) {
-            try {
-                media = mediaEntries(bytes);
-            } catch (const std::runtime_error& e) {
-                damaged(path, QStringLiteral("the media map is damaged (%1)")
-                                  .arg(QString::fromUtf8(e.what())));
-            }
-        } else if (!bytes.trimmed().isEmpty()) {
-            media = jsonMedia(bytes, path);
-        }
-        refuseUnsafeNames(media, path);
-    }
+    const QHash<QString, QString> media = mediaMap(*package, entry.latest);
 
     Collection c(unpacked.fileName(), path);
     QHash<qint64, QString> decks;
@@ -605,30 +658,10 @@ QList<WordSection> AnkiReader::read(const QString& path, ImportProgress* progres
         QString name = decks.value(deck);
         if (name.isEmpty())
             name = decks.value(1, QStringLiteral("Default"));
-        ListedWord word;
-        word.original = AnkiText::plainText(fields.value(type.original));
-        word.translation = AnkiText::plainText(fields.value(type.translation));
-        if (type.reading >= 0)
-            word.pronounce = AnkiText::plainText(fields.value(type.reading));
-        word.place = place;
-        // The cut fell inside a field the word takes.
-        const qsizetype cutField = fields.size() - 1;
-        word.oversized = sqlite3_column_int(rows.get(), 3) != 0 &&
-                         (cutField <= type.translation || cutField == type.reading);
-        const QString sound = firstSound(fields);
-        if (!sound.isEmpty()) {
-            const QString entry =
-                media.value(sound, media.value(sound.normalized(QString::NormalizationForm_C)));
-            const zip_int64_t index =
-                entry.isEmpty() ? -1 : package->find(entry.toUtf8().constData());
-            if (index >= 0)
-                word.sound = std::make_shared<PackageSound>(package, index, latest, sound);
-            else
-                word.sound = std::make_shared<MissingSound>(sound);
-        }
+        const bool cut = sqlite3_column_int(rows.get(), 3) != 0;
         WordSection& section = sections[name];
         section.name = name;
-        section.words.append(std::move(word));
+        section.words.append(wordOfNote(fields, type, cut, place, package, entry.latest, media));
         if (place % 1024 == 0 &&
             cancelled(fileSize / 2 + fileSize / 2 * place / std::max<qint64>(notes, 1)))
             throw WordListError(WordListError::Cancelled, QString());

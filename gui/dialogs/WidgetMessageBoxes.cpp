@@ -50,9 +50,10 @@ MessageBoxes::Answer WidgetMessageBoxes::show(const QString& text, Icon icon, Bu
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
-    for (const auto& [button, textId] :
-         {std::pair{QMessageBox::Ok, 652}, std::pair{QMessageBox::Yes, 653},
-          std::pair{QMessageBox::No, 654}, std::pair{QMessageBox::Cancel, 655}}) {
+    for (const auto& [button, textId] : {std::pair{QMessageBox::Ok, TextId::ButtonOk},
+                                         std::pair{QMessageBox::Yes, TextId::ButtonYes},
+                                         std::pair{QMessageBox::No, TextId::ButtonNo},
+                                         std::pair{QMessageBox::Cancel, TextId::ButtonCancel}}) {
         if (QAbstractButton* shown = box.button(button))
             shown->setText(m_texts.text(textId));
     }

@@ -44,9 +44,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-QString WindowParts::text(int relativeId) const
+QString WindowParts::text(TextId id) const
 {
-    return services.texts.text(relativeId);
+    return services.texts.text(id);
 }
 
 MainWindow::MainWindow(const MainWindowServices& services,

@@ -106,6 +106,5 @@ struct WindowParts
     SlideShowController* slideShow = nullptr;
 
     // The text of the interface language.
-    QString text(TextId id) const { return text(int(id)); }
-    QString text(int relativeId) const;
+    QString text(TextId id) const;
 };

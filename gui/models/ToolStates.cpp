@@ -13,12 +13,18 @@ Tools toolsFor(State state, bool hasRecords, bool whichWordsNonZero)
 {
     switch (state) {
     case State::TestWords:
-        return {false, true,  true,      true,      true,      true, 204,
-                207,   false, Tri::Keep, Tri::Keep, Tri::Keep, true, whichWordsNonZero,
+        return {false,        true,
+                true,         true,
+                true,         true,
+                TextId::Hide, TextId::EditWords,
+                false,        Tri::Keep,
+                Tri::Keep,    Tri::Keep,
+                true,         whichWordsNonZero,
                 true};
     case State::TestEmpty:
-        return {false, false,     true,      false,    false, true,  204,  207,
-                false, Tri::Keep, Tri::Keep, Tri::Off, false, false, false};
+        return {
+            false, false,     true,      false,    false, true,  TextId::Hide, TextId::EditWords,
+            false, Tri::Keep, Tri::Keep, Tri::Off, false, false, false};
     case State::EditBrowsing:
         return {true,
                 true,
@@ -26,8 +32,8 @@ Tools toolsFor(State state, bool hasRecords, bool whichWordsNonZero)
                 false,
                 false,
                 false,
-                124,
-                208,
+                TextId::Cancel,
+                TextId::TestView,
                 true,
                 Tri::On,
                 hasRecords ? Tri::On : Tri::Off,
@@ -36,8 +42,20 @@ Tools toolsFor(State state, bool hasRecords, bool whichWordsNonZero)
                 whichWordsNonZero && hasRecords,
                 true};
     case State::EditEditing:
-        return {true, true,  false,    true,     true,     true, 124,
-                208,  false, Tri::Off, Tri::Off, Tri::Off, true, whichWordsNonZero,
+        return {true,
+                true,
+                false,
+                true,
+                true,
+                true,
+                TextId::Cancel,
+                TextId::TestView,
+                false,
+                Tri::Off,
+                Tri::Off,
+                Tri::Off,
+                true,
+                whichWordsNonZero,
                 true};
     }
     return {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/TextIds.h"
+
 // Which tools of the main window are enabled in each of its four states,
 // free of widgets so that the table can be tested on its own.
 namespace ToolStates {
@@ -28,8 +30,8 @@ struct Tools
     bool cmdCheck;
     bool cmdCheckDefault; // the window's default button
     bool cmdMinimize;
-    int cmdMinimizeText;     // 204 or 124
-    int cmdEditWordsText;    // 207 or 208
+    TextId cmdMinimizeText;  // Hide or Cancel
+    TextId cmdEditWordsText; // EditWords or TestView
     bool cmdEditWordsCancel; // the window's cancel button
     Tri recordTools;         // hsbRecords, txtFind, cmdFind, cmdAddNew
     Tri editDelete;          // cmdEdit, cmdDelete

@@ -88,13 +88,15 @@ void StatisticsWindow::showStatistics(const QString& vocabulary,
 
 void StatisticsWindow::retranslate()
 {
-    const auto t = [this](int id) { return m_texts.text(id); };
-    setWindowTitle(m_vocabulary.isEmpty() ? t(508) : t(509).arg(m_vocabulary));
+    const auto t = [this](TextId id) { return m_texts.text(id); };
+    setWindowTitle(m_vocabulary.isEmpty() ? t(TextId::Statistics)
+                                          : t(TextId::StatisticsOf).arg(m_vocabulary));
     QPushButton* close = m_buttons->button(QDialogButtonBox::Close);
-    close->setText(t(521));
-    close->setAccessibleName(t(521));
+    close->setText(t(TextId::Close));
+    close->setAccessibleName(t(TextId::Close));
     if (m_problem) {
-        m_problem->setText(t(522).arg(m_problem->property("failure").toString()));
+        m_problem->setText(
+            t(TextId::StatisticsFailed).arg(m_problem->property("failure").toString()));
         m_problem->setAccessibleName(m_problem->text());
     }
     showCharts();
@@ -104,21 +106,21 @@ void StatisticsWindow::showCharts()
 {
     if (!m_charts || !m_statistics)
         return;
-    const auto t = [this](int id) { return m_texts.text(id); };
+    const auto t = [this](TextId id) { return m_texts.text(id); };
     StatisticsCaptions c;
-    c.words = t(500);
-    c.answeredToday = t(510);
-    c.answeredWeek = t(511);
-    c.rightRate = t(502);
-    c.dueToday = t(503);
-    c.perDay = t(512);
-    c.right = t(513);
-    c.wrong = t(514);
-    c.learned = t(515);
-    c.due = t(516);
-    c.hardest = t(517);
-    c.hardestColumns = {t(518), t(519), t(520)};
-    c.chartsName = t(508);
+    c.words = t(TextId::WordsCount);
+    c.answeredToday = t(TextId::AnsweredToday);
+    c.answeredWeek = t(TextId::AnsweredThisWeek);
+    c.rightRate = t(TextId::RightAnswersRate);
+    c.dueToday = t(TextId::DueToday);
+    c.perDay = t(TextId::AnswersPerDay);
+    c.right = t(TextId::Right);
+    c.wrong = t(TextId::Wrong);
+    c.learned = t(TextId::WordsLearned);
+    c.due = t(TextId::DueSoon);
+    c.hardest = t(TextId::HardestWords);
+    c.hardestColumns = {t(TextId::Word), t(TextId::Lapses), t(TextId::Answers)};
+    c.chartsName = t(TextId::Statistics);
     m_charts->show(*m_statistics, c);
 }
 

@@ -49,8 +49,10 @@ first_line() {
     return 1
 }
 
+# A virtual X server; $1: its screen, 1024x700x24 unless given. -noreset:
+# the server outlives its last client between the runs of a test.
 start_xvfb() {
-    Xvfb -displayfd 3 -noreset -screen 0 1024x700x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    Xvfb -displayfd 3 -noreset -screen 0 "${1:-1024x700x24}" -nolisten tcp 3>"$work/display" 2>/dev/null &
     pids+=($!)
     local number
     number=$(first_line "$work/display") || { echo "FAIL: Xvfb did not start"; exit 1; }

@@ -3,54 +3,7 @@
 # host, in fresh HOME and XDG folders. Usage: smoke.sh <build folder>
 set -uo pipefail
 
-build=$(cd "$1" && pwd)
-work=$(mktemp -d /tmp/verbarium-e2e.XXXXXX)
-failures=0
-pids=()
-
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null; done
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-pass() { echo "ok: $*"; }
-
-cmake --install "$build" --prefix "$work/prefix" >/dev/null || { echo "FAIL: install"; exit 1; }
-bin="$work/prefix/bin/verbarium"
-
-fresh_home() {
-    local home="$work/$1"
-    mkdir -p "$home/config" "$home/data" "$home/runtime" "$home/cache"
-    chmod 700 "$home/runtime"
-    export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" \
-        XDG_RUNTIME_DIR="$home/runtime" XDG_CACHE_HOME="$home/cache"
-}
-
-start_xvfb() {
-    # -noreset: the server outlives its last client between the runs below.
-    exec 5< <(Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
-    local number
-    read -r -t 10 number <&5 || { echo "FAIL: Xvfb did not start"; exit 1; }
-    pids+=($(pgrep -n Xvfb))
-    export DISPLAY=":$number"
-    unset QT_QPA_PLATFORM WAYLAND_DISPLAY
-}
-
-# Waits up to $2 seconds for process $1 to end; prints its status.
-wait_exit() {
-    local pid=$1 limit=$2 i
-    for ((i = 0; i < limit * 10; i++)); do
-        if ! kill -0 "$pid" 2>/dev/null; then
-            wait "$pid"
-            return $?
-        fi
-        sleep 0.1
-    done
-    return 124
-}
+source "$(dirname "$0")/session.sh"
 
 tray_icons() {
     # Icons docked in trayer are its children; count the program's.
@@ -64,12 +17,13 @@ tray_icons() {
     echo "$n"
 }
 
-start_xvfb
+start_xvfb 1280x800x24
 
 # --- with a tray host -------------------------------------------------------
 fresh_home with-tray
 trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-pids+=($!)
+tray_host=$!
+pids+=($tray_host)
 sleep 1
 "$bin" >"$work/first.log" 2>&1 &
 first=$!
@@ -126,26 +80,13 @@ kill -TERM $after
 wait_exit $after 5 || fail "second SIGTERM"
 
 # --- the popup cycle from the tray ------------------------------------------
-# Succeeds once "$@" does, polling for up to $1 seconds.
-wait_for() {
-    local limit=$1 i
-    shift
-    for ((i = 0; i < limit * 10; i++)); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-# The main window is the one captioned "Verbarium - <dictionary>".
-window_shown() { [[ -n $(xdotool search --onlyvisible --name '^Verbarium - ' 2>/dev/null) ]]; }
 icon_docked() { [[ $(tray_icons) -ge 1 ]]; }
 # The docked icon: while the window is hidden, the program's only mapped window.
 icon_window() { xdotool search --onlyvisible --class verbarium 2>/dev/null | head -n 1; }
 # A settings file read at start, with the starter dictionary copied there.
 start_with_interval() {
     fresh_home "$1"
-    mkdir -p "$XDG_CONFIG_HOME/Verbarium"
-    printf '[Settings]\nSecTimes=%s\nSingleClick=1\n' "$2" >"$XDG_CONFIG_HOME/Verbarium/Verbarium.conf"
+    write_settings "SecTimes=$2" SingleClick=1
     "$bin" >"$work/$1.log" 2>&1 &
     cycle=$!
     pids+=($cycle)
@@ -186,7 +127,7 @@ for way in menu click; do
     stop_cycle "show-$way run"
 done
 
-kill "${pids[1]}" 2>/dev/null # trayer
+kill "$tray_host" 2>/dev/null
 sleep 0.5
 
 # --- without a tray host ----------------------------------------------------
@@ -200,4 +141,4 @@ wait_exit $plain 5
 status=$?
 [[ $status -eq 0 ]] && pass "clean exit without a tray" || fail "exit without a tray: status $status"
 
-exit $(( failures == 0 ? 0 : 1 ))
+finish

@@ -213,8 +213,8 @@ private Q_SLOTS:
         QVERIFY(!(t.cmdCheck && t.recordTools == Tri::On));
         QCOMPARE(t.cmdCheck, t.cmdCheckDefault);
         QCOMPARE(t.fieldsReadOnly, !editing);
-        QCOMPARE(t.cmdMinimizeText, testView ? 204 : 124);
-        QCOMPARE(t.cmdEditWordsText, testView ? 207 : 208);
+        QCOMPARE(t.cmdMinimizeText, testView ? TextId::Hide : TextId::Cancel);
+        QCOMPARE(t.cmdEditWordsText, testView ? TextId::EditWords : TextId::TestView);
         if (!hasRecords) {
             QVERIFY(!t.chkTest);
             QCOMPARE(t.moveTools, Tri::Off);

@@ -317,6 +317,29 @@ private slots:
         QCOMPARE(answered(*db), QStringList{"General:house x2"});
     }
 
+    // Two connections of this process on one file: the one that turned the
+    // log on closes first, the last one to close turns it back.
+    void theLastConnectionTurnsTheLogBack()
+    {
+        const QString path = m_dir.filePath(QStringLiteral("two.vdb"));
+        const auto journalBytes = [&path] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.read(20).mid(18, 2) : QByteArray();
+        };
+        auto first = newDictionary(path);
+        addWord(*first, General, "house", "Haus");
+        answer(*first, General, "house", 1);
+        QCOMPARE(journalBytes(), QByteArray("\x02\x02", 2));
+        auto second = Database::open(path);
+        first.reset();
+        QCOMPARE(journalBytes(), QByteArray("\x02\x02", 2));
+        QCOMPARE(answered(*second), QStringList{"General:house x1"});
+        second.reset();
+        QVERIFY(!QFile::exists(path + QStringLiteral("-wal")));
+        QCOMPARE(journalBytes(), QByteArray("\x01\x01", 2));
+        QCOMPARE(answered(*Database::open(path)), QStringList{"General:house x1"});
+    }
+
     void foreignLayoutLeftAlone()
     {
         auto db = newDictionary(m_dir.filePath("foreign.vdb"));

@@ -472,13 +472,21 @@ private slots:
             c.exec("DELETE FROM \"General\" WHERE rowid IN (4, 9)");
         } else if (change == "noSummaries") {
             // A file from before the summaries, or one another tool cleaned.
-            for (const char* sql :
-                 {"DROP TRIGGER answer_summary_insert", "DROP TRIGGER answer_summary_delete",
-                  "DROP TRIGGER answer_summary_update", "DROP TRIGGER answer_summary_replace",
-                  "DROP TRIGGER answer_summary_renumber", "DROP TABLE answer_word_summary",
-                  "DROP TABLE answer_quarter_counts", "DROP TABLE answer_vocabulary_counts",
-                  "DROP TABLE answer_dirty_words"})
-                c.exec(QString::fromLatin1(sql));
+            QStringList drops;
+            {
+                SqlStatement triggers = c.prepare(QStringLiteral(
+                    "SELECT name FROM sqlite_schema WHERE type = 'trigger' AND name LIKE "
+                    "'answer_summary_%'"));
+                while (triggers.step())
+                    drops << QStringLiteral("DROP TRIGGER ") + triggers.text(0);
+            }
+            QVERIFY(drops.size() >= 5);
+            drops << QStringLiteral("DROP TABLE answer_word_summary")
+                  << QStringLiteral("DROP TABLE answer_quarter_counts")
+                  << QStringLiteral("DROP TABLE answer_vocabulary_counts")
+                  << QStringLiteral("DROP TABLE answer_dirty_words");
+            for (const QString& sql : drops)
+                c.exec(sql);
             QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Missing);
             answer(recorder, *db, 2, AnswerResult::Wrong, Now - Hour);
             QCOMPARE(AnswerSummary::state(c), AnswerSummary::State::Missing);

@@ -25,12 +25,14 @@
 #include <QTextDocument>
 
 #include <cmath>
+#include <iterator>
 
 namespace {
-constexpr int CodingCount = 9;
-constexpr int FirstCodingText = 130;
-constexpr int RealRightToLeftText = 350;
-constexpr int PseudoRightToLeftText = 351;
+// The codings menu, in the order of its entries.
+constexpr TextId CodingNames[] = {TextId::WesternEuropean, TextId::Hebrew,   TextId::Arabic,
+                                  TextId::Greek,           TextId::Turkish,  TextId::Baltic,
+                                  TextId::CentralEuropean, TextId::Cyrillic, TextId::Thai};
+constexpr int CodingCount = int(std::size(CodingNames));
 
 // Right to left: aligned right, read right to left, the scroll bar on the
 // left. A multi-line box lays its plain text out by its document's option,
@@ -137,10 +139,10 @@ int FieldAppearanceController::fieldOf(const QObject* box) const
 void FieldAppearanceController::updateMenuCaptions()
 {
     for (int i = 0; i < CodingCount; ++i)
-        m_codings[i]->setText(m_parts.text(FirstCodingText + i));
+        m_codings[i]->setText(m_parts.text(CodingNames[i]));
     const QList<QAction*> directions = m_directionMenu->actions();
-    directions[0]->setText(m_parts.text(RealRightToLeftText));
-    directions[1]->setText(m_parts.text(PseudoRightToLeftText));
+    directions[0]->setText(m_parts.text(TextId::RealRightToLeft));
+    directions[1]->setText(m_parts.text(TextId::PseudoRightToLeft));
 }
 
 void FieldAppearanceController::loadAppearance()

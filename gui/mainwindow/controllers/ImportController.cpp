@@ -141,16 +141,18 @@ ImportController::Imported ImportController::importIntoNewDictionary(const QStri
 void ImportController::report(const ImportReport& result)
 {
     QStringList lines{m_parts.text(TextId::WordsImported).arg(result.imported)};
-    const std::pair<SkippedWord::Reason, int> reasons[] = {{SkippedWord::Duplicate, 306},
-                                                           {SkippedWord::TooLong, 307},
-                                                           {SkippedWord::Empty, 308},
-                                                           {SkippedWord::HoldsNul, 407}};
+    const std::pair<SkippedWord::Reason, TextId> reasons[] = {
+        {SkippedWord::Duplicate, TextId::SkippedDuplicates},
+        {SkippedWord::TooLong, TextId::SkippedTooLong},
+        {SkippedWord::Empty, TextId::SkippedEmpty},
+        {SkippedWord::HoldsNul, TextId::SkippedNul}};
     for (const auto& [reason, text] : reasons) {
         if (const qint64 n = result.skippedFor(reason))
             lines.append(m_parts.text(text).arg(n));
     }
-    const std::pair<qint64, int> sounds[] = {
-        {result.soundsTaken, 677}, {result.soundsNotTaken, 678}, {result.soundsKept, 679}};
+    const std::pair<qint64, TextId> sounds[] = {{result.soundsTaken, TextId::SoundsTaken},
+                                                {result.soundsNotTaken, TextId::SoundsNotTaken},
+                                                {result.soundsKept, TextId::SoundsKept}};
     for (const auto& [count, text] : sounds) {
         if (count)
             lines.append(m_parts.text(text).arg(count));

@@ -18,8 +18,6 @@
 #include <QPlainTextEdit>
 
 namespace {
-constexpr int DesktopLayoutText = 450;
-
 // "En", a tab and the description: the language on the left, the
 // description in the shortcut column.
 QString caption(const KeyboardLayouts::Layout& layout)
@@ -65,7 +63,7 @@ KeyboardController::KeyboardController(WindowParts& parts)
 
 void KeyboardController::updateCaptions()
 {
-    m_desktopAction->setText(m_parts.text(DesktopLayoutText));
+    m_desktopAction->setText(m_parts.text(TextId::DesktopLayout));
     for (int i = 0; i < 3; ++i)
         showLayoutTip(i);
 }
@@ -167,7 +165,7 @@ void KeyboardController::showLayoutTip(int field)
 {
     const int index = m_fieldLayout[field];
     if (index < 0) {
-        m_parts.words->keyboardImage(field)->setToolTip(m_parts.text(DesktopLayoutText));
+        m_parts.words->keyboardImage(field)->setToolTip(m_parts.text(TextId::DesktopLayout));
         return;
     }
     const KeyboardLayouts::Layout& layout = m_layouts[index];

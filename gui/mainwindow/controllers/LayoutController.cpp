@@ -24,7 +24,7 @@
 namespace {
 // Twips a push button needs to show the longest of the texts `ids` whole in
 // its own font and style.
-int captionTwips(const Texts& texts, const QPushButton* button, std::initializer_list<int> ids,
+int captionTwips(const Texts& texts, const QPushButton* button, std::initializer_list<TextId> ids,
                  int tpp)
 {
     const QFontMetrics metrics(button->font());
@@ -38,7 +38,7 @@ int captionTwips(const Texts& texts, const QPushButton* button, std::initializer
                             .width() -
                         probe;
     int widest = 0;
-    for (int id : ids) {
+    for (TextId id : ids) {
         // A missing text is logged where the caption is set.
         widest = std::max(widest, metrics.horizontalAdvance(Texts::textIn(texts.language(), id)));
     }
@@ -47,9 +47,10 @@ int captionTwips(const Texts& texts, const QPushButton* button, std::initializer
 
 EditingPanel::Widths panelWidths(const Texts& texts, const EditingPanel& panel, int tpp)
 {
-    return EditingPanel::widthsFor(captionTwips(texts, panel.edit(), {209, 210, 211}, tpp),
-                                   captionTwips(texts, panel.move(0), {212}, tpp),
-                                   captionTwips(texts, panel.move(1), {213}, tpp));
+    return EditingPanel::widthsFor(
+        captionTwips(texts, panel.edit(), {TextId::Edit, TextId::AddNew, TextId::Delete}, tpp),
+        captionTwips(texts, panel.move(0), {TextId::MoveTo}, tpp),
+        captionTwips(texts, panel.move(1), {TextId::MoveAll}, tpp));
 }
 } // namespace
 
@@ -207,9 +208,13 @@ void LayoutController::relayout()
     const int minimumWidth = m_layout.minimumWidth();
     // "Start" and "Stop" stand between rewind and forward.
     const QPushButton* check = m_parts.buttons->check();
-    m_layout.setColumnWidth(
-        std::max(captionTwips(texts, check, {201, 202, 203, 204, 124, 205, 206, 207, 208}, tpp),
-                 captionTwips(texts, check, {237, 238}, tpp) + 2 * MainLayout::RewFwdWidth));
+    m_layout.setColumnWidth(std::max(
+        captionTwips(texts, check,
+                     {TextId::Check, TextId::Update, TextId::Next, TextId::Hide, TextId::Cancel,
+                      TextId::About, TextId::Options, TextId::EditWords, TextId::TestView},
+                     tpp),
+        captionTwips(texts, check, {TextId::StartShow, TextId::StopShow}, tpp) +
+            2 * MainLayout::RewFwdWidth));
     const EditingPanel::Widths widths = panelWidths(texts, *m_parts.panel, tpp);
     m_layout.setPanelMinimumWidth(widths.minimum);
     if (m_layout.minimumWidth() != minimumWidth)

@@ -46,7 +46,8 @@ void PageCheckController::startCheck()
 void PageCheckController::warn(const QStringList& findings)
 {
     // SQLite's findings name the damaged pages, for whoever repairs the file.
-    m_parts.services.messages.show(m_parts.text(453).arg(m_parts.data.databaseName()) +
-                                       QStringLiteral("\n\n") + findings.join(QLatin1Char('\n')),
-                                   MessageBoxes::Icon::Warning);
+    m_parts.services.messages.show(
+        m_parts.text(TextId::DictionaryDamaged).arg(m_parts.data.databaseName()) +
+            QStringLiteral("\n\n") + findings.join(QLatin1Char('\n')),
+        MessageBoxes::Icon::Warning);
 }

@@ -91,17 +91,8 @@ void RecordsController::addNew()
     for (int i = 0; i < 3; ++i)
         words.field(i)->setReadOnly(false);
     words.field(0)->setFocus();
-    m_parts.state.setEditing(true);
-    Q_EMIT editStarted(true);
-    try {
-        m_parts.data.recordset()->addNew();
-    } catch (const EngineError& e) {
-        m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok,
-                                       QStringLiteral("cmdAddNew_Click"));
-        Q_EMIT editAbandoned();
+    if (!startEditing(true, &Recordset::addNew, QStringLiteral("cmdAddNew_Click")))
         return;
-    }
     if (m_parts.services.settings.values().WhichWords != 0)
         words.markBox()->setEnabled(true);
     m_parts.state.setAddingNew(true);
@@ -115,14 +106,21 @@ void RecordsController::editCurrent()
     // Entered for editing, the field selects its text again.
     Q_EMIT wordEditStarting();
     words.field(0)->setFocus();
+    startEditing(false, &Recordset::edit, QStringLiteral("cmdEdit_Click"));
+}
+
+bool RecordsController::startEditing(bool newWord, void (Recordset::*begin)(), const QString& title)
+{
     m_parts.state.setEditing(true);
-    Q_EMIT editStarted(false);
+    Q_EMIT editStarted(newWord);
     try {
-        m_parts.data.recordset()->edit();
+        (m_parts.data.recordset()->*begin)();
+        return true;
     } catch (const EngineError& e) {
         m_parts.services.messages.show(e.text(), MessageBoxes::Icon::Critical,
-                                       MessageBoxes::Buttons::Ok, QStringLiteral("cmdEdit_Click"));
+                                       MessageBoxes::Buttons::Ok, title);
         Q_EMIT editAbandoned();
+        return false;
     }
 }
 

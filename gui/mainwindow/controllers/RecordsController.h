@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+class Recordset;
 class SaveResult;
 struct WindowParts;
 
@@ -52,6 +53,9 @@ Q_SIGNALS:
 private:
     void scrollTo(int position);
     void addNew();
+    // Editing starts (announced) and the record set begins `begin`; a
+    // refusal is shown under `title` and the editing abandoned (false).
+    bool startEditing(bool newWord, void (Recordset::*begin)(), const QString& title);
     void showSaveResult(const SaveResult& result);
     void afterSave(qint32 id);
     void askForTranslation();

@@ -122,7 +122,7 @@ void SearchController::updateToolCaption()
 {
     QToolButton* tool = m_parts.panel->findTool();
     const bool findShown = !m_parts.panel->findBox()->isHidden();
-    tool->setToolTip(m_parts.text(findShown ? 217 : 216));
+    tool->setToolTip(m_parts.text(findShown ? TextId::ListOfWords : TextId::WordsSearching));
     tool->setAccessibleName(tool->toolTip());
 }
 

@@ -22,15 +22,6 @@
 using namespace Pronunciation;
 
 namespace {
-constexpr int VoiceText = 600;
-constexpr int GuessedText = 601;
-constexpr int SilentText = 602;
-constexpr int LookingText = 603;
-constexpr int NoServiceText = 604;
-constexpr int NotInstalledText = 605;
-constexpr int UnknownText = 606;
-constexpr int AllVoicesText = 611;
-
 // A language as its speakers write it: "Deutsch", "Русский", "עברית".
 QString languageName(QLocale::Language language)
 {
@@ -191,7 +182,7 @@ void SpeechController::codingMenuOpens(int field)
 
 void SpeechController::updateCaptions()
 {
-    m_voiceItem->setText(m_parts.text(VoiceText));
+    m_voiceItem->setText(m_parts.text(TextId::Voice));
 }
 
 void SpeechController::fillVoiceMenu()
@@ -225,22 +216,22 @@ void SpeechController::fillVoiceMenu()
     const Voice voice = voiceFor(stored, guess, installed);
 
     const QString guessName =
-        guess == QLocale::AnyLanguage ? m_parts.text(UnknownText) : languageName(guess);
-    entry(menu, m_parts.text(GuessedText).arg(guessName), QStringLiteral("mnuVoiceGuess"),
+        guess == QLocale::AnyLanguage ? m_parts.text(TextId::UnknownLanguage) : languageName(guess);
+    entry(menu, m_parts.text(TextId::GuessedVoice).arg(guessName), QStringLiteral("mnuVoiceGuess"),
           voice.kind == Voice::Kind::Guessed, QString());
     // A voice chosen on another desktop stays in the file; here the guess speaks.
     const QLocale::Language chosen = storedLanguage(stored);
     if (chosen != QLocale::AnyLanguage && !installed.isEmpty() && !installed.contains(chosen))
-        note(m_parts.text(NotInstalledText).arg(languageName(chosen)),
+        note(m_parts.text(TextId::NotInstalled).arg(languageName(chosen)),
              QStringLiteral("mnuVoiceMissing"));
     menu->addSeparator();
     switch (status) {
     case Speaker::Status::NotStarted:
     case Speaker::Status::Starting:
-        note(m_parts.text(LookingText), QStringLiteral("mnuVoiceLooking"));
+        note(m_parts.text(TextId::LookingForVoices), QStringLiteral("mnuVoiceLooking"));
         break;
     case Speaker::Status::Failed:
-        note(m_parts.text(NoServiceText), QStringLiteral("mnuVoiceNoService"));
+        note(m_parts.text(TextId::NoSpeechService), QStringLiteral("mnuVoiceNoService"));
         break;
     case Speaker::Status::Ready: {
         QList<std::pair<QString, QLocale::Language>> languages;
@@ -261,12 +252,12 @@ void SpeechController::fillVoiceMenu()
                 entry(menu, name, QStringLiteral("mnuVoice_") + code, checked, code);
             entry(m_allVoices, name, QStringLiteral("mnuVoiceAll_") + code, checked, code);
         }
-        m_allVoices->setTitle(m_parts.text(AllVoicesText));
+        m_allVoices->setTitle(m_parts.text(TextId::AllVoices));
         menu->addMenu(m_allVoices)->setObjectName(QStringLiteral("mnuVoiceAll"));
         break;
     }
     }
     menu->addSeparator();
-    entry(menu, m_parts.text(SilentText), QStringLiteral("mnuVoiceNone"),
+    entry(menu, m_parts.text(TextId::Silent), QStringLiteral("mnuVoiceNone"),
           voice.kind == Voice::Kind::Silent, silentValue());
 }

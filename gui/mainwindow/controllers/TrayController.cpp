@@ -64,7 +64,7 @@ TrayController::TrayController(WindowParts& parts) : QObject(&parts.window), m_p
     updateMenuCaptions();
 }
 
-QString TrayController::tip(int textId)
+QString TrayController::tip(TextId textId)
 {
     m_tipLanguage = m_parts.services.texts.language();
     return QStringLiteral("Verbarium") + m_parts.text(textId);
@@ -72,7 +72,7 @@ QString TrayController::tip(int textId)
 
 void TrayController::addStartingIcon()
 {
-    m_parts.services.tray.add(m_parts.window.windowIcon(), tip(239));
+    m_parts.services.tray.add(m_parts.window.windowIcon(), tip(TextId::IsEnabled));
 }
 
 void TrayController::keepInTaskBarWithoutTray()
@@ -89,9 +89,9 @@ void TrayController::add(Picture picture)
 {
     TrayIcon& tray = m_parts.services.tray;
     if (picture == Picture::Disabled)
-        tray.add(Resources::trayDisabledIcon(), tip(240));
+        tray.add(Resources::trayDisabledIcon(), tip(TextId::IsDisabled));
     else
-        tray.add(m_parts.window.windowIcon(), tip(239));
+        tray.add(m_parts.window.windowIcon(), tip(TextId::IsEnabled));
 }
 
 void TrayController::modify(Picture picture)
@@ -99,13 +99,13 @@ void TrayController::modify(Picture picture)
     TrayIcon& tray = m_parts.services.tray;
     switch (picture) {
     case Picture::Own:
-        tray.modify(m_parts.window.windowIcon(), tip(239));
+        tray.modify(m_parts.window.windowIcon(), tip(TextId::IsEnabled));
         break;
     case Picture::Blink:
-        tray.modify(Resources::trayBlinkIcon(), tip(239));
+        tray.modify(Resources::trayBlinkIcon(), tip(TextId::IsEnabled));
         break;
     case Picture::Disabled:
-        tray.modify(Resources::trayDisabledIcon(), tip(240));
+        tray.modify(Resources::trayDisabledIcon(), tip(TextId::IsDisabled));
         break;
     }
 }
@@ -127,23 +127,25 @@ void TrayController::updateTip()
 void TrayController::updateMenuCaptions()
 {
     const qint32 language = m_parts.services.texts.language();
-    const auto caption = [language](QAction* action, int textId) {
+    const auto caption = [language](QAction* action, TextId textId) {
         // A missing text leaves the caption as it was.
         if (const QString t = Texts::textIn(language, textId); !t.isEmpty())
             action->setText(t);
     };
-    caption(m_show, 220);
-    caption(m_options, 206);
-    caption(m_statistics, 529);
-    caption(m_disable, !m_parts.cycle || m_parts.cycle->isEnabled() ? 222 : 223);
-    caption(m_about, 205);
-    caption(m_exit, 225);
+    caption(m_show, TextId::Show);
+    caption(m_options, TextId::Options);
+    caption(m_statistics, TextId::StatisticsMenu);
+    caption(m_disable,
+            !m_parts.cycle || m_parts.cycle->isEnabled() ? TextId::Disable : TextId::Enable);
+    caption(m_about, TextId::About);
+    caption(m_exit, TextId::Exit);
 }
 
 void TrayController::showTestingEnabled(bool enabled)
 {
     const qint32 language = m_parts.services.texts.language();
-    if (const QString t = Texts::textIn(language, enabled ? 222 : 223); !t.isEmpty())
+    if (const QString t = Texts::textIn(language, enabled ? TextId::Disable : TextId::Enable);
+        !t.isEmpty())
         m_disable->setText(t);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/TextIds.h"
 #include "platform/TrayIcon.h"
 #include "testing/PopupView.h"
 
@@ -69,7 +70,7 @@ Q_SIGNALS:
     void windowShowing();
 
 private:
-    QString tip(int textId);
+    QString tip(TextId textId);
     void activated(TrayIcon::Activation reason);
     void animate(bool toTray);
     // A frame flying from `from` to `to`, closed when it lands.

@@ -26,12 +26,13 @@
 namespace {
 const QString LearnedSuffix = QStringLiteral(" Learned");
 
-// Texts 251 and 252 under caption 250; false when the name is usable.
+// The name's problem under the caption IncorrectName; false when the name is usable.
 bool showNameProblem(MessageBoxes& boxes, const Texts& texts, VocabularyRules::NameProblem problem)
 {
     if (problem == VocabularyRules::NameProblem::None)
         return false;
-    const int id = problem == VocabularyRules::NameProblem::TooLong ? 252 : 251;
+    const TextId id = problem == VocabularyRules::NameProblem::TooLong ? TextId::NameTooLong
+                                                                       : TextId::NameSymbolsRefused;
     boxes.show(texts.text(id), MessageBoxes::Icon::Warning, MessageBoxes::Buttons::Ok,
                texts.text(TextId::IncorrectName));
     return true;
@@ -122,7 +123,7 @@ void VocabularyController::droppedDown(const QComboBox* list)
 void VocabularyController::setMoveTip(const QString& target)
 {
     QAction* deleteTo = m_parts.toolbars->action(QStringLiteral("DeleteTo"));
-    const QString tip = Texts::textIn(m_parts.services.texts.language(), 212);
+    const QString tip = Texts::textIn(m_parts.services.texts.language(), TextId::MoveTo);
     if (tip.isEmpty())
         return;
     deleteTo->setToolTip(tip + QStringLiteral(" ") + target);
