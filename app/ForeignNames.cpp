@@ -156,12 +156,7 @@ bool ForeignNames::place(const QString& value, bool replace)
 bool ForeignNames::sameFile(const QString& value, const QString& other) const
 {
     const QByteArray* bytes = bytesOf(value);
-    const QByteArray a = bytes ? *bytes : QFile::encodeName(value);
-    struct stat sa = {};
-    struct stat sb = {};
-    return ::stat(a.constData(), &sa) == 0 &&
-           ::stat(QFile::encodeName(other).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
+    return ByteNames::sameFile(bytes ? *bytes : QFile::encodeName(value), QFile::encodeName(other));
 }
 
 bool ForeignNames::exists(const QString& value) const

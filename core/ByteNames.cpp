@@ -70,6 +70,14 @@ QString shown(const QByteArray& bytes)
     return text;
 }
 
+bool sameFile(const QByteArray& a, const QByteArray& b)
+{
+    struct stat first = {};
+    struct stat second = {};
+    return ::stat(a.constData(), &first) == 0 && ::stat(b.constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 QByteArray absolute(const QByteArray& bytes)
 {
     if (bytes.startsWith('/'))

@@ -19,6 +19,9 @@ namespace ByteNames {
 bool representable(const QByteArray& bytes);
 // The name for messages: bytes beyond ASCII as \xNN.
 QString shown(const QByteArray& bytes);
+// Whether the two names reach one file (device and inode): links and other
+// names of one file count as one.
+bool sameFile(const QByteArray& a, const QByteArray& b);
 // `bytes` made absolute against the working folder.
 QByteArray absolute(const QByteArray& bytes);
 // $XDG_DATA_HOME/Verbarium/names: where the stand-ins live.

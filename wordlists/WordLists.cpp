@@ -1,3 +1,4 @@
+#include "core/ByteNames.h"
 #include "wordlists/DelimitedReader.h"
 #include "wordlists/KvtmlReader.h"
 #include "wordlists/WordList.h"
@@ -7,8 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -86,11 +85,7 @@ bool isWordList(const QString& path)
 
 bool sameFile(const QString& a, const QString& b)
 {
-    struct stat first = {};
-    struct stat second = {};
-    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
-           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
-           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+    return ByteNames::sameFile(QFile::encodeName(a), QFile::encodeName(b));
 }
 
 } // namespace WordLists

@@ -2,6 +2,7 @@
 // standard error, no window and no single-instance lock, a dictionary in use
 // refused at once, and export -> import round trips; a file named alone
 // without a display or handed to a running copy; unknown options.
+#include "core/ByteNames.h"
 #include "core/Texts.h"
 #include "platform/linux/LockFileSingleInstance.h"
 #include "store/AnswerHistory.h"
@@ -645,13 +646,6 @@ private slots:
         // Given alone, such a dictionary goes to the running copy as a path
         // Qt can hold that reaches it: its stand-in, the same in every run.
         const QByteArray dictionaryBytes = folderBytes + "/W\xf6rter.vdb";
-        const auto sameFile = [](const QString& path, const QByteArray& name) {
-            struct stat a = {};
-            struct stat b = {};
-            return ::stat(QFile::encodeName(path).constData(), &a) == 0 &&
-                   ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev &&
-                   a.st_ino == b.st_ino;
-        };
         {
             LockFileSingleInstance running;
             QVERIFY(running.tryAcquire());
@@ -669,7 +663,8 @@ private slots:
                 QVERIFY2(later.exitStatus() == QProcess::NormalExit && later.exitCode() == 0,
                          later.readAllStandardError().constData());
             }
-            QVERIFY2(sameFile(opened[0], dictionaryBytes), qPrintable(opened[0]));
+            QVERIFY2(ByteNames::sameFile(QFile::encodeName(opened[0]), dictionaryBytes),
+                     qPrintable(opened[0]));
             QVERIFY2(opened[0].endsWith("/W\\xF6rter.vdb"), qPrintable(opened[0]));
             QCOMPARE(opened[1], opened[0]);
             auto db = Database::open(opened[0]);

@@ -245,18 +245,11 @@ private slots:
         const int fd = ::open(QByteArray(sounds + "/x.wav").constData(), O_WRONLY | O_CREAT, 0600);
         QVERIFY(fd >= 0);
         ::close(fd);
-        const auto sameFile = [](const QString& path, const QByteArray& name) {
-            struct stat a = {};
-            struct stat b = {};
-            return ::stat(QFile::encodeName(path).constData(), &a) == 0 &&
-                   ::stat(name.constData(), &b) == 0 && a.st_dev == b.st_dev &&
-                   a.st_ino == b.st_ino;
-        };
 
         open(f, QFile::decodeName(bytes));
         QVERIFY2(f.messages.shown.isEmpty(), qPrintable(f.messages.shown.value(0).text));
         const QString opened = f.openDictionary();
-        QVERIFY2(sameFile(opened, bytes), qPrintable(opened));
+        QVERIFY2(ByteNames::sameFile(QFile::encodeName(opened), bytes), qPrintable(opened));
         QVERIFY(opened.endsWith("/W\\xF6rter.vdb"));
         QCOMPARE(f.words("General"), QStringList{"x=y"});
         QVERIFY(QFileInfo::exists(Paths::wordSound(opened, "x")));
