@@ -10,19 +10,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 source=$(cd "$(dirname "$0")/.." && pwd)
-work=$(mktemp -d /tmp/verbarium-order.XXXXXX)
-xvfb=
-trap 'kill $(jobs -p) $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
-
-exec 5< <(Xvfb -displayfd 1 -screen 0 1280x800x24 -nolisten tcp 2>/dev/null)
-xvfb=$!
-read -r -t 10 number <&5
-export DISPLAY=":$number"
-unset QT_QPA_PLATFORM
-trayer --edge bottom --align right --widthtype request --height 24 >/dev/null 2>&1 &
-sleep 1
-
-cmake --install "$build" --prefix "$work/prefix" >/dev/null
+source "$(dirname "$0")/desktop.sh"
 home=$work/home
 mkdir -p "$home/rt" && chmod 700 "$home/rt"
 HOME=$home XDG_CONFIG_HOME=$home/c XDG_DATA_HOME=$home/d XDG_RUNTIME_DIR=$home/rt \
